@@ -1,0 +1,41 @@
+#pragma once
+// In-process event bus between the host and the editor pages of every window.
+// emit() may be called from any thread; listeners always run later, queued on
+// the UI thread, never inside emit().
+
+#include <QObject>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/json/Json.h"
+
+namespace plenk {
+
+class EventBus : public QObject {
+  Q_OBJECT
+ public:
+  using Listener = std::function<void(const Json& payload)>;
+
+  explicit EventBus(QObject* parent = nullptr);
+
+  // Returns an id for unlisten(). Listening is immediate.
+  int listen(const std::string& name, Listener listener);
+  void unlisten(int id);
+  // Delivers payload to every listener of name, queued on the UI thread.
+  void emitEvent(const std::string& name, Json payload = {});
+
+ private:
+  struct Entry {
+    std::string name;
+    Listener listener;
+  };
+  std::map<int, Entry> listeners_;
+  int nextId_ = 1;
+};
+
+// Event names.
+inline constexpr const char* kEventOpenFile = "plenk://open-file";
+inline constexpr const char* kEventPresentationClosed = "plenk://presentation-closed";
+
+}  // namespace plenk

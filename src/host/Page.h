@@ -1,0 +1,26 @@
+#pragma once
+// What the host gives the editor layer when a window needs its page, and the
+// factory through which the editor layer builds it.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+namespace plenk {
+
+class CommandBridge;
+class EventBus;
+
+struct PageContext {
+  QString windowLabel;     // "main" or "presentation"
+  QStringList arguments;   // the program's command-line arguments after the program path
+  CommandBridge* bridge = nullptr;
+  EventBus* events = nullptr;
+};
+
+// Builds the editor page shown inside a host window. The window takes
+// ownership of the returned widget.
+using PageFactory = std::function<QWidget*(const PageContext& context)>;
+
+}  // namespace plenk
