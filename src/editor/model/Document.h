@@ -1,0 +1,36 @@
+#pragma once
+// The .plenk document: parsing, defaults and the exact text layout.
+
+#include <string>
+#include <string_view>
+
+#include "editor/model/ElementList.h"
+#include "platform/base/Result.h"
+#include "platform/json/Json.h"
+
+namespace plenk {
+
+// A document as read from a file. The three document-level values keep
+// whatever the file held (normally text), so they are written back unchanged.
+struct Document {
+  Json diagramType = Json("freestyle");
+  ElementList elements;
+  Json viewBackgroundColor = Json("#ffffff");
+  Json erNotation = Json("crowsfoot");
+
+  std::string_view kind() const { return diagramType.stringOr(""); }
+};
+
+inline constexpr const char* kNotAPlenkDocument = "Not a valid .plenk document";
+
+Document defaultDocument(std::string_view kind = "freestyle", std::string_view notation = "crowsfoot");
+
+Result<Document> parseDocument(std::string_view text);
+
+std::string serializeDocument(const ElementList& elements, const Json& diagramType,
+                              const Json& viewBackgroundColor, const Json& erNotation = Json("crowsfoot"));
+inline std::string serializeDocument(const Document& doc) {
+  return serializeDocument(doc.elements, doc.diagramType, doc.viewBackgroundColor, doc.erNotation);
+}
+
+}  // namespace plenk

@@ -1,0 +1,98 @@
+#pragma once
+// Diagram kinds, the value sets of the style fields, the default style for
+// new elements, and the font and relationship presets.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/json/Json.h"
+
+namespace plenk {
+
+namespace kind {
+inline constexpr std::string_view kFreestyle = "freestyle";
+inline constexpr std::string_view kFlowchart = "flowchart";
+inline constexpr std::string_view kObject = "object";
+inline constexpr std::string_view kEr = "er";
+inline constexpr std::string_view kMindmap = "mindmap";
+}  // namespace kind
+
+struct DiagramKindInfo {
+  std::string_view kind;
+  std::string_view label;
+};
+inline constexpr std::array<DiagramKindInfo, 5> kDiagramKinds = {{
+    {"freestyle", "Freestyle"},
+    {"flowchart", "Flow Chart"},
+    {"object", "Class Diagram"},
+    {"er", "ER Diagram"},
+    {"mindmap", "Mind Map"},
+}};
+
+inline constexpr std::array<std::string_view, 16> kElementTypes = {
+    "rectangle", "ellipse", "diamond", "stadium", "parallelogram", "connector", "text", "image",
+    "note",      "line",    "arrow",   "draw",    "object",        "entity",    "mindNode", "path"};
+
+inline constexpr std::array<std::string_view, 12> kArrowheads = {
+    "none", "arrow", "triangle", "triangle-hollow", "diamond", "diamond-filled", "dot",
+    "cf-one", "cf-many", "cf-zero-one", "cf-one-many", "cf-zero-many"};
+
+inline constexpr std::array<std::string_view, 5> kRelationTypes = {
+    "association", "aggregation", "composition", "inheritance", "implementation"};
+
+inline constexpr std::array<std::string_view, 3> kClassKinds = {"class", "abstract", "interface"};
+inline constexpr std::array<std::string_view, 2> kErNotations = {"crowsfoot", "chen"};
+
+struct FontPreset {
+  std::string_view label;
+  std::string_view fontFamily;
+};
+inline constexpr std::array<FontPreset, 3> kFontPresets = {{
+    {"Hand", "\"Playpen Sans\", \"Segoe UI\", cursive"},
+    {"Normal", "\"Lexend\", \"Segoe UI\", sans-serif"},
+    {"Code", "\"JetBrains Mono\", ui-monospace, monospace"},
+}};
+// The font everywhere a `fontFamily` is absent.
+inline constexpr std::string_view kDefaultFontFamily = kFontPresets[0].fontFamily;
+
+// The style for new elements (the scene's `style`).
+struct Style {
+  std::string strokeColor = "#1e1e1e";
+  std::string backgroundColor = "transparent";
+  std::string fillStyle = "hachure";
+  double strokeWidth = 2;
+  std::string strokeStyle = "solid";
+  double roughness = 1;
+  double opacity = 100;
+  double fontSize = 20;
+  std::string fontFamily = std::string(kDefaultFontFamily);
+  std::string startArrowhead = "none";
+  std::string endArrowhead = "arrow";
+  std::string labelPosition = "on-line";
+
+  friend bool operator==(const Style&, const Style&) = default;
+
+  // Merges the known members of an object patch; members of the wrong type
+  // are ignored.
+  Style merged(const Json& patch) const;
+};
+
+struct RelationPreset {
+  std::string_view relationType;
+  std::string_view startArrowhead;
+  std::string_view endArrowhead;
+  std::string_view strokeStyle;
+};
+inline constexpr std::array<RelationPreset, 5> kRelationPresets = {{
+    {"association", "none", "arrow", "solid"},
+    {"aggregation", "diamond", "none", "solid"},
+    {"composition", "diamond-filled", "none", "solid"},
+    {"inheritance", "none", "triangle-hollow", "solid"},
+    {"implementation", "none", "triangle-hollow", "dashed"},
+}};
+
+inline constexpr std::string_view kCrowsFootStart = "cf-one";
+inline constexpr std::string_view kCrowsFootEnd = "cf-many";
+
+}  // namespace plenk

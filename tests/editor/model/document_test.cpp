@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "editor/model/Document.h"
+
+namespace plenk {
+namespace {
+
+std::string readFixture(const char* name) {
+  std::ifstream in(std::string(PLENK_TEST_FIXTURES) + "/" + name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(Document, RoundTripsAFileByteForByte) {
+  const std::string text = readFixture("mixed.plenk");
+  ASSERT_FALSE(text.empty());
+  auto doc = parseDocument(text);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(doc->kind(), "object");
+  EXPECT_EQ(doc->erNotation, Json("chen"));
+  EXPECT_EQ(doc->elements.size(), 3u);
+  EXPECT_EQ(serializeDocument(*doc), text);
+}
+
+TEST(Document, AppliesDefaultsAndDropsUnknownTopLevelKeys) {
+  struct Case {
+    const char* text;
+    const char* kind;
+    std::size_t elements;
+  };
+  const Case cases[] = {
+      {R"({"type":"plenk"})", "freestyle", 0},
+      {R"({"type":"plenk","version":2,"diagramType":null,"elements":{"a":1}})", "freestyle", 0},
+      {R"({"type":"plenk","elements":5,"diagramType":"timeline","extra":true})", "timeline", 0},
+      {R"({"type":"plenk","elements":[1,"x",null,{}],"appState":null})", "freestyle", 4},
+  };
+  for (const Case& c : cases) {
+    auto doc = parseDocument(c.text);
+    ASSERT_TRUE(doc.ok()) << c.text;
+    EXPECT_EQ(doc->kind(), c.kind);
+    EXPECT_EQ(doc->elements.size(), c.elements);
+    EXPECT_EQ(doc->viewBackgroundColor, Json("#ffffff"));
+    EXPECT_EQ(doc->erNotation, Json("crowsfoot"));
+    const std::string out = serializeDocument(*doc);
+    EXPECT_EQ(out.find("extra"), std::string::npos);
+    EXPECT_NE(out.find("\"version\": 1,"), std::string::npos);
+  }
+  EXPECT_EQ(serializeDocument(*parseDocument(R"({"type":"plenk"})")),
+            "{\n  \"type\": \"plenk\",\n  \"version\": 1,\n  \"diagramType\": \"freestyle\",\n"
+            "  \"elements\": [],\n  \"appState\": {\n    \"viewBackgroundColor\": \"#ffffff\",\n"
+            "    \"erNotation\": \"crowsfoot\"\n  }\n}");
+}
+
+TEST(Document, RefusesWhatIsNotADocument) {
+  const char* notDocs[] = {"null", "[]", "\"plenk\"", R"({"type":"plenklib"})", R"({"type":1})", "{}"};
+  for (const char* text : notDocs) {
+    auto doc = parseDocument(text);
+    ASSERT_FALSE(doc.ok()) << text;
+    EXPECT_EQ(doc.error(), "Not a valid .plenk document");
+  }
+  auto broken = parseDocument("{\"type\":");
+  ASSERT_FALSE(broken.ok());
+  EXPECT_NE(broken.error(), "Not a valid .plenk document");
+}
+
+TEST(Document, TurnsPlainTextMethodsIntoRecords) {
+  auto doc = parseDocument(
+      R"({"type":"plenk","elements":[{"type":"object","methods":["+ a()",{"text":"b()","abstract":true},3]},)"
+      R"({"type":"entity","methods":["x"]}]})");
+  ASSERT_TRUE(doc.ok());
+  const Json& methods = doc->elements[0].get(Field::Methods);
+  EXPECT_EQ(methods[0], Json::object({{"text", "+ a()"}}));
+  EXPECT_EQ(methods[1], Json::object({{"text", "b()"}, {"abstract", true}}));
+  EXPECT_EQ(methods[2], Json(3));
+  EXPECT_EQ(doc->elements[1].get(Field::Methods)[0], Json("x"));  // only class boxes
+}
+
+}  // namespace
+}  // namespace plenk
