@@ -1,0 +1,28 @@
+#include "editor/shell/EditorEntry.h"
+
+#include <QWidget>
+
+#include "editor/shell/MainView.h"
+
+namespace plenk {
+
+EditorView chooseEditorView(const QString& windowLabel, const QStringList& arguments) {
+  if (windowLabel == QLatin1String("presentation") || arguments.contains(QLatin1String("--view=presentation")))
+    return EditorView::presentation;
+  return EditorView::main;
+}
+
+QWidget* createEditorPage(const PageContext& context) {
+  if (chooseEditorView(context.windowLabel, context.arguments) == EditorView::presentation) {
+    // The presentation view is an empty surface until it learns to show the
+    // presenter's scene.
+    auto* view = new QWidget;
+    view->setObjectName("presentationView");
+    view->setAttribute(Qt::WA_StyledBackground);
+    view->setStyleSheet("#presentationView { background: #ffffff; }");
+    return view;
+  }
+  return new MainView(context);
+}
+
+}  // namespace plenk

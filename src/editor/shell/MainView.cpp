@@ -1,0 +1,68 @@
+#include "editor/shell/MainView.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "editor/shell/ExplorerColumn.h"
+#include "editor/shell/WindowCloseButton.h"
+#include "editor/shell/WindowDragArea.h"
+
+// The style sheet is compiled into this static library; the call keeps the
+// linker from dropping it.
+static void initShellResources() { Q_INIT_RESOURCE(shell); }
+
+namespace plenk {
+
+namespace {
+
+QString shellStyleSheet() {
+  initShellResources();
+  QFile file(":/shell/shell.qss");
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
+
+MainView::MainView(const PageContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+  setObjectName("mainView");
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet(shellStyleSheet());
+
+  topBar_ = new WindowDragArea(this);
+  topBar_->setObjectName("topBar");
+  topBar_->setFixedHeight(kTopBarHeight);
+  auto* topLayout = new QHBoxLayout(topBar_);
+  topLayout->setContentsMargins(16, 0, 0, 0);
+  topLayout->setSpacing(0);
+  auto* productName = new QLabel(QStringLiteral("Plenk"), topBar_);
+  productName->setObjectName("productName");
+  topLayout->addWidget(productName);
+  topLayout->addStretch(1);
+  auto* close = new WindowCloseButton(topBar_);
+  close->setObjectName("windowCloseButton");
+  topLayout->addWidget(close);
+  connect(close, &WindowCloseButton::clicked, this, [this] { window()->close(); });
+
+  explorer_ = new ExplorerColumn(this);
+
+  editingArea_ = new QWidget(this);
+  editingArea_->setObjectName("editingArea");
+  editingArea_->setAttribute(Qt::WA_StyledBackground);
+
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  body->addWidget(explorer_);
+  body->addWidget(editingArea_, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(topBar_);
+  layout->addLayout(body, 1);
+}
+
+}  // namespace plenk
