@@ -69,8 +69,8 @@ TEST(Document, RefusesWhatIsNotADocument) {
 
 TEST(Document, TurnsPlainTextMethodsIntoRecords) {
   auto doc = parseDocument(
-      R"({"type":"plenk","elements":[{"type":"object","methods":["+ a()",{"text":"b()","abstract":true},3]},)"
-      R"({"type":"entity","methods":["x"]}]})");
+      R"J({"type":"plenk","elements":[{"type":"object","methods":["+ a()",{"text":"b()","abstract":true},3]},)J"
+      R"J({"type":"entity","methods":["x"]}]})J");
   ASSERT_TRUE(doc.ok());
   const Json& methods = doc->elements[0].get(Field::Methods);
   EXPECT_EQ(methods[0], Json::object({{"text", "+ a()"}}));
