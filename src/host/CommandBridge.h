@@ -8,24 +8,39 @@
 // UI, and delivers the reply queued on the UI thread.
 
 #include <QObject>
+#include <QThreadPool>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/HostCommands.h"
 #include "platform/base/Result.h"
 #include "platform/json/Json.h"
 
 namespace plenk {
-
-class HostCommands;
 
 using CommandReply = std::function<void(const Result<Json>& reply)>;
 
 class CommandBridge : public QObject {
   Q_OBJECT
  public:
+  // Offers every command of commands' table.
   explicit CommandBridge(HostCommands& commands, QObject* parent = nullptr);
+  // Waits for commands still running on the workers.
   ~CommandBridge() override;
+
+  // Adds (or replaces) a command, e.g. the window commands of the host.
+  void addCommand(HostCommand command);
+  bool hasCommand(std::string_view name) const;
+  // Names of all commands, sorted.
+  std::vector<std::string> commandNames() const;
+
+  // Why the bridge refuses this call (unknown command, arguments not an
+  // object, a missing or mistyped argument), or nothing when it is fine.
+  // Null arguments count as an empty object.
+  std::optional<std::string> refusal(std::string_view name, const Json& args) const;
 
   // Asynchronous: reply is called later on the UI thread, exactly once.
   void invoke(const std::string& name, Json args, CommandReply reply);
@@ -33,7 +48,8 @@ class CommandBridge : public QObject {
   Result<Json> invokeNow(std::string_view name, const Json& args);
 
  private:
-  HostCommands& commands_;
+  std::map<std::string, HostCommand, std::less<>> commands_;
+  QThreadPool workers_;
 };
 
 }  // namespace plenk

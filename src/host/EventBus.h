@@ -1,7 +1,8 @@
 #pragma once
 // In-process event bus between the host and the editor pages of every window.
-// emit() may be called from any thread; listeners always run later, queued on
-// the UI thread, never inside emit().
+// emitEvent() may be called from any thread; listeners always run later,
+// queued on the thread the bus lives on (the UI thread), never inside
+// emitEvent(). listen() and unlisten() belong to the UI thread.
 
 #include <QObject>
 #include <functional>
@@ -26,6 +27,8 @@ class EventBus : public QObject {
   void emitEvent(const std::string& name, Json payload = {});
 
  private:
+  void deliver(const std::string& name, const Json& payload);
+
   struct Entry {
     std::string name;
     Listener listener;

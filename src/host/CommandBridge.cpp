@@ -1,0 +1,106 @@
+#include "host/CommandBridge.h"
+
+#include <QMetaObject>
+#include <exception>
+
+namespace plenk {
+namespace {
+
+// Worker threads get a stack as large as the context thread's, so a deep
+// workspace walks the same on every platform.
+constexpr uint kWorkerStackSize = 8u * 1024u * 1024u;
+
+const char* kindName(Json::Kind kind) {
+  switch (kind) {
+    case Json::Kind::Null: return "null";
+    case Json::Kind::Bool: return "a boolean";
+    case Json::Kind::Number: return "a number";
+    case Json::Kind::String: return "a string";
+    case Json::Kind::Array: return "an array";
+    case Json::Kind::Object: return "an object";
+  }
+  return "?";
+}
+
+// A command never takes the program down: anything it throws becomes its
+// error reply.
+Result<Json> runGuarded(const HostCommand& command, const Json& args) {
+  try {
+    return command.run(args);
+  } catch (const std::exception& e) {
+    return Result<Json>::fail(command.name + " failed: " + e.what());
+  } catch (...) {
+    return Result<Json>::fail(command.name + " failed");
+  }
+}
+
+}  // namespace
+
+CommandBridge::CommandBridge(HostCommands& commands, QObject* parent) : QObject(parent) {
+  for (HostCommand& command : commands.table()) addCommand(std::move(command));
+  workers_.setStackSize(kWorkerStackSize);
+}
+
+CommandBridge::~CommandBridge() { workers_.waitForDone(); }
+
+void CommandBridge::addCommand(HostCommand command) {
+  std::string name = command.name;
+  commands_.insert_or_assign(std::move(name), std::move(command));
+}
+
+bool CommandBridge::hasCommand(std::string_view name) const { return commands_.contains(name); }
+
+std::vector<std::string> CommandBridge::commandNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : commands_) names.push_back(entry.first);
+  return names;
+}
+
+std::optional<std::string> CommandBridge::refusal(std::string_view name, const Json& args) const {
+  const auto it = commands_.find(name);
+  if (it == commands_.end()) return "Unknown command: " + std::string(name);
+  const HostCommand& command = it->second;
+  if (!args.isNull() && !args.isObject()) {
+    return "Arguments of " + command.name + " must be an object";
+  }
+  for (const CommandArgument& argument : command.arguments) {
+    const Json* value = args.find(argument.key);
+    if (!value) return "Missing argument '" + argument.key + "' for " + command.name;
+    if (value->kind() != argument.kind) {
+      return "Argument '" + argument.key + "' of " + command.name + " must be " +
+             kindName(argument.kind);
+    }
+  }
+  return std::nullopt;
+}
+
+Result<Json> CommandBridge::invokeNow(std::string_view name, const Json& args) {
+  if (auto refused = refusal(name, args)) return Result<Json>::fail(std::move(*refused));
+  return runGuarded(commands_.find(name)->second, args);
+}
+
+void CommandBridge::invoke(const std::string& name, Json args, CommandReply reply) {
+  const auto deliver = [this, reply = std::move(reply)](Result<Json> result) {
+    QMetaObject::invokeMethod(
+        this, [reply, result = std::move(result)] { reply(result); }, Qt::QueuedConnection);
+  };
+  if (auto refused = refusal(name, args)) {
+    deliver(Result<Json>::fail(std::move(*refused)));
+    return;
+  }
+  // The row is copied, so a command added meanwhile cannot pull it away.
+  HostCommand command = commands_.find(name)->second;
+  if (command.needsUiThread) {
+    QMetaObject::invokeMethod(
+        this, [command = std::move(command), args = std::move(args), deliver] {
+          deliver(runGuarded(command, args));
+        },
+        Qt::QueuedConnection);
+    return;
+  }
+  workers_.start([command = std::move(command), args = std::move(args), deliver] {
+    deliver(runGuarded(command, args));
+  });
+}
+
+}  // namespace plenk

@@ -1,0 +1,48 @@
+#include "host/Host.h"
+
+#include <QCoreApplication>
+#include <exception>
+
+#include "host/HostWindow.h"
+#include "host/OpenFiles.h"
+#include "host/PathText.h"
+
+namespace plenk {
+
+Host::Host(AppContext context, std::vector<std::filesystem::path> arguments, PageFactory pageFactory)
+    : context_(std::move(context)), arguments_(std::move(arguments)), pageFactory_(std::move(pageFactory)) {}
+
+Host::~Host() = default;
+
+HostWindow* Host::createWindow(const WindowConfig& config) {
+  PageContext page;
+  page.windowLabel = config.label;
+  for (const auto& argument : arguments_) {
+    page.arguments << QString::fromStdString(textFromPath(argument));
+  }
+  page.bridge = &bridge_;
+  page.events = &events_;
+  QWidget* content = nullptr;
+  try {
+    content = pageFactory_ ? pageFactory_(page) : nullptr;
+  } catch (const std::exception&) {
+    content = nullptr;
+  }
+  if (!content) return nullptr;
+  auto* window = new HostWindow(config, content);
+  windows_.add(config.label, window);
+  return window;
+}
+
+bool Host::start() {
+  mainWindow_.reset(createWindow(context_.mainWindow));
+  if (!mainWindow_) return false;
+  // The program ends with its main window, whatever other windows are open.
+  QObject::connect(mainWindow_.get(), &HostWindow::closed, QCoreApplication::instance(),
+                   &QCoreApplication::quit, Qt::QueuedConnection);
+  mainWindow_->show();
+  handOverFiles(arguments_, pending_, windows_, events_);
+  return true;
+}
+
+}  // namespace plenk

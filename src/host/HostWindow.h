@@ -1,0 +1,43 @@
+#pragma once
+// A top-level host window holding one editor page.
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+namespace plenk {
+
+// How a host window looks when it is created.
+struct WindowConfig {
+  QString label;
+  QString title;
+  QSize innerSize;
+  QSize minimumInnerSize;
+  // Frameless windows draw their own title bar inside the page.
+  bool frameless = false;
+};
+
+class HostWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // The window takes ownership of page and fills itself with it. It is not
+  // shown yet, and the window system chooses its position.
+  HostWindow(const WindowConfig& config, QWidget* page);
+
+  const QString& label() const { return label_; }
+
+ signals:
+  // The window has accepted a close request.
+  void closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QString label_;
+};
+
+// Brings a window forward: restored if minimised, then shown and focused.
+void bringToFront(QWidget& window);
+
+}  // namespace plenk

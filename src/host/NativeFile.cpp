@@ -1,0 +1,244 @@
+#include "host/NativeFile.h"
+
+#include "host/PathText.h"
+
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdio>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace plenk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name of fixed length, so a long target name never makes the temporary
+// name too long; the leading dot keeps it out of sight and out of the tree.
+fs::path temporarySibling(const fs::path& target) {
+  char name[40];
+  std::snprintf(name, sizeof name, ".plenk-save-%08x%08x.tmp",
+                static_cast<unsigned>(QRandomGenerator::global()->generate()),
+                static_cast<unsigned>(QRandomGenerator::global()->generate()));
+  return target.parent_path() / name;
+}
+
+constexpr int kTemporaryNameAttempts = 16;
+
+#ifdef _WIN32
+
+std::error_code lastError() { return {static_cast<int>(GetLastError()), std::system_category()}; }
+
+std::error_code writeAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return lastError();
+    bytes.remove_prefix(written);
+  }
+  return {};
+}
+
+#else
+
+std::error_code lastError() { return {errno, std::system_category()}; }
+
+std::error_code writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+// Makes a rename durable; failure only weakens durability, so it is ignored.
+void syncFolder(const fs::path& folder) {
+  const fs::path dir = folder.empty() ? fs::path(".") : folder;
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+#endif
+
+// Writes bytes to a new temporary file next to target and returns its path.
+std::error_code writeTemporary(const fs::path& target, std::string_view bytes, fs::path& temporary) {
+#ifdef _WIN32
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    temporary = temporarySibling(target);
+    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (file == INVALID_HANDLE_VALUE) return lastError();
+  std::error_code error = writeAll(file, bytes);
+  if (!error && !FlushFileBuffers(file)) error = lastError();
+  if (!CloseHandle(file) && !error) error = lastError();
+#else
+  int fd = -1;
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    temporary = temporarySibling(target);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) break;
+  }
+  if (fd < 0) return lastError();
+  std::error_code error;
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    ::fchmod(fd, old.st_mode & 07777);  // keep the replaced file's permissions
+  }
+  error = writeAll(fd, bytes);
+  if (!error && ::fsync(fd) != 0) error = lastError();
+  if (::close(fd) != 0 && !error) error = lastError();
+#endif
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+  }
+  return error;
+}
+
+// Puts the finished temporary file in place of target.
+std::error_code putInPlace(const fs::path& temporary, const fs::path& target, WriteMode mode) {
+#ifdef _WIN32
+  std::error_code error;
+  if (mode == WriteMode::Replace) {
+    // ReplaceFileW keeps the old file's attributes and security; it needs an
+    // existing target, and some file systems refuse it, hence the fallback.
+    if (!ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                      nullptr, nullptr) &&
+        !MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      error = lastError();
+    }
+  } else if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    error = lastError();  // without REPLACE_EXISTING an existing target is refused
+  }
+  return error;
+#else
+  if (mode == WriteMode::Replace) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return lastError();
+    syncFolder(target.parent_path());
+    return {};
+  }
+  // A hard link never replaces an existing name, so a file that appeared since
+  // the caller looked is not clobbered.
+  if (::link(temporary.c_str(), target.c_str()) != 0) {
+    const std::error_code error = lastError();
+    if (error.value() == EEXIST) return error;
+    // The file system has no hard links: create the target exclusively and
+    // write it directly, removing it again if that fails.
+    std::string bytes;
+    if (const auto readError = readWholeFile(temporary, bytes)) return readError;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return lastError();
+    std::error_code writeError = writeAll(fd, bytes);
+    if (!writeError && ::fsync(fd) != 0) writeError = lastError();
+    if (::close(fd) != 0 && !writeError) writeError = lastError();
+    if (writeError) ::unlink(target.c_str());
+    ::unlink(temporary.c_str());
+    return writeError;
+  }
+  ::unlink(temporary.c_str());
+  syncFolder(target.parent_path());
+  return {};
+#endif
+}
+
+}  // namespace
+
+std::error_code readWholeFile(const fs::path& path, std::string& out) {
+  out.clear();
+#ifdef _WIN32
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return lastError();
+  std::error_code error;
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      error = lastError();
+      break;
+    }
+    if (got == 0) break;
+    out.append(buffer, got);
+  }
+  CloseHandle(file);
+  return error;
+#else
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return lastError();
+  std::error_code error;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = lastError();
+      break;
+    }
+    if (got == 0) break;
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return error;
+#endif
+}
+
+Result<std::string> readTextFile(const fs::path& path) {
+  std::string text;
+  if (const auto error = readWholeFile(path, text)) {
+    return Result<std::string>::fail(systemErrorText(error));
+  }
+  if (!isValidUtf8(text)) return Result<std::string>::fail("the file is not valid UTF-8 text");
+  return text;
+}
+
+std::error_code writeFileAtomically(const fs::path& target, std::string_view bytes, WriteMode mode) {
+  fs::path destination = target;
+  if (mode == WriteMode::Replace) {
+    // Write through a link to the file it names, so the link itself survives.
+    std::error_code ignored;
+    if (fs::is_symlink(target, ignored) && fs::exists(target, ignored)) {
+      const fs::path resolved = fs::canonical(target, ignored);
+      if (!ignored) destination = resolved;
+    }
+  }
+  fs::path temporary;
+  if (const auto error = writeTemporary(destination, bytes, temporary)) return error;
+  const std::error_code error = putInPlace(temporary, destination, mode);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+  }
+  return error;
+}
+
+std::string systemErrorText(const std::error_code& error) {
+  std::string text = error.message();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  return text + " (os error " + std::to_string(error.value()) + ")";
+}
+
+}  // namespace plenk
