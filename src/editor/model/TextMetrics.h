@@ -1,0 +1,84 @@
+#pragma once
+// Text measurement and the automatic sizes of class and entity boxes.
+//
+// Widths come from the same font engine that draws the text. The model stays
+// free of any toolkit: the renderer installs a TextMeasurer at start-up with
+// setTextMeasurer; until then (and in pure model tests) a simple fixed-advance
+// measurer answers, 0.6 x fontSize per character.
+//
+// Line height is 1.25 x fontSize everywhere; rows of class and entity boxes
+// are 1.5 x fontSize. Measurements always use the regular weight.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/model/Element.h"
+
+namespace plenk {
+
+class TextMeasurer {
+ public:
+  virtual ~TextMeasurer();
+  // The advance width of one line (no line breaks) in the font given by a
+  // font list (as stored in `fontFamily`) at a pixel size.
+  virtual double lineWidth(std::string_view line, double fontSize, std::string_view fontFamily,
+                           bool bold) const = 0;
+};
+
+// The measurer used when none is installed: 0.6 x fontSize per character
+// (a UTF-8 sequence counts as one character).
+class FixedAdvanceMeasurer final : public TextMeasurer {
+ public:
+  double lineWidth(std::string_view line, double fontSize, std::string_view fontFamily,
+                   bool bold) const override;
+};
+
+// Installs the measurer every function below uses; null restores the fixed
+// advance one. The measurer must outlive its installation. Install it once at
+// start-up, before any measuring thread runs.
+void setTextMeasurer(const TextMeasurer* measurer) noexcept;
+const TextMeasurer& textMeasurer() noexcept;
+
+inline constexpr double kLineHeightFactor = 1.25;
+inline constexpr double kBoxRowFactor = 1.5;
+inline constexpr double kBoxMargin = 16;
+inline constexpr double kBoxMinWidth = 150;
+inline constexpr double kBoxDefaultFontSize = 16;   // class boxes, entity boxes, notes
+inline constexpr double kTextDefaultFontSize = 20;  // text elements
+
+struct TextSize {
+  double width = 0;       // widest line, rounded up
+  double height = 0;      // lines x lineHeight, rounded up
+  double lineHeight = 0;  // 1.25 x fontSize, not rounded
+  friend bool operator==(const TextSize&, const TextSize&) = default;
+};
+
+struct BoxSize {
+  double width = 0;
+  double height = 0;
+  friend bool operator==(const BoxSize&, const BoxSize&) = default;
+};
+
+// Multi-line text split at "\n"; an empty line measures as one space.
+TextSize measureText(std::string_view text, double fontSize, std::string_view fontFamily);
+
+// Word-wraps each paragraph to maxWidth (no wrapping when maxWidth <= 0).
+// Words wider than the width are cut at character boundaries.
+std::vector<std::string> wrapText(std::string_view text, double maxWidth, double fontSize,
+                                  std::string_view fontFamily);
+
+// The size of a class box (`object`) from its name, attributes and methods.
+BoxSize classBoxSize(const Element& element);
+// The size of an entity box from its name and attributes.
+BoxSize entityBoxSize(const Element& element);
+
+// An entity attribute split into its key marker (`PK`, `FK` or empty) and the rest.
+struct AttributeKey {
+  std::string key;
+  std::string text;
+  friend bool operator==(const AttributeKey&, const AttributeKey&) = default;
+};
+AttributeKey splitAttributeKey(std::string_view attribute);
+
+}  // namespace plenk
