@@ -4,12 +4,14 @@
 
 #include "assets/BundledFonts.h"
 #include "editor/shell/EditorEntry.h"
+#include "host/AppContext.h"
 #include "host/Startup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Plenk"));
-  QApplication::setApplicationVersion(QStringLiteral("1.0.1"));
+  const plenk::AppContext identity = plenk::makeAppContext();
+  QApplication::setApplicationName(identity.productName);
+  QApplication::setApplicationVersion(identity.version);
 
   // Before any window exists, so the first paint already measures text in
   // the diagram fonts.
