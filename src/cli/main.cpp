@@ -1,0 +1,40 @@
+// plenk-cli: Plenk's engine without windows, for scripts and CI.
+
+#include <QCoreApplication>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/CliCommands.h"
+#include "host/HostCli.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: plenk-cli COMMAND ...\n"
+    "  host COMMAND [ARGS_JSON]   run one host command with a JSON object of arguments\n"
+    "  format FILE                print a .plenk document in the file layout\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string command = args.front();
+  args.erase(args.begin());
+  if (command == "host") {
+    QCoreApplication app(argc, argv);
+    return plenk::runHostCli(args, std::cout, std::cerr);
+  }
+  if (command == "format") return plenk::runFormatCli(args, std::cout, std::cerr);
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  std::cerr << "Unknown command: " << command << "\n" << kUsage;
+  return 2;
+}
