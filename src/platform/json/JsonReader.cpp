@@ -1,20 +1,26 @@
 #include "platform/json/JsonReader.h"
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace plenk {
 
 namespace {
 
-// Builds Json values from the reader's events with an explicit stack, so deep
-// input cannot exhaust the call stack.
+// Builds Json values from the reader's events. Values wait on one flat stack
+// until their container closes, so each container is allocated once at its
+// final size, and deep input cannot exhaust the call stack.
 class Builder {
  public:
+  Builder() {
+    values_.reserve(256);
+    keys_.reserve(64);
+  }
+
   bool Null() { return put(Json()); }
   bool Bool(bool b) { return put(Json(b)); }
   bool Int(int i) { return put(Json(i)); }
@@ -23,59 +29,86 @@ class Builder {
   bool Uint64(uint64_t u) { return put(Json(static_cast<double>(u))); }
   bool Double(double d) { return put(Json(d)); }
   bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
-  bool String(const char* s, rapidjson::SizeType len, bool) { return put(Json(std::string(s, len))); }
-  bool StartObject() { return open(true); }
+  bool String(const char* s, rapidjson::SizeType len, bool) {
+    // Short texts repeat a lot in documents (colours, style words, fonts):
+    // equal ones share one string.
+    if (len > kInternLimit) return put(Json(std::string(s, len)));
+    std::string_view text(s, len);
+    auto it = interned_.find(text);
+    if (it == interned_.end()) {
+      Json value{std::string(text)};
+      it = interned_.emplace(value.asString(), value).first;
+    }
+    return put(it->second);
+  }
+  bool StartObject() { return open(); }
   bool Key(const char* s, rapidjson::SizeType len, bool) {
-    frames_.back().key.assign(s, len);
+    keys_.emplace_back(s, len);
     return true;
   }
-  bool EndObject(rapidjson::SizeType) {
-    Frame f = std::move(frames_.back());
-    frames_.pop_back();
-    return put(Json(std::move(f.members)));
+  bool EndObject(rapidjson::SizeType count) {
+    const std::size_t first = values_.size() - count;
+    const std::size_t firstKey = keys_.size() - count;
+    JsonObject members;
+    members.reserve(count);
+    // A repeated key keeps its first place and takes the later value.
+    // Objects with many keys find repeats through an index.
+    std::unordered_map<std::string_view, std::size_t> index;
+    const bool indexed = count > 32;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::string& key = keys_[firstKey + i];
+      JsonMember* earlier = nullptr;
+      if (indexed) {
+        if (auto it = index.find(key); it != index.end()) earlier = &members[it->second];
+      } else {
+        for (JsonMember& m : members) {
+          if (m.key == key) earlier = &m;
+        }
+      }
+      if (earlier) {
+        earlier->value = std::move(values_[first + i]);
+      } else {
+        members.push_back({std::move(key), std::move(values_[first + i])});
+        if (indexed) index.emplace(members.back().key, members.size() - 1);
+      }
+    }
+    values_.resize(first);
+    keys_.resize(firstKey);
+    --depth_;
+    return put(Json(std::move(members)));
   }
-  bool StartArray() { return open(false); }
-  bool EndArray(rapidjson::SizeType) {
-    Frame f = std::move(frames_.back());
-    frames_.pop_back();
-    return put(Json(std::move(f.items)));
+  bool StartArray() { return open(); }
+  bool EndArray(rapidjson::SizeType count) {
+    const std::size_t first = values_.size() - count;
+    JsonArray items(std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(first)),
+                    std::make_move_iterator(values_.end()));
+    values_.resize(first);
+    --depth_;
+    return put(Json(std::move(items)));
   }
 
   bool tooDeep() const { return tooDeep_; }
-  Json take() { return std::move(root_); }
+  Json take() { return values_.empty() ? Json() : std::move(values_.back()); }
 
  private:
-  struct Frame {
-    bool object = false;
-    std::string key;
-    JsonArray items;
-    JsonObject members;
-  };
-
-  bool open(bool object) {
-    if (static_cast<int>(frames_.size()) >= kJsonMaxDepth) {
+  bool open() {
+    if (++depth_ > kJsonMaxDepth) {
       tooDeep_ = true;
       return false;
     }
-    frames_.emplace_back();
-    frames_.back().object = object;
     return true;
   }
 
   bool put(Json v) {
-    if (frames_.empty()) {
-      root_ = std::move(v);
-    } else if (Frame& f = frames_.back(); f.object) {
-      f.members.push_back({std::move(f.key), std::move(v)});
-      f.key.clear();
-    } else {
-      f.items.push_back(std::move(v));
-    }
+    values_.push_back(std::move(v));
     return true;
   }
 
-  std::vector<Frame> frames_;
-  Json root_;
+  static constexpr rapidjson::SizeType kInternLimit = 48;
+  std::vector<Json> values_;
+  std::unordered_map<std::string_view, Json> interned_;
+  std::vector<std::string> keys_;
+  int depth_ = 0;
   bool tooDeep_ = false;
 };
 
@@ -84,8 +117,12 @@ class Builder {
 Result<Json> parseJson(std::string_view text) {
   Builder builder;
   rapidjson::Reader reader;
-  rapidjson::MemoryStream stream(text.data(), text.size());
-  constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag |
+  // Parsing in place on a private copy lets the reader hand out strings
+  // without staging them in a buffer of its own.
+  std::string buffer(text);
+  rapidjson::InsituStringStream stream(buffer.data());
+  constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
+                              rapidjson::kParseFullPrecisionFlag |
                               rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag;
   rapidjson::ParseResult ok = reader.Parse<kFlags>(stream, builder);
   if (builder.tooDeep()) {

@@ -47,3 +47,18 @@ TEST(Element, PatchReplacesInPlaceAndAppendsNewFields) {
 
 }  // namespace
 }  // namespace plenk
+
+namespace plenk {
+namespace {
+
+TEST(Field, EveryNameMapsBackToItsField) {
+  for (int i = 0; i < kFieldCount; ++i) {
+    const auto f = static_cast<Field>(i);
+    EXPECT_EQ(fieldFromName(fieldName(f)), f) << fieldName(f);
+  }
+  EXPECT_FALSE(fieldFromName("Type").has_value());
+  EXPECT_FALSE(fieldFromName("").has_value());
+}
+
+}  // namespace
+}  // namespace plenk
