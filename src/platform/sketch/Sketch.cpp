@@ -85,13 +85,18 @@ class Generator {
   }
 
   void reserve(std::size_t n) { out_.ops.reserve(n); }
+  // Ops the outline will add after the fill: a fill reserves room for them too,
+  // so the buffer grows once.
+  void expectOutline(std::size_t n) { outlineOps_ = n; }
 
   // ---- strokes -----------------------------------------------------------
 
-  // A straight stroke as a loosely held pen draws it: both ends land a little
-  // off (and tend to run past the corner), and the middle bows to one side.
-  void roughLine(Point a, Point b, double overshoot) {
-    const double len = distance(a, b);
+  // A straight stroke as a loosely held pen draws it, `passes` times: both
+  // ends land a little off (and tend to run past the corner), and the middle
+  // bows to one side. The geometry shared by the passes is worked out once.
+  void roughLine(Point a, Point b, double overshoot, int passes = 1) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len = std::sqrt(dx * dx + dy * dy);
     if (!(len > 1e-9)) return;
     if (rough_ == 0) {
       push({OpKind::Move, a, {}, {}});
@@ -99,26 +104,30 @@ class Generator {
       return;
     }
     const double r = rough_;
-    const Point dir{(b.x - a.x) / len, (b.y - a.y) / len};
-    const Point nrm{-dir.y, dir.x};
+    const double inv = 1 / len;
+    const double ux = dx * inv, uy = dy * inv;  // along the line; the normal is (-uy, ux)
     const double off = r * std::min(1.8, 0.15 + len * 0.035);
     const double over = overshoot * r * std::min(len * 0.04, 2.5);
-    const double extA = over * rnd_.range(-0.25, 1.0);
-    const double extB = over * rnd_.range(-0.25, 1.0);
-    const Point A{a.x - dir.x * extA + rnd_.signedUnit() * off, a.y - dir.y * extA + rnd_.signedUnit() * off};
-    const Point B{b.x + dir.x * extB + rnd_.signedUnit() * off, b.y + dir.y * extB + rnd_.signedUnit() * off};
-    const double bow = o_.bowing * r * std::min(len * 0.012, 3.0) * rnd_.signedUnit();
-    const double t1 = rnd_.range(0.2, 0.4), t2 = rnd_.range(0.6, 0.8);
-    const double w1 = bow + rnd_.signedUnit() * off * 0.4, w2 = bow + rnd_.signedUnit() * off * 0.4;
-    const Point c1{A.x + (B.x - A.x) * t1 + nrm.x * w1, A.y + (B.y - A.y) * t1 + nrm.y * w1};
-    const Point c2{A.x + (B.x - A.x) * t2 + nrm.x * w2, A.y + (B.y - A.y) * t2 + nrm.y * w2};
-    push({OpKind::Move, A, {}, {}});
-    push({OpKind::Cubic, c1, c2, B});
+    const double bowScale = o_.bowing * r * std::min(len * 0.012, 3.0);
+    const double side = off * 0.4;
+    for (int p = 0; p < passes; ++p) {
+      const double extA = over * (rnd_.next() * 1.25 - 0.25);
+      const double extB = over * (rnd_.next() * 1.25 - 0.25);
+      const Point A{a.x - ux * extA + rnd_.signedUnit() * off, a.y - uy * extA + rnd_.signedUnit() * off};
+      const Point B{b.x + ux * extB + rnd_.signedUnit() * off, b.y + uy * extB + rnd_.signedUnit() * off};
+      const double bow = bowScale * rnd_.signedUnit();
+      const double t1 = 0.2 + 0.2 * rnd_.next(), t2 = 0.6 + 0.2 * rnd_.next();
+      const double w1 = bow + rnd_.signedUnit() * side, w2 = bow + rnd_.signedUnit() * side;
+      const double ex = B.x - A.x, ey = B.y - A.y;
+      push({OpKind::Move, A, {}, {}});
+      push({OpKind::Cubic,
+            {A.x + ex * t1 - uy * w1, A.y + ey * t1 + ux * w1},
+            {A.x + ex * t2 - uy * w2, A.y + ey * t2 + ux * w2},
+            B});
+    }
   }
 
-  void outlineLine(Point a, Point b) {
-    for (int p = 0; p < passes_; ++p) roughLine(a, b, 1.0);
-  }
+  void outlineLine(Point a, Point b) { roughLine(a, b, 1.0, passes_); }
 
   // A curve piece: its end points and controls each land a little off.
   void outlineCubic(Point p0, Point c1, Point c2, Point p3) {
@@ -162,14 +171,18 @@ class Generator {
     const double sweep = detmath::kTwoPi + overlap;
     const double scale = 1 + r * rnd_.signedUnit() * 0.008;
     // n + 1 points on the run, plus one before and one after as spline guides.
+    // The angle advances by a fixed step: rotate (c, s) instead of new sines.
     Point pts[96];
     const int count = n + 3;
+    double s, c, ss, cs;
+    detmath::sinCos(start - sweep / n, s, c);
+    detmath::sinCos(sweep / n, ss, cs);
     for (int k = 0; k < count; ++k) {
-      const double t = start + sweep * (k - 1) / n + rnd_.signedUnit() * r * 0.25 / n;
-      double s, c;
-      detmath::sinCos(t, s, c);
       const double d = rnd_.signedUnit() * wobble;
       pts[k] = {cx + c * (rx * scale + d), cy + s * (ry * scale + d)};
+      const double c2 = c * cs - s * ss;
+      s = s * cs + c * ss;
+      c = c2;
     }
     push({OpKind::Move, pts[1], {}, {}});
     for (int k = 1; k + 2 < count; ++k) {
@@ -194,7 +207,11 @@ class Generator {
   // Fills the rings in scratch().rings / ringEnds with the chosen style,
   // even-odd. `area` draws the solid fill's outline when the style is solid.
   template <typename AreaFn>
-  void fill(AreaFn&& area) {
+  void fill(AreaFn&& area, const double* ellipse = nullptr) {
+    auto hatchAt = [&](double angle, bool dots) {
+      if (ellipse) hatchEllipse(ellipse[0], ellipse[1], ellipse[2], ellipse[3], angle, dots);
+      else hatch(angle, dots);
+    };
     if (!filled_) return;
     switch (o_.fillStyle) {
       case FillStyle::Solid:
@@ -204,18 +221,18 @@ class Generator {
         break;
       case FillStyle::Hachure:
         beginSet(SetKind::FillStrokes);
-        hatch(o_.hachureAngle, false);
+        hatchAt(o_.hachureAngle, false);
         endSet();
         break;
       case FillStyle::CrossHatch:
         beginSet(SetKind::FillStrokes);
-        hatch(o_.hachureAngle, false);
-        hatch(o_.hachureAngle + 90, false);
+        hatchAt(o_.hachureAngle, false);
+        hatchAt(o_.hachureAngle + 90, false);
         endSet();
         break;
       case FillStyle::Dots:
         beginSet(SetKind::FillDots);
-        hatch(o_.hachureAngle, true);
+        hatchAt(o_.hachureAngle, true);
         endSet();
         break;
     }
@@ -260,9 +277,7 @@ class Generator {
               [](const Scratch::Edge& a, const Scratch::Edge& b) { return a.yMin < b.yMin; });
     double gap = gap_;
     if ((vMax - vMin) / gap > kMaxScanLines) gap = (vMax - vMin) / kMaxScanLines;
-    const double dotRadius = out_.fillWeight / 2;
-    const double r = rough_;
-    reserve(out_.ops.size() + static_cast<std::size_t>((vMax - vMin) / gap + 2) * 2 * (dots ? 4 : 1));
+    reserve(out_.ops.size() + outlineOps_ + static_cast<std::size_t>((vMax - vMin) / gap + 2) * 2 * (dots ? 4 : 1));
 
     s.active.clear();
     std::size_t nextEdge = 0;
@@ -278,21 +293,50 @@ class Generator {
       }
       s.active.resize(keep);
       std::sort(s.crossings.begin(), s.crossings.end());
-      for (std::size_t i = 0; i + 1 < s.crossings.size(); i += 2) {
-        const double u0 = s.crossings[i], u1 = s.crossings[i + 1];
-        if (!(u1 > u0)) continue;
-        if (dots) {
-          // Dots on a grid anchored at u = 0, so neighbouring rows line up.
-          for (double u = (std::ceil(u0 / gap - 0.5) + 0.5) * gap; u < u1; u += gap) {
-            const double ju = u + r * rnd_.signedUnit() * gap * 0.12;
-            const double jv = v + r * rnd_.signedUnit() * gap * 0.12;
-            const double rr = dotRadius * (1 + r * rnd_.signedUnit() * 0.15);
-            push({OpKind::Dot, {ju * cs - jv * sn, ju * sn + jv * cs}, {rr, rr}, {}});
-          }
-        } else {
-          roughLine({u0 * cs - v * sn, u0 * sn + v * cs}, {u1 * cs - v * sn, u1 * sn + v * cs}, 0.5);
-        }
+      for (std::size_t i = 0; i + 1 < s.crossings.size(); i += 2) span(s.crossings[i], s.crossings[i + 1], v, cs, sn, gap, dots);
+    }
+  }
+
+  // Hatching of the exact ellipse: each scan line meets it where a quadratic
+  // says, so no polygon, no edge table.
+  void hatchEllipse(double cx, double cy, double rx, double ry, double angleDeg, bool dots) {
+    if (!(rx > 0) || !(ry > 0)) return;
+    double sn, cs;
+    detmath::sinCos(angleDeg * (detmath::kPi / 180.0), sn, cs);
+    // In the turned frame (u along the hatch lines) the ellipse is
+    // A du^2 + 2B du dv + C dv^2 = 1 about its centre (uc, vc).
+    const double irx2 = 1 / (rx * rx), iry2 = 1 / (ry * ry);
+    const double A = cs * cs * irx2 + sn * sn * iry2;
+    const double B = cs * sn * (iry2 - irx2);
+    const double C = sn * sn * irx2 + cs * cs * iry2;
+    const double uc = cx * cs + cy * sn, vc = -cx * sn + cy * cs;
+    const double h = std::sqrt(ry * ry * cs * cs + rx * rx * sn * sn);  // half the extent across the lines
+    double gap = gap_;
+    if (2 * h / gap > kMaxScanLines) gap = 2 * h / kMaxScanLines;
+    reserve(out_.ops.size() + outlineOps_ + static_cast<std::size_t>(2 * h / gap + 2) * 2 * (dots ? 4 : 1));
+    for (double dv = -h + gap * 0.5; dv < h; dv += gap) {
+      const double disc = B * B * dv * dv - A * (C * dv * dv - 1);
+      if (!(disc > 0)) continue;
+      const double root = std::sqrt(disc);
+      span(uc + (-B * dv - root) / A, uc + (-B * dv + root) / A, vc + dv, cs, sn, gap, dots);
+    }
+  }
+
+  // One inside span of a scan line, in the turned frame: a sketched hatch
+  // stroke, or a row of dots on a grid anchored at u = 0.
+  void span(double u0, double u1, double v, double cs, double sn, double gap, bool dots) {
+    if (!(u1 > u0)) return;
+    if (dots) {
+      const double r = rough_;
+      const double dotRadius = out_.fillWeight / 2;
+      for (double u = (std::ceil(u0 / gap - 0.5) + 0.5) * gap; u < u1; u += gap) {
+        const double ju = u + r * rnd_.signedUnit() * gap * 0.12;
+        const double jv = v + r * rnd_.signedUnit() * gap * 0.12;
+        const double rr = dotRadius * (1 + r * rnd_.signedUnit() * 0.15);
+        push({OpKind::Dot, {ju * cs - jv * sn, ju * sn + jv * cs}, {rr, rr}, {}});
       }
+    } else {
+      roughLine({u0 * cs - v * sn, u0 * sn + v * cs}, {u1 * cs - v * sn, u1 * sn + v * cs}, 0.5);
     }
   }
 
@@ -311,6 +355,7 @@ class Generator {
   int passes_;
   bool filled_ = false;
   bool stroked_ = false;
+  std::size_t outlineOps_ = 0;
   std::uint32_t setStart_ = 0;
   SetKind setKind_ = SetKind::Outline;
 };
@@ -329,7 +374,8 @@ void polygonShape(std::span<const Point> pts, const SketchOptions& o, SketchDraw
   for (const Point& p : pts)
     if (!finite(p)) return;
   if (n == 0) return;
-  g.reserve(n * 2 * g.passes() + 8 + (g.filled() ? 64 : 0));
+  g.expectOutline(n * 2 * g.passes());
+  g.reserve(n * 2 * g.passes() + 8);
   if (g.filled() && n >= 3) {
     setSingleRing(pts);
     g.fill([&] {
@@ -384,33 +430,31 @@ void sketchEllipse(double cx, double cy, double w, double h, const SketchOptions
   if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx) || !std::isfinite(ry)) return;
   if (rx == 0 && ry == 0) return;
   const int n = ellipseSteps(rx, ry);
+  g.expectOutline(static_cast<std::size_t>(n + 2) * g.passes());
   g.reserve(static_cast<std::size_t>(n + 2) * g.passes() + 8);
   if (g.filled()) {
-    // The fill follows the exact ellipse as a fine polygon.
-    Scratch& s = scratch();
-    const int m = std::clamp(n * 3, 24, 120);
-    s.rings.clear();
-    for (int k = 0; k < m; ++k) {
-      double sn, cs;
-      detmath::sinCos(detmath::kTwoPi * k / m, sn, cs);
-      s.rings.push_back({cx + rx * cs, cy + ry * sn});
-    }
-    s.ringEnds.assign(1, static_cast<std::uint32_t>(m));
-    g.fill([&] {
-      if (g.rough() == 0) {
-        g.exactEllipse(cx, cy, rx, ry);
-        return;
-      }
-      Point pts[40];
-      const double wobble = g.rough() * std::clamp((rx + ry) * 0.006, 0.2, 0.8);
-      for (int k = 0; k < n; ++k) {
-        double sn, cs;
-        detmath::sinCos(detmath::kTwoPi * k / n, sn, cs);
-        const double d = g.rnd().signedUnit() * wobble;
-        pts[k] = {cx + cs * (rx + d), cy + sn * (ry + d)};
-      }
-      g.closedSpline(pts, static_cast<std::size_t>(n), true);
-    });
+    // Hatch lines and dots meet the exact ellipse.
+    const double geometry[4] = {cx, cy, rx, ry};
+    g.fill(
+        [&] {
+          if (g.rough() == 0) {
+            g.exactEllipse(cx, cy, rx, ry);
+            return;
+          }
+          Point pts[40];
+          const double wobble = g.rough() * std::clamp((rx + ry) * 0.006, 0.2, 0.8);
+          double sn = 0, cs = 1, ss, sc;
+          detmath::sinCos(detmath::kTwoPi / n, ss, sc);
+          for (int k = 0; k < n; ++k) {
+            const double d = g.rnd().signedUnit() * wobble;
+            pts[k] = {cx + cs * (rx + d), cy + sn * (ry + d)};
+            const double c2 = cs * sc - sn * ss;
+            sn = sn * sc + cs * ss;
+            cs = c2;
+          }
+          g.closedSpline(pts, static_cast<std::size_t>(n), true);
+        },
+        geometry);
   }
   if (g.stroked()) {
     g.beginSet(SetKind::Outline);
@@ -437,6 +481,7 @@ void sketchPath(std::string_view pathData, const SketchOptions& o, SketchDrawabl
       if (!finite(seg.end) || (seg.cubic && (!finite(seg.c1) || !finite(seg.c2)))) return;
     segments += sp.segments.size() + 1;
   }
+  g.expectOutline(segments * 2 * g.passes());
   g.reserve(segments * 2 * g.passes() + 8);
   if (g.filled()) {
     // Every sub-path is closed for filling, as the path syntax fills them.
