@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
+#include <sstream>
+
+#include "TempFolder.h"
+#include "host/CommandBridge.h"
+#include "host/HostCli.h"
+#include "host/HostCommands.h"
+#include "host/PendingOpen.h"
+
+namespace plenk {
+namespace {
+
+using test::TempFolder;
+
+// Runs the event loop until done is set.
+void waitUntil(const bool& done) {
+  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+class Bridge : public ::testing::Test {
+ protected:
+  PendingOpen pending;
+  HostCommands commands{pending};
+  CommandBridge bridge{commands};
+};
+
+TEST_F(Bridge, RefusesBadCallsBeforeAnyCommandRuns) {
+  const std::vector<std::pair<std::pair<std::string, Json>, std::string>> cases = {
+      {{"foo", Json::object({})}, "Unknown command: foo"},
+      {{"open_presentation_window", Json()}, "Unknown command: open_presentation_window"},
+      {{"read_diagram_file", Json::object({})}, "Missing argument 'path' for read_diagram_file"},
+      {{"read_diagram_file", Json()}, "Missing argument 'path' for read_diagram_file"},
+      {{"read_diagram_file", Json::object({{"path", 3}})},
+       "Argument 'path' of read_diagram_file must be a string"},
+      {{"read_diagram_file", Json::object({{"path", Json()}})},
+       "Argument 'path' of read_diagram_file must be a string"},
+      {{"read_diagram_file", Json::array({"x"})}, "Arguments of read_diagram_file must be an object"},
+      {{"move_path", Json::object({{"src", "a"}})}, "Missing argument 'destDir' for move_path"},
+      {{"move_path", Json::object({{"src", "a"}, {"dest_dir", "b"}})},
+       "Missing argument 'destDir' for move_path"},
+  };
+  for (const auto& [call, error] : cases) {
+    const auto result = bridge.invokeNow(call.first, call.second);
+    ASSERT_FALSE(result.ok()) << call.first;
+    EXPECT_EQ(result.error(), error);
+  }
+}
+
+TEST_F(Bridge, RefusalComesBeforeTheCommandTouchesAnything) {
+  pending.append({"a.plenk"});
+  // take_pending_files takes no arguments, but an array is still refused, and
+  // the queue is left as it was.
+  EXPECT_FALSE(bridge.invokeNow("take_pending_files", Json::array({})).ok());
+  EXPECT_EQ(pending.takeAll(), std::vector<std::string>{"a.plenk"});
+}
+
+TEST_F(Bridge, EveryFileCommandIsOffered) {
+  EXPECT_EQ(bridge.commandNames(),
+            (std::vector<std::string>{"create_diagram_file", "create_folder", "delete_diagram_file",
+                                      "move_path", "read_diagram_file", "read_workspace_tree",
+                                      "rename_path", "take_pending_files", "write_diagram_file",
+                                      "write_png"}));
+}
+
+TEST_F(Bridge, ExtraArgumentsAreIgnored) {
+  TempFolder ws;
+  ws.write("plan.plenk", "text");
+  const auto result =
+      bridge.invokeNow("read_diagram_file", Json::object({{"path", ws.text("plan.plenk")}, {"x", 1}}));
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result->asString(), "text");
+}
+
+TEST_F(Bridge, TakePendingFilesDrainsTheQueue) {
+  pending.append({"/a/one.plenk", "two.plenklib"});
+  const auto first = bridge.invokeNow("take_pending_files", Json());
+  ASSERT_TRUE(first.ok());
+  EXPECT_EQ(*first, Json::array({"/a/one.plenk", "two.plenklib"}));
+  const auto second = bridge.invokeNow("take_pending_files", Json::object({}));
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(*second, Json::array({}));
+}
+
+TEST_F(Bridge, InvokeRepliesLaterOnTheUiThread) {
+  TempFolder ws;
+  ws.write("plan.plenk", "text");
+  struct Reply {
+    bool done = false;
+    std::optional<Result<Json>> result;
+    QThread* thread = nullptr;
+  };
+  const std::pair<std::string, Json> calls[] = {
+      {"read_diagram_file", Json::object({{"path", ws.text("plan.plenk")}})},
+      {"read_diagram_file", Json::object({{"path", ws.text("gone.plenk")}})},
+      {"nope", Json()},
+  };
+  std::vector<Reply> replies(std::size(calls));
+  for (std::size_t i = 0; i < std::size(calls); ++i) {
+    bridge.invoke(calls[i].first, calls[i].second, [&reply = replies[i]](const Result<Json>& r) {
+      reply.result = r;
+      reply.thread = QThread::currentThread();
+      reply.done = true;
+    });
+    EXPECT_FALSE(replies[i].done) << "replied inside invoke";
+  }
+  for (const Reply& reply : replies) {
+    waitUntil(reply.done);
+    EXPECT_EQ(reply.thread, QCoreApplication::instance()->thread());
+  }
+  ASSERT_TRUE(replies[0].result->ok());
+  EXPECT_EQ((*replies[0].result)->asString(), "text");
+  EXPECT_EQ(replies[1].result->error().rfind("Failed to read ", 0), 0u);
+  EXPECT_EQ(replies[2].result->error(), "Unknown command: nope");
+}
+
+TEST_F(Bridge, UiThreadCommandsRunOnTheUiThread) {
+  QThread* ranOn = nullptr;
+  bridge.addCommand({"presentation_window_open", {}, [&](const Json&) -> Result<Json> {
+                       ranOn = QThread::currentThread();
+                       return Json(false);
+                     },
+                     /*needsUiThread=*/true});
+  bool done = false;
+  bridge.invoke("presentation_window_open", Json(), [&](const Result<Json>& r) {
+    EXPECT_EQ(*r, Json(false));
+    done = true;
+  });
+  waitUntil(done);
+  EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+}
+
+TEST_F(Bridge, AThrowingCommandBecomesAnErrorReply) {
+  bridge.addCommand({"broken", {}, [](const Json&) -> Result<Json> { throw std::runtime_error("boom"); }});
+  const auto result = bridge.invokeNow("broken", Json());
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "broken failed: boom");
+}
+
+struct CliCase {
+  std::vector<std::string> args;
+  int exitCode;
+  std::string out;          // exact
+  std::string errStartsWith;
+};
+
+TEST(HostCli, ExitCodesAndStreams) {
+  TempFolder ws;
+  ws.write("plan.plenk", "{\"a\":\"\xC3\xA9\"}\n");
+  const std::string plan = ws.text("plan.plenk");
+  const CliCase cases[] = {
+      {{"read_diagram_file", R"({"path":")" + plan + R"("})"}, 0,
+       "\"{\\\"a\\\":\\\"\xC3\xA9\\\"}\\n\"\n", ""},
+      {{"take_pending_files"}, 0, "[]\n", ""},
+      {{"create_folder", R"({"dir":")" + ws.text() + R"(","name":"sub"})"}, 0,
+       "\"" + ws.text("sub") + "\"\n", ""},
+      {{"delete_diagram_file", R"({"path":")" + plan + R"("})"}, 0, "null\n", ""},
+      {{"read_diagram_file", R"({"path":")" + plan + R"("})"}, 1, "",
+       "Failed to read " + plan + ": No such file or directory (os error 2)\n"},
+      {{}, 2, "", "usage: plenk-cli host COMMAND [ARGS_JSON]"},
+      {{"a", "{}", "extra"}, 2, "", "usage: "},
+      {{"foo"}, 2, "", "Unknown command: foo\nusage: "},
+      {{"read_diagram_file"}, 2, "", "Missing argument 'path' for read_diagram_file\nusage: "},
+      {{"read_diagram_file", "{\"path\":"}, 2, "", "ARGS_JSON is not valid JSON: "},
+      {{"read_diagram_file", "[]"}, 2, "", "ARGS_JSON must be a JSON object\nusage: "},
+      {{"read_diagram_file", "{\"path\":1}"}, 2, "",
+       "Argument 'path' of read_diagram_file must be a string\nusage: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
+    std::ostringstream out, err;
+    EXPECT_EQ(runHostCli(c.args, out, err), c.exitCode);
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str().rfind(c.errStartsWith, 0), 0u) << err.str();
+    if (c.exitCode == 1) {
+      EXPECT_EQ(err.str(), c.errStartsWith);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plenk

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <memory>
+
+#include "TempFolder.h"
+#include "host/Host.h"
+#include "host/HostWindow.h"
+#include "host/OpenFiles.h"
+
+namespace plenk {
+namespace {
+
+using test::TempFolder;
+namespace fs = std::filesystem;
+
+class GuiApp : public ::testing::Environment {
+ public:
+  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[16] = "plenk-host-test";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const guiApp =
+    ::testing::AddGlobalTestEnvironment(new GuiApp);
+
+void waitUntil(const bool& done) {
+  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+TEST(StartupHook, KeepsOnlyExistingDocumentsAndLibraries) {
+  TempFolder ws;
+  ws.write("a.plenk", "{}");
+  ws.write("DIAGRAM.PLENK", "{}");
+  ws.write("shapes.PlenkLib", "{}");
+  ws.write("notes.txt", "");
+  ws.mkdir("folder.plenk");
+  const std::vector<fs::path> arguments = {
+      ws / "notes.txt", ws / "DIAGRAM.PLENK", ws / "folder.plenk", ws / "gone.plenk",
+      "--view=presentation", ws / "shapes.PlenkLib", ws / "a.plenk", ws.root()};
+  EXPECT_EQ(filesToOpen(arguments),
+            (std::vector<std::string>{ws.text("DIAGRAM.PLENK"), ws.text("shapes.PlenkLib"),
+                                      ws.text("a.plenk")}));
+}
+
+TEST(StartupHook, RelativePathsStayRelative) {
+  TempFolder ws;
+  ws.write("rel.plenk", "{}");
+  const fs::path previous = fs::current_path();
+  fs::current_path(ws.root());
+  const auto files = filesToOpen({"rel.plenk"});
+  fs::current_path(previous);
+  EXPECT_EQ(files, std::vector<std::string>{"rel.plenk"});
+}
+
+class Startup : public ::testing::Test {
+ protected:
+  // Starts a host whose page is a plain label and counts open-file events.
+  void start(std::vector<fs::path> arguments) {
+    host = std::make_unique<Host>(makeAppContext(), std::move(arguments), [this](const PageContext& c) {
+      pageContext = c;
+      auto* page = new QLabel("page");
+      page->setObjectName("page");
+      c.events->listen(kEventOpenFile, [this](const Json&) { ++openFileEvents; });
+      return page;
+    });
+    ASSERT_TRUE(host->start());
+    // Everything queued so far (the hook's event included) is delivered
+    // before this marker comes back.
+    bool flushed = false;
+    host->events().listen("flush", [&](const Json&) { flushed = true; });
+    host->events().emitEvent("flush");
+    waitUntil(flushed);
+  }
+
+  std::unique_ptr<Host> host;
+  PageContext pageContext;
+  int openFileEvents = 0;
+};
+
+TEST_F(Startup, MainWindowIsConfigured) {
+  start({});
+  QWidget* main = host->windows().find("main");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->windowTitle(), "Plenk");
+  EXPECT_TRUE(main->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_EQ(main->size(), QSize(1280, 800));
+  EXPECT_EQ(main->minimumSize(), QSize(800, 560));
+  EXPECT_EQ(main->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  EXPECT_NE(main->findChild<QLabel*>("page"), nullptr);
+  EXPECT_EQ(pageContext.windowLabel, "main");
+  EXPECT_EQ(pageContext.bridge, &host->bridge());
+  EXPECT_EQ(pageContext.events, &host->events());
+  EXPECT_EQ(host->windows().find("presentation"), nullptr);
+}
+
+TEST_F(Startup, HandsOverFilesOnceAndAnnouncesThem) {
+  TempFolder ws;
+  ws.write("one.plenk", "{}");
+  ws.write("two.plenklib", "{}");
+  start({ws / "one.plenk", "--view=presentation", ws / "two.plenklib"});
+  EXPECT_EQ(openFileEvents, 1);
+  EXPECT_EQ(pageContext.arguments,
+            QStringList({QString::fromStdString(ws.text("one.plenk")), "--view=presentation",
+                         QString::fromStdString(ws.text("two.plenklib"))}));
+  const auto first = host->bridge().invokeNow("take_pending_files", Json());
+  EXPECT_EQ(*first, Json::array({ws.text("one.plenk"), ws.text("two.plenklib")}));
+  EXPECT_EQ(*host->bridge().invokeNow("take_pending_files", Json()), Json::array({}));
+}
+
+TEST_F(Startup, NothingToOpenMeansNoEventAndAnEmptyQueue) {
+  TempFolder ws;
+  ws.write("notes.txt", "");
+  start({ws.root(), ws / "notes.txt"});
+  EXPECT_EQ(openFileEvents, 0);
+  EXPECT_EQ(*host->bridge().invokeNow("take_pending_files", Json()), Json::array({}));
+}
+
+TEST_F(Startup, ClosingTheMainWindowEndsTheProgram) {
+  start({});
+  bool quit = false;
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { quit = true; });
+  QTimer::singleShot(0, host->windows().find("main"), &QWidget::close);
+  // exec() returns only because the close quits the application.
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_TRUE(quit);
+}
+
+TEST(StartupContext, ContextThreadDeliversTheContext) {
+  const auto context = buildAppContextOnOwnThread();
+  ASSERT_TRUE(context.ok()) << context.error();
+  EXPECT_EQ(context->mainWindow.label, "main");
+  EXPECT_TRUE(context->mainWindow.frameless);
+}
+
+TEST(StartupContext, APageThatCannotBeBuiltFailsTheStart) {
+  Host host(makeAppContext(), {}, [](const PageContext&) -> QWidget* { return nullptr; });
+  EXPECT_FALSE(host.start());
+}
+
+}  // namespace
+}  // namespace plenk
