@@ -8,7 +8,7 @@ namespace {
 
 // Worker threads get a stack as large as the context thread's, so a deep
 // workspace walks the same on every platform.
-constexpr uint kWorkerStackSize = 8u * 1024u * 1024u;
+constexpr unsigned kWorkerStackSize = 8u * 1024u * 1024u;
 
 const char* kindName(Json::Kind kind) {
   switch (kind) {

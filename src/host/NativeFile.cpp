@@ -3,6 +3,7 @@
 #include "host/PathText.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 

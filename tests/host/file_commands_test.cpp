@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include "TempFolder.h"
 #include "host/HostCommands.h"
 #include "host/PendingOpen.h"
@@ -82,6 +88,49 @@ TEST_F(FileCommands, FailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(ws.read("docs/plan.plenk"), "old content");
   EXPECT_EQ(ws.names("docs"), std::vector<std::string>{"plan.plenk"});
 }
+
+#ifndef _WIN32
+// Lowers the largest file size this process may write, so a write fails part
+// way through even for an administrator.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(FileCommands, WriteThatFailsHalfWayKeepsTheOldFile) {
+  ws.write("docs/plan.plenk", "old content");
+  ws.write("docs/out.png", "old picture");
+  const std::string big(64 * 1024, 'x');
+  const std::string plan = ws.text("docs/plan.plenk");
+  const std::string png = ws.text("docs/out.png");
+  const std::string tooLarge = ": File too large (os error 27)";
+  {
+    FileSizeLimit limit(4096);
+    EXPECT_EQ(errorOf(commands.writeDiagramFile(plan, big)), "Failed to write " + plan + tooLarge);
+    EXPECT_EQ(errorOf(commands.writePng(png, "data:image/png;base64," + std::string(8192, 'A'))),
+              "Failed to write " + png + tooLarge);
+    EXPECT_EQ(errorOf(commands.createDiagramFile(ws.text("docs"), "new", big)),
+              "Failed to create file" + tooLarge);
+  }
+  EXPECT_EQ(ws.read("docs/plan.plenk"), "old content");
+  EXPECT_EQ(ws.read("docs/out.png"), "old picture");
+  EXPECT_EQ(ws.names("docs"), (std::vector<std::string>{"out.png", "plan.plenk"}));
+}
+#endif
 
 TEST_F(FileCommands, FailedReplaceRemovesItsTemporaryFile) {
   // The new content is written in full, then cannot take the place of a
