@@ -1,29 +1,10 @@
 #include "host/PathText.h"
 
+#include <QString>
 #include <cstdint>
 
 namespace plenk {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-void appendUtf8(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // Decodes one code point at pos. On an ill-formed sequence returns nothing and
 // sets length to the number of bytes to skip (at least one).
@@ -69,43 +50,20 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t pos, std::siz
   return cp;
 }
 
-std::string lossyText(const std::string& bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    std::size_t length = 1;
-    const auto cp = decodeUtf8(bytes, pos, length);
-    if (cp) {
-      out.append(bytes, pos, length);
-    } else {
-      appendUtf8(kReplacement, out);
-    }
-    pos += length;
-  }
-  return out;
-}
+// Qt's decoders put U+FFFD in place of every ill-formed sequence.
+std::string lossyText(const std::string& bytes) { return QString::fromUtf8(bytes).toStdString(); }
 
+// Qt would write an unpaired surrogate as "?", so those are replaced first.
 [[maybe_unused]] std::string lossyText(const std::wstring& units) {
-  std::string out;
-  out.reserve(units.size());
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    char32_t cp = static_cast<char32_t>(units[i]);
-    if (sizeof(wchar_t) == 2 && cp >= 0xD800 && cp <= 0xDFFF) {
-      const bool pair = cp <= 0xDBFF && i + 1 < units.size() &&
-                        static_cast<char32_t>(units[i + 1]) >= 0xDC00 &&
-                        static_cast<char32_t>(units[i + 1]) <= 0xDFFF;
-      if (pair) {
-        cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(units[i + 1]) - 0xDC00);
-        ++i;
-      } else {
-        cp = kReplacement;
-      }
-    } else if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      cp = kReplacement;
+  QString text = QString::fromStdWString(units);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (text[i].isSurrogate()) {
+      text[i] = QChar::ReplacementCharacter;
     }
-    appendUtf8(cp, out);
   }
-  return out;
+  return text.toStdString();
 }
 
 bool isValidText(const std::string& bytes) { return isValidUtf8(bytes); }

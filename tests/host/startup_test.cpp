@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "AppEnvironment.h"
 #include "TempFolder.h"
 #include "host/Host.h"
 #include "host/HostWindow.h"
@@ -16,20 +17,8 @@ namespace {
 using test::TempFolder;
 namespace fs = std::filesystem;
 
-class GuiApp : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[16] = "plenk-host-test";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-
 [[maybe_unused]] ::testing::Environment* const guiApp =
-    ::testing::AddGlobalTestEnvironment(new GuiApp);
+    ::testing::AddGlobalTestEnvironment(new test::AppEnvironment<QApplication>);
 
 void waitUntil(const bool& done) {
   while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
