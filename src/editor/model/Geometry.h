@@ -59,6 +59,9 @@ Bounds rotatedBounds(const Element& element);
 // The box enclosing every element's rotated bounds; none for no elements.
 std::optional<Rect> sceneBounds(std::span<const Element> elements);
 std::optional<Rect> sceneBounds(const ElementList& elements);
+inline std::optional<Rect> sceneBounds(const std::vector<Element>& elements) {
+  return sceneBounds(std::span<const Element>(elements));
+}
 
 Point boundsCenter(const Bounds& b) noexcept;
 // Top-left, top-right, bottom-right, bottom-left, turned by angle about the centre.
@@ -79,6 +82,9 @@ bool hitTest(const Element& element, Point p, double tolerance);
 // The index of the topmost element (last in list order) that hitTest accepts.
 std::optional<std::size_t> topmostHit(std::span<const Element> elements, Point p, double tolerance);
 std::optional<std::size_t> topmostHit(const ElementList& elements, Point p, double tolerance);
+inline std::optional<std::size_t> topmostHit(const std::vector<Element>& elements, Point p, double tolerance) {
+  return topmostHit(std::span<const Element>(elements), p, tolerance);
+}
 
 // minX - m <= x <= maxX + m and likewise for y.
 bool pointInBounds(Point p, const Bounds& b, double margin = 0) noexcept;

@@ -1,0 +1,80 @@
+#include "editor/model/MindMetrics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/model/Style.h"
+#include "editor/model/Utf8Text.h"
+
+namespace plenk {
+
+namespace {
+
+// Halves round upwards, as everywhere in sizes and colours.
+double roundHalfUp(double v) noexcept { return std::floor(v + 0.5); }
+
+int hexValue(char c) noexcept {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+double mindLevel(const Element& node) noexcept { return node.number(Field::MindLevel, 0); }
+
+double mindFontSize(const Element& node) noexcept {
+  const double base = node.number(Field::FontSize, kMindDefaultFontSize);
+  const double level = mindLevel(node);
+  if (level == 0) return roundHalfUp(base * 1.6);
+  if (level == 1) return roundHalfUp(base * 1.2);
+  if (level == 2) return base;
+  return std::max(12.0, roundHalfUp(base * 0.82));
+}
+
+std::string mindDisplayText(const Element& node) {
+  const std::string_view text = trimSpace(node.string(Field::Text));
+  return mindLevel(node) == 1 ? toUpperText(text) : std::string(text);
+}
+
+BoxSize mindNodeSize(const Element& node) {
+  const bool central = mindLevel(node) == 0;
+  const double f = mindFontSize(node);
+  std::string text = mindDisplayText(node);
+  // An empty node keeps a size that can still be clicked.
+  if (text.empty()) text = central ? "Central Idea" : "idea";
+  const double marginX = central ? 18 : 6;
+  const double marginY = central ? 18 : 4;
+  const TextSize measured = measureText(text, f, node.string(Field::FontFamily, kDefaultFontFamily));
+  return {measured.width + 2 * marginX, std::ceil(f * kLineHeightFactor) + 2 * marginY};
+}
+
+std::string tintColor(std::string_view colour, double t) {
+  if (colour.size() < 7 || colour[0] != '#') return std::string(colour);
+  int channels[3];
+  for (int i = 0; i < 3; ++i) {
+    const int hi = hexValue(colour[1 + 2 * i]);
+    const int lo = hexValue(colour[2 + 2 * i]);
+    // Not a colour at all: leave it to whoever draws it to ignore.
+    if (hi < 0 || lo < 0) return std::string(colour);
+    channels[i] = hi * 16 + lo;
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out = "#";
+  for (const int c : channels) {
+    const double v = std::clamp(roundHalfUp(c + (255 - c) * t), 0.0, 255.0);
+    const int n = std::isnan(v) ? c : static_cast<int>(v);
+    out += kDigits[n / 16];
+    out += kDigits[n % 16];
+  }
+  return out;
+}
+
+std::string branchShade(const Element& node) {
+  const std::string_view colour = node.string(Field::BranchColor, kMindDefaultBranchColor);
+  const double level = node.number(Field::MindLevel, 1);
+  return tintColor(colour, std::min(0.5, std::max(0.0, (level - 1) * 0.16)));
+}
+
+}  // namespace plenk

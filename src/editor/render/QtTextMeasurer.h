@@ -1,0 +1,40 @@
+#pragma once
+// Text widths from Qt's font engine, in exactly the QFont the painter draws
+// with (fontFromList), so that boxes fit the words drawn in them.
+//
+// Widths are remembered per font and text; a remembered width is the same
+// number the font engine gave, so results never change by caching. The cache
+// is guarded by a lock and may be used from any thread once a QGuiApplication
+// exists.
+
+#include <memory>
+#include <string_view>
+
+#include "editor/model/TextMetrics.h"
+
+namespace plenk {
+
+class QtTextMeasurer final : public TextMeasurer {
+ public:
+  QtTextMeasurer();
+  ~QtTextMeasurer() override;
+  QtTextMeasurer(const QtTextMeasurer&) = delete;
+  QtTextMeasurer& operator=(const QtTextMeasurer&) = delete;
+
+  double lineWidth(std::string_view line, double fontSize, std::string_view fontFamily,
+                   bool bold) const override;
+
+  // Drops every remembered font and width; call after fonts were added to the
+  // font database, so text is measured in them from then on.
+  void forgetMeasurements() const;
+
+ private:
+  struct Cache;
+  std::unique_ptr<Cache> cache_;
+};
+
+// The program's one measurer, installed for the model (setTextMeasurer). Call
+// once at start-up after the bundled fonts are registered.
+const QtTextMeasurer& installQtTextMeasurer();
+
+}  // namespace plenk

@@ -1,0 +1,88 @@
+#include "editor/render/QtTextMeasurer.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
+#include "assets/BundledFonts.h"
+#include "assets/FontList.h"
+#include "editor/model/Element.h"
+#include "editor/model/Style.h"
+#include "editor/model/TextMetrics.h"
+
+namespace plenk {
+namespace {
+
+class QtTextMeasurerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "render_test";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+    ASSERT_TRUE(registerBundledFonts().isEmpty());
+  }
+  void TearDown() override { setTextMeasurer(nullptr); }
+
+  QtTextMeasurer measurer;
+};
+
+constexpr std::string_view kHand = kFontPresets[0].fontFamily;
+constexpr std::string_view kCode = kFontPresets[2].fontFamily;
+
+TEST_F(QtTextMeasurerTest, WidthIsWhatThePainterFontGives) {
+  const QFontMetricsF metrics(fontFromList(kHand, 20, false));
+  EXPECT_DOUBLE_EQ(measurer.lineWidth("Hello world", 20, kHand, false),
+                   metrics.horizontalAdvance(QStringLiteral("Hello world")));
+  // UTF-8 arrives as the characters it encodes.
+  EXPECT_DOUBLE_EQ(measurer.lineWidth("Größe ✓", 20, kHand, false),
+                   metrics.horizontalAdvance(QString::fromUtf8("Größe ✓")));
+}
+
+TEST_F(QtTextMeasurerTest, FamiliesWeightsAndSizesDiffer) {
+  const double hand = measurer.lineWidth("illustrate", 20, kHand, false);
+  const double code = measurer.lineWidth("illustrate", 20, kCode, false);
+  EXPECT_GT(hand, 0);
+  EXPECT_NE(hand, code);
+  EXPECT_GT(measurer.lineWidth("illustrate", 20, kHand, true), hand);
+  EXPECT_GT(measurer.lineWidth("illustrate", 40, kHand, false), hand);
+  // Monospace: every letter takes the same advance.
+  EXPECT_NEAR(measurer.lineWidth("iiii", 20, kCode, false), measurer.lineWidth("WWWW", 20, kCode, false), 1e-9);
+}
+
+TEST_F(QtTextMeasurerTest, RememberedWidthsEqualFreshOnes) {
+  const char* texts[] = {"alpha", "beta gamma", "", "alpha"};
+  std::vector<double> first;
+  for (const char* t : texts) first.push_back(measurer.lineWidth(t, 16, kHand, false));
+  // Interleave other fonts so the most-recent-font shortcut is left and re-entered.
+  measurer.lineWidth("alpha", 16, kCode, true);
+  measurer.forgetMeasurements();
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    EXPECT_EQ(measurer.lineWidth(texts[i], 16, kHand, false), first[i]) << texts[i];
+  }
+  EXPECT_EQ(first[0], first[3]);
+  EXPECT_EQ(first[2], 0);
+}
+
+TEST_F(QtTextMeasurerTest, BrokenFontListsAndSizesStillMeasure) {
+  for (std::string_view family : {std::string_view(""), std::string_view("\"\", ,"), std::string_view("NoSuchFont")}) {
+    EXPECT_GT(measurer.lineWidth("abc", 20, family, false), 0) << family;
+  }
+  for (double size : {0.0, -5.0, 1e300}) EXPECT_GE(measurer.lineWidth("abc", size, kHand, false), 0) << size;
+}
+
+TEST_F(QtTextMeasurerTest, InstalledMeasurerSizesClassBoxesFromRealFonts) {
+  const Element wide(Json::object({{"type", "object"},
+                                   {"fontSize", 20},
+                                   {"fontFamily", kHand},
+                                   {"objectName", "AVeryLongClassNameThatNeedsRoom"}}));
+  const QtTextMeasurer& installed = installQtTextMeasurer();
+  EXPECT_EQ(&textMeasurer(), &installed);
+  const double nameWidth = installed.lineWidth("AVeryLongClassNameThatNeedsRoom", 20, kHand, false);
+  EXPECT_EQ(classBoxSize(wide).width, std::ceil(nameWidth) + 16);
+}
+
+}  // namespace
+}  // namespace plenk
