@@ -1,0 +1,43 @@
+#pragma once
+// Drawing lines of text in world units with the fonts text is measured in.
+//
+// Text is drawn with the very QFont the text measurer uses (fontFromList at the
+// world-unit size), under the painter's camera transform, so measured and drawn
+// widths agree at every zoom. A line's glyphs are centred on its line box: the
+// baseline sits (ascent - descent) / 2 below the box's vertical centre.
+
+#include <QFont>
+#include <QPainter>
+#include <string_view>
+#include <vector>
+
+#include "editor/model/Element.h"
+#include "editor/model/Point.h"
+
+namespace plenk {
+
+struct TextStyle {
+  double size = 20;
+  bool bold = false;
+  bool italic = false;
+};
+
+// The element's `fontFamily`, or the default list when absent.
+std::string_view fontFamilyOf(const Element& element);
+// The element's `fontSize` when it is a positive number, else `fallback`.
+double fontSizeOf(const Element& element, double fallback);
+QFont textFont(std::string_view fontFamily, const TextStyle& style);
+
+// A colour text as QColor; texts Qt cannot read give `fallback`.
+QColor colorFromText(std::string_view text, const QColor& fallback = Qt::black);
+
+// Splits at line breaks ("\r\n" counts as one); an empty text gives one empty line.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+enum class HAlign { Left, Centre };
+
+// Draws one line whose box is vertically centred on `at.y`, starting at `at.x`
+// (Left) or centred on it (Centre), in the painter's current pen.
+void drawTextLine(QPainter& painter, const QFont& font, std::string_view line, Point at, HAlign align);
+
+}  // namespace plenk
