@@ -15,6 +15,17 @@ FillStyle fillStyleFromName(std::string_view name) {
   return FillStyle::Hachure;
 }
 
+std::vector<double> dashPatternFor(std::string_view strokeStyle, double strokeWidth) {
+  const double w = std::isfinite(strokeWidth) ? std::max(strokeWidth, 1.0) : 1.0;
+  if (strokeStyle == "dashed") return {w * 4, w * 4};
+  if (strokeStyle == "dotted") return {w, w * 3};
+  return {};
+}
+
+double fillWeightFor(FillStyle style, double strokeWidth) {
+  return style == FillStyle::Dots ? std::max(1.5, strokeWidth) : strokeWidth / 2;
+}
+
 bool isPaintedColor(std::string_view color) {
   return !color.empty() && color != "transparent" && color != "none";
 }
@@ -65,8 +76,7 @@ class Generator {
       out.fillColor = o.fillColor;
       out.fillWeight = o.fillWeight >= 0 && std::isfinite(o.fillWeight)
                            ? o.fillWeight
-                           : (o.fillStyle == FillStyle::Dots ? std::max(1.5, out.strokeWidth)
-                                                             : out.strokeWidth / 2);
+                           : fillWeightFor(o.fillStyle, out.strokeWidth);
     } else {
       out.fillColor.clear();
       out.fillWeight = 0;

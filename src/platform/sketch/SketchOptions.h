@@ -51,6 +51,14 @@ struct SketchOptions {
   bool doubleStroke = true;
 };
 
+// Part 2.1's `dashPattern` rule for an element's `strokeStyle`: with
+// w = max(strokeWidth, 1), `dashed` gives dash 4w and gap 4w, `dotted` dash w
+// and gap 3w, anything else no pattern.
+std::vector<double> dashPatternFor(std::string_view strokeStyle, double strokeWidth);
+
+// Part 2.1's fill weight: dots max(1.5, strokeWidth), other styles strokeWidth / 2.
+double fillWeightFor(FillStyle style, double strokeWidth);
+
 // True when `color` names a colour that paints (not empty, "none", "transparent").
 bool isPaintedColor(std::string_view color);
 

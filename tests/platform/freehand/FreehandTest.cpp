@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "platform/freehand/Freehand.h"
@@ -108,7 +109,7 @@ TEST(Freehand, RoundCapsAndNoTaperGiveTheCapsuleArea) {
   o.streamline = 0;  // take every point as it is
   const auto poly = freehandOutline(straight(100, 1, 0.5), o);
   // A 100 x 9 band plus two half discs of radius 4.5 (as 12-segment half polygons).
-  const double discPolygon = 24 * 0.5 * 4.5 * 4.5 * std::sin(2 * M_PI / 24);
+  const double discPolygon = 24 * 0.5 * 4.5 * 4.5 * std::sin(2 * std::numbers::pi / 24);
   EXPECT_NEAR(area(poly), 100 * 9 + discPolygon, 1e-6);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -258,7 +259,7 @@ TEST(SketchExact, HatchLinesAreSlantedAndSpacedInProportionToTheStrokeWidth) {
   EXPECT_NEAR(static_cast<double>(thin) / thick, 2.0, 0.1);
   const auto segs = fillSegments(sketchRectangle(0, 0, 200, 200, opts(0)));
   for (const auto& [a, b] : segs) {
-    const double angle = std::atan2(b.y - a.y, b.x - a.x) * 180 / M_PI;
+    const double angle = std::atan2(b.y - a.y, b.x - a.x) * 180 / std::numbers::pi;
     EXPECT_NEAR(std::fmod(angle + 360, 180), 180 - 41, 1e-6);
     // Every hatch line starts and ends on the rectangle's edge.
     const Point sq[] = {{0, 0}, {200, 0}, {200, 200}, {0, 200}};
@@ -344,6 +345,18 @@ TEST(SketchFill, FillWeightFollowsPartTwoOne) {
   EXPECT_EQ(sketchRectangle(0, 0, 10, 10, o).fillWeight, 3);
 }
 
+TEST(SketchFill, DashPatternRuleOfPartTwoOne) {
+  EXPECT_EQ(dashPatternFor("dashed", 4), (std::vector<double>{16, 16}));
+  EXPECT_EQ(dashPatternFor("dashed", 0.5), (std::vector<double>{4, 4}));  // the width counts as at least 1
+  EXPECT_EQ(dashPatternFor("dotted", 2), (std::vector<double>{2, 6}));
+  EXPECT_TRUE(dashPatternFor("solid", 2).empty());
+  EXPECT_TRUE(dashPatternFor("", 2).empty());
+  EXPECT_EQ(fillStyleFromName("cross-hatch"), FillStyle::CrossHatch);
+  EXPECT_EQ(fillStyleFromName("dots"), FillStyle::Dots);
+  EXPECT_EQ(fillStyleFromName("solid"), FillStyle::Solid);
+  EXPECT_EQ(fillStyleFromName("hachure"), FillStyle::Hachure);
+}
+
 TEST(SketchFill, NoFillColourMeansNoFill) {
   for (const char* c : {"", "transparent", "none"}) {
     const SketchDrawable d = sketchRectangle(0, 0, 50, 50, opts(1, FillStyle::Solid, c));
@@ -386,7 +399,7 @@ TEST(SketchFill, SelfCrossingPolygonFillsEvenOdd) {
   // A pentagram drawn as one self-crossing line: even-odd leaves the centre empty.
   std::vector<Point> pentagram;
   for (int k = 0; k < 5; ++k) {
-    const double a = -M_PI / 2 + k * 4 * M_PI / 5;
+    const double a = -std::numbers::pi / 2 + k * 4 * std::numbers::pi / 5;
     pentagram.push_back({100 + 90 * std::cos(a), 100 + 90 * std::sin(a)});
   }
   SketchOptions o = opts(0, FillStyle::Dots);

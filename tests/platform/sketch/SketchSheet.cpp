@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ void drawOperation(SketchCanvas& c, int op, double x, double y, const SketchOpti
     case 3: {
       std::vector<Point> star;
       for (int k = 0; k < 10; ++k) {
-        const double a = -M_PI / 2 + k * M_PI / 5, r = k % 2 ? 18 : 42;
+        const double a = -std::numbers::pi / 2 + k * std::numbers::pi / 5, r = k % 2 ? 18 : 42;
         star.push_back({x + 50 + r * std::cos(a), y + 47 + r * std::sin(a)});
       }
       c.polygon(star, o);
@@ -138,8 +139,7 @@ int main(int argc, char** argv) {
         o.roughness = r;
         o.strokeColor = "#1971c2";
         o.strokeWidth = 2;
-        const double w = std::max(o.strokeWidth, 1.0);
-        o.dashPattern = d == 0 ? std::vector<double>{w * 4, w * 4} : std::vector<double>{w, w * 3};
+        o.dashPattern = sketch::dashPatternFor(d == 0 ? "dashed" : "dotted", o.strokeWidth);
         o.fillColor = k == 3 ? "" : "#d0bfff";
         o.fillStyle = k == 1 ? FillStyle::CrossHatch : FillStyle::Hachure;
         const int op = k == 0 ? 0 : k == 1 ? 1 : k == 2 ? 4 : 6;
@@ -163,10 +163,10 @@ int main(int argc, char** argv) {
         const double t = static_cast<double>(i) / (n - 1);
         freehand::StrokeSample sm;
         if (row == 1 && k == 5) {
-          const double a = t * 2 * M_PI * 1.02;
+          const double a = t * 2 * std::numbers::pi * 1.02;
           sm = {x0 + 100 + 70 * std::cos(a) + 6 * std::sin(5 * a), y + 48 + 36 * std::sin(a), 0.5};
         } else {
-          sm = {x0 + t * 210, y + 48 + 26 * std::sin(t * 2 * M_PI * 1.5) * (row == 1 ? std::cos(t * 7) : 1), t};
+          sm = {x0 + t * 210, y + 48 + 26 * std::sin(t * 2 * std::numbers::pi * 1.5) * (row == 1 ? std::cos(t * 7) : 1), t};
         }
         samples.push_back(sm);
       }
