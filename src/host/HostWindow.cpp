@@ -1,11 +1,35 @@
 #include "host/HostWindow.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace plenk {
 
-HostWindow::HostWindow(const WindowConfig& config, QWidget* page) : label_(config.label) {
+namespace {
+
+Qt::CursorShape cursorFor(Qt::Edges edges) {
+  const bool left = edges & Qt::LeftEdge, right = edges & Qt::RightEdge;
+  const bool top = edges & Qt::TopEdge, bottom = edges & Qt::BottomEdge;
+  if ((left && top) || (right && bottom)) return Qt::SizeFDiagCursor;
+  if ((right && top) || (left && bottom)) return Qt::SizeBDiagCursor;
+  return left || right ? Qt::SizeHorCursor : Qt::SizeVerCursor;
+}
+
+}  // namespace
+
+Qt::Edges resizeEdgesAt(QSize windowSize, QPointF position, int border) {
+  Qt::Edges edges;
+  if (position.x() < border) edges |= Qt::LeftEdge;
+  if (position.x() >= windowSize.width() - border) edges |= Qt::RightEdge;
+  if (position.y() < border) edges |= Qt::TopEdge;
+  if (position.y() >= windowSize.height() - border) edges |= Qt::BottomEdge;
+  return edges;
+}
+
+HostWindow::HostWindow(const WindowConfig& config, QWidget* page)
+    : label_(config.label), frameless_(config.frameless) {
   setWindowFlag(Qt::Window);
   if (config.frameless) setWindowFlag(Qt::FramelessWindowHint);
   setWindowTitle(config.title);
@@ -21,6 +45,46 @@ HostWindow::HostWindow(const WindowConfig& config, QWidget* page) : label_(confi
 void HostWindow::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   if (event->isAccepted()) emit closed();
+}
+
+void HostWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A frameless window has no border for the window system to grab, so the
+  // window itself turns presses near its edges into system resizes. The
+  // native window sees every mouse event before the page does.
+  if (frameless_ && !watchingEdges_ && windowHandle()) {
+    windowHandle()->installEventFilter(this);
+    watchingEdges_ = true;
+  }
+}
+
+Qt::Edges HostWindow::edgesAt(QPointF position) const {
+  if (isMaximized() || isFullScreen()) return {};
+  return resizeEdgesAt(size(), position);
+}
+
+bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
+  QWindow* handle = windowHandle();
+  if (watched != handle) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::MouseMove) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->buttons() != Qt::NoButton) return false;
+    const Qt::Edges edges = edgesAt(mouse->position());
+    if (edges) {
+      handle->setCursor(cursorFor(edges));
+      edgeCursorShown_ = true;
+    } else if (edgeCursorShown_) {
+      // Back to the cursor of whatever the pointer is over now.
+      const QWidget* under = childAt(mouse->position().toPoint());
+      handle->setCursor((under ? under : this)->cursor());
+      edgeCursorShown_ = false;
+    }
+  } else if (event->type() == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const Qt::Edges edges = edgesAt(mouse->position());
+    if (mouse->button() == Qt::LeftButton && edges && handle->startSystemResize(edges)) return true;
+  }
+  return false;
 }
 
 void bringToFront(QWidget& window) {

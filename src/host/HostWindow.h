@@ -1,6 +1,7 @@
 #pragma once
 // A top-level host window holding one editor page.
 
+#include <QPointF>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -32,10 +33,23 @@ class HostWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  Qt::Edges edgesAt(QPointF position) const;
+
   QString label_;
+  bool frameless_ = false;
+  bool watchingEdges_ = false;
+  bool edgeCursorShown_ = false;
 };
+
+// How wide the band along a frameless window's border is that resizes it.
+inline constexpr int kResizeBorderWidth = 6;
+
+// The window edges whose resize band holds position (window coordinates).
+Qt::Edges resizeEdgesAt(QSize windowSize, QPointF position, int border = kResizeBorderWidth);
 
 // Brings a window forward: restored if minimised, then shown and focused.
 void bringToFront(QWidget& window);

@@ -123,6 +123,24 @@ TEST_F(Startup, ClosingTheMainWindowEndsTheProgram) {
   EXPECT_TRUE(quit);
 }
 
+TEST(FramelessWindow, EdgesResizeTheWindow) {
+  const QSize size(1280, 800);
+  const std::pair<QPointF, Qt::Edges> cases[] = {
+      {{640, 400}, {}},
+      {{0, 400}, Qt::LeftEdge},
+      {{5.5, 400}, Qt::LeftEdge},
+      {{6, 400}, {}},
+      {{1279, 400}, Qt::RightEdge},
+      {{640, 0}, Qt::TopEdge},
+      {{640, 799}, Qt::BottomEdge},
+      {{2, 2}, Qt::LeftEdge | Qt::TopEdge},
+      {{1277, 797}, Qt::RightEdge | Qt::BottomEdge},
+  };
+  for (const auto& [position, edges] : cases) {
+    EXPECT_EQ(resizeEdgesAt(size, position), edges) << position.x() << "," << position.y();
+  }
+}
+
 TEST(StartupContext, ContextThreadDeliversTheContext) {
   const auto context = buildAppContextOnOwnThread();
   ASSERT_TRUE(context.ok()) << context.error();
