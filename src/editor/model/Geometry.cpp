@@ -347,9 +347,10 @@ bool isClosedStroke(const Element& element) {
 }
 
 bool isFilledStroke(const Element& element) {
-  if (!isClosedStroke(element)) return false;
+  // The style fields first: they are cheap, the loop test walks every point.
   const std::string_view fill = element.string(Field::BackgroundColor);
-  return !fill.empty() && fill != "transparent" && element.string(Field::FillStyle) != "none";
+  if (fill.empty() || fill == "transparent" || element.string(Field::FillStyle) == "none") return false;
+  return isClosedStroke(element);
 }
 
 std::vector<Point> absolutePoints(const Element& element) {

@@ -1,0 +1,50 @@
+#pragma once
+// Fast picking in a large scene. The index remembers every element's rotated
+// bounds in a uniform grid, so a pick tests only the few elements near the
+// point instead of walking the whole list; the answer is always the one
+// topmostHit over the list gives.
+//
+// An index belongs to one element list: build it when the scene changes (the
+// list is immutable, so ElementList::sameAs tells whether it still fits) and
+// reuse it for every pointer move and click until then. Class, entity and mind
+// boxes are sized when the index is built: build anew after installing a
+// different text measurer.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "editor/model/ElementList.h"
+#include "editor/model/Geometry.h"
+
+namespace plenk {
+
+class HitIndex {
+ public:
+  HitIndex() = default;
+  explicit HitIndex(ElementList elements);
+
+  // True when the index was built for this very list.
+  bool isFor(const ElementList& elements) const noexcept { return elements_.sameAs(elements); }
+  const ElementList& elements() const noexcept { return elements_; }
+
+  // The index in the list of the topmost element that hitTest accepts.
+  std::optional<std::size_t> topmost(Point p, double tolerance) const;
+
+ private:
+  ElementList elements_;
+  std::vector<Bounds> bounds_;  // rotated bounds, by list index
+  Bounds area_;
+  double allowance_ = 0;  // rounding slack at the scale of the grid's coordinates
+  double cellSize_ = 1;
+  int columns_ = 0;
+  int rows_ = 0;
+  // Elements by cell, each cell's list in ascending list order (CSR layout).
+  std::vector<std::uint32_t> cellStart_;
+  std::vector<std::uint32_t> cellItems_;
+  // Elements too large or too far out for the grid: always candidates.
+  std::vector<std::uint32_t> everywhere_;
+};
+
+}  // namespace plenk
