@@ -19,17 +19,18 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  std::vector<std::string> args(argv + 1, argv + argc);
+  // Arguments through Qt, so paths arrive as UTF-8 on every platform.
+  QCoreApplication app(argc, argv);
+  std::vector<std::string> args;
+  const QStringList all = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < all.size(); ++i) args.push_back(all[i].toStdString());
   if (args.empty()) {
     std::cerr << kUsage;
     return 2;
   }
   const std::string command = args.front();
   args.erase(args.begin());
-  if (command == "host") {
-    QCoreApplication app(argc, argv);
-    return plenk::runHostCli(args, std::cout, std::cerr);
-  }
+  if (command == "host") return plenk::runHostCli(args, std::cout, std::cerr);
   if (command == "format") return plenk::runFormatCli(args, std::cout, std::cerr);
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
