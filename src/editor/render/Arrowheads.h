@@ -5,6 +5,7 @@
 // The geometry is a pure function (`arrowheadParts`); drawing hands each part
 // to the sketch canvas with the element's options, never dashed.
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct HeadPart {
 // The parts of decoration `value` at `tip`, the line arriving from
 // `neighbour`, for a stroke width. Unknown values and `none` give no parts.
 std::vector<HeadPart> arrowheadParts(Point tip, Point neighbour, double strokeWidth, std::string_view value);
+
+// Points in the sketch renderer's own point type.
+std::vector<sketch::Point> toSketchPoints(std::span<const Point> points);
 
 // Draws decoration `value` of `element` at `tip`.
 void drawArrowhead(sketch::SketchCanvas& sketch, const Element& element, Point tip, Point neighbour,

@@ -30,6 +30,9 @@ QFont textFont(std::string_view fontFamily, const TextStyle& style);
 
 // A colour text as QColor; texts Qt cannot read give `fallback`.
 QColor colorFromText(std::string_view text, const QColor& fallback = Qt::black);
+// The colour text is drawn in: `strokeColor`, or the default stroke colour
+// when it is missing or unreadable.
+QColor strokeColorOf(const Element& element);
 
 // Splits at line breaks ("\r\n" counts as one); an empty text gives one empty line.
 std::vector<std::string_view> splitLines(std::string_view text);

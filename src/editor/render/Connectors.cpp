@@ -1,0 +1,138 @@
+#include "editor/render/Connectors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "editor/model/TextMetrics.h"
+#include "editor/render/Arrowheads.h"
+#include "editor/render/TextDrawing.h"
+#include "platform/sketch/SketchOptions.h"
+
+namespace plenk {
+
+namespace {
+
+constexpr double kCentreLabelDefaultSize = 20;
+constexpr double kEndLabelDefaultSize = 16;
+constexpr double kEndLabelScale = 0.85;
+constexpr double kEndLabelInset = 16;
+constexpr double kEndLabelSideOffset = 11;
+// How far a parallel label's centre stands off the line, in font sizes.
+constexpr double kParallelOffset = 0.7;
+constexpr double kMaskPadX = 5;
+constexpr double kMaskPadY = 2.5;
+
+void drawLineLabel(PaintContext& ctx, const Element& element, const std::vector<Point>& points) {
+  const std::string_view label = element.string(Field::Label);
+  if (label.empty()) return;
+  const std::string_view family = fontFamilyOf(element);
+  const double size = fontSizeOf(element, kCentreLabelDefaultSize);
+  const std::vector<std::string_view> lines = splitLines(label);
+  double widest = 0;
+  for (std::string_view line : lines) widest = std::max(widest, textMeasurer().lineWidth(line, size, family, false));
+  const bool parallel = element.string(Field::LabelPosition) == "parallel";
+  const LineLabelLayout layout = lineLabelLayout(points.front(), points.back(), parallel, size,
+                                                 static_cast<int>(lines.size()), widest, ctx.request.background);
+
+  QPainter& painter = ctx.painter;
+  painter.save();
+  if (layout.mask) {
+    painter.fillRect(QRectF(layout.mask->x, layout.mask->y, layout.mask->width, layout.mask->height),
+                     colorFromText(ctx.request.background, Qt::white));
+  }
+  painter.translate(layout.origin.x, layout.origin.y);
+  if (layout.angle != 0) painter.rotate(layout.angle * 180 / std::numbers::pi);
+  painter.setPen(strokeColorOf(element));
+  const QFont font = textFont(family, {size, false, false});
+  for (std::size_t i = 0; i < lines.size(); ++i) drawTextLine(painter, font, lines[i], layout.lineCentres[i], HAlign::Centre);
+  painter.restore();
+}
+
+void drawEndLabel(QPainter& painter, const QFont& font, std::string_view text, Point end, Point neighbour) {
+  if (text.empty()) return;
+  // An end label is one line: line breaks read as spaces.
+  std::string line(text);
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::replace(line.begin(), line.end(), '\r', ' ');
+  drawTextLine(painter, font, line, endLabelCentre(end, neighbour), HAlign::Centre);
+}
+
+void drawEndLabels(PaintContext& ctx, const Element& element, const std::vector<Point>& points) {
+  const std::string_view start = element.string(Field::StartLabel);
+  const std::string_view end = element.string(Field::EndLabel);
+  if (start.empty() && end.empty()) return;
+  const QFont font =
+      textFont(fontFamilyOf(element), {fontSizeOf(element, kEndLabelDefaultSize) * kEndLabelScale, false, false});
+  QPainter& painter = ctx.painter;
+  painter.save();
+  painter.setPen(strokeColorOf(element));
+  const std::size_t n = points.size();
+  drawEndLabel(painter, font, start, points[0], points[1]);
+  drawEndLabel(painter, font, end, points[n - 1], points[n - 2]);
+  painter.restore();
+}
+
+}  // namespace
+
+std::string_view startArrowheadOf(const Element& element) { return element.string(Field::StartArrowhead, "none"); }
+
+std::string_view endArrowheadOf(const Element& element) {
+  return element.string(Field::EndArrowhead, element.type() == "arrow" ? "arrow" : "none");
+}
+
+void drawConnectorShape(PaintContext& ctx, const Element& element) {
+  const std::vector<Point> points = absolutePoints(element);
+  if (points.size() < 2) return;
+  ctx.sketch.polyline(toSketchPoints(points), sketchOptions(element));
+  const std::size_t n = points.size();
+  drawArrowhead(ctx.sketch, element, points[0], points[1], startArrowheadOf(element));
+  drawArrowhead(ctx.sketch, element, points[n - 1], points[n - 2], endArrowheadOf(element));
+}
+
+void drawConnectorLabels(PaintContext& ctx, const Element& element, bool edited) {
+  const std::vector<Point> points = absolutePoints(element);
+  if (points.size() < 2) return;
+  if (!edited) drawLineLabel(ctx, element, points);
+  drawEndLabels(ctx, element, points);
+}
+
+LineLabelLayout lineLabelLayout(Point first, Point last, bool parallel, double fontSize, int lineCount,
+                                double widestLine, std::string_view background) {
+  LineLabelLayout layout;
+  // The midpoint of the ends, not of the polyline: a bent line keeps its label
+  // between its ends.
+  layout.origin = {(first.x + last.x) / 2, (first.y + last.y) / 2};
+  layout.fontSize = fontSize;
+  layout.lineHeight = kLineHeightFactor * fontSize;
+  const double blockOffset = (lineCount - 1) * layout.lineHeight / 2;
+  double top = -blockOffset;
+  if (parallel) {
+    // Turned with the line but never upside down: the text reads left to right
+    // (or downwards) and stands on the side that is up in the turned frame.
+    double angle = std::atan2(last.y - first.y, last.x - first.x);
+    if (angle > std::numbers::pi / 2) angle -= std::numbers::pi;
+    if (angle < -std::numbers::pi / 2) angle += std::numbers::pi;
+    layout.angle = angle;
+    top -= kParallelOffset * fontSize;
+  } else if (sketch::isPaintedColor(background) && colorFromText(background, QColor()).isValid()) {
+    const double height = lineCount * layout.lineHeight;
+    layout.mask = Rect{layout.origin.x - widestLine / 2 - kMaskPadX, layout.origin.y - height / 2 - kMaskPadY,
+                       widestLine + 2 * kMaskPadX, height + 2 * kMaskPadY};
+  }
+  for (int i = 0; i < lineCount; ++i) layout.lineCentres.push_back({0, top + i * layout.lineHeight});
+  return layout;
+}
+
+Point endLabelCentre(Point end, Point neighbour) {
+  const double dx = neighbour.x - end.x;
+  const double dy = neighbour.y - end.y;
+  double length = std::hypot(dx, dy);
+  if (length == 0) length = 1;
+  const Point d{dx / length, dy / length};
+  return {end.x + kEndLabelInset * d.x - kEndLabelSideOffset * d.y,
+          end.y + kEndLabelInset * d.y + kEndLabelSideOffset * d.x};
+}
+
+}  // namespace plenk
