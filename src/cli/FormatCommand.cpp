@@ -1,5 +1,4 @@
-#include <fstream>
-#include <sstream>
+#include <QFile>
 
 #include "cli/CliCommands.h"
 #include "editor/model/Document.h"
@@ -7,18 +6,17 @@
 namespace plenk {
 
 bool readWholeFile(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "Failed to read " + path + ": cannot open the file";
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = "Failed to read " + path + ": " + file.errorString().toStdString();
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    error = "Failed to read " + path + ": read error";
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    error = "Failed to read " + path + ": " + file.errorString().toStdString();
     return false;
   }
-  text = std::move(ss).str();
+  text.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   return true;
 }
 
