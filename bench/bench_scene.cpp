@@ -90,7 +90,8 @@ class SceneMaker {
   }
 
   Element text(double x, double y) {
-    const std::string t = words(2 + rng_() % 4) + (rng_() % 2 ? "\n" + words(3) : "");
+    std::string t = words(2 + rng_() % 4);
+    if (rng_() % 2) t.append("\n").append(words(3));
     const TextSize size = measureText(t, style_.fontSize, style_.fontFamily);
     return createElement("text", x, y, style_)
         .with({{Field::Width, Json(size.width)}, {Field::Height, Json(size.height)}, {Field::Text, Json(t)}});
@@ -187,7 +188,10 @@ class SceneMaker {
   }
   std::string words(unsigned n) {
     std::string out;
-    for (unsigned k = 0; k < n; ++k) out += (k ? " " : "") + word();
+    for (unsigned k = 0; k < n; ++k) {
+      if (k) out += ' ';
+      out += word();
+    }
     return out;
   }
   static std::string capitalised(std::string w) {
