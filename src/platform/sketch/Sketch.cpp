@@ -121,13 +121,21 @@ class Generator {
     const double bowScale = o_.bowing * r * std::min(len * 0.012, 3.0);
     const double side = off * 0.4;
     for (int p = 0; p < passes; ++p) {
-      const double extA = over * (rnd_.next() * 1.25 - 0.25);
-      const double extB = over * (rnd_.next() * 1.25 - 0.25);
-      const Point A{a.x - ux * extA + rnd_.signedUnit() * off, a.y - uy * extA + rnd_.signedUnit() * off};
-      const Point B{b.x + ux * extB + rnd_.signedUnit() * off, b.y + uy * extB + rnd_.signedUnit() * off};
-      const double bow = bowScale * rnd_.signedUnit();
-      const double t1 = 0.2 + 0.2 * rnd_.next(), t2 = 0.6 + 0.2 * rnd_.next();
-      const double w1 = bow + rnd_.signedUnit() * side, w2 = bow + rnd_.signedUnit() * side;
+      double r0, r1, r2, r3, r4, r5, r6, r7, r8, r9, r10, r11;
+      rnd_.nextPair(r0, r1);
+      rnd_.nextPair(r2, r3);
+      rnd_.nextPair(r4, r5);
+      rnd_.nextPair(r6, r7);
+      rnd_.nextPair(r8, r9);
+      rnd_.nextPair(r10, r11);
+      (void)r11;
+      const double extA = over * (r0 * 1.25 - 0.25);
+      const double extB = over * (r1 * 1.25 - 0.25);
+      const Point A{a.x - ux * extA + (r2 * 2 - 1) * off, a.y - uy * extA + (r3 * 2 - 1) * off};
+      const Point B{b.x + ux * extB + (r4 * 2 - 1) * off, b.y + uy * extB + (r5 * 2 - 1) * off};
+      const double bow = bowScale * (r6 * 2 - 1);
+      const double t1 = 0.2 + 0.2 * r7, t2 = 0.6 + 0.2 * r8;
+      const double w1 = bow + (r9 * 2 - 1) * side, w2 = bow + (r10 * 2 - 1) * side;
       const double ex = B.x - A.x, ey = B.y - A.y;
       push({OpKind::Move, A, {}, {}});
       push({OpKind::Cubic,

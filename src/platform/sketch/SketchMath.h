@@ -65,6 +65,17 @@ class Random {
     z ^= z >> 31;
     return static_cast<double>(z >> 11) * 0x1.0p-53;
   }
+  // Two uniforms in [0, 1) from one step, 32 bits each (ample for a pen's
+  // wobble): the hot straight-stroke path draws its numbers in pairs.
+  void nextPair(double& a, double& b) {
+    state_ += 0x9E3779B97F4A7C15ull;
+    std::uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    a = static_cast<double>(static_cast<std::uint32_t>(z >> 32)) * 0x1.0p-32;
+    b = static_cast<double>(static_cast<std::uint32_t>(z)) * 0x1.0p-32;
+  }
   // Uniform in [-1, 1).
   double signedUnit() { return next() * 2.0 - 1.0; }
   // Uniform in [lo, hi).

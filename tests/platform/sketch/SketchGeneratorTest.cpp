@@ -151,9 +151,9 @@ TEST(SketchDeterminism, AnotherSeedGivesOtherStrokes) {
 // The random sequence and the trigonometry are our own and use only exactly
 // rounded arithmetic, so these fingerprints hold on every platform and compiler.
 TEST(SketchDeterminism, PinnedFingerprintsHoldOnEveryPlatform) {
-  EXPECT_EQ(fingerprint(sketchRectangle(10, 20, 200, 120, opts(1))), 3201418233113265984ull) << "rectangle";
-  EXPECT_EQ(fingerprint(sketchEllipse(100, 80, 180, 110, opts(2, FillStyle::CrossHatch))), 7947850481509802465ull) << "ellipse";
-  EXPECT_EQ(fingerprint(sketchPath(kHolePath, opts(1, FillStyle::Dots))), 14074330575420477322ull) << "path";
+  EXPECT_EQ(fingerprint(sketchRectangle(10, 20, 200, 120, opts(1))), 13701537778883133587ull) << "rectangle";
+  EXPECT_EQ(fingerprint(sketchEllipse(100, 80, 180, 110, opts(2, FillStyle::CrossHatch))), 12325465839065381864ull) << "ellipse";
+  EXPECT_EQ(fingerprint(sketchPath(kHolePath, opts(1, FillStyle::Dots))), 3322739320404316204ull) << "path";
 }
 
 // ---- roughness 0 ---------------------------------------------------------------
