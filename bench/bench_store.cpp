@@ -5,15 +5,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <malloc.h>
-#else
-#include <malloc.h>
-#endif
+#include <malloc.h>  // malloc_usable_size (glibc), _msize (Windows)
 
 #include "BenchScene.h"
 #include "editor/model/SceneStore.h"
