@@ -81,16 +81,17 @@ void freehandOutline(std::span<const StrokeSample> samples, const FreehandOption
     const StrokeSample& in = samples[i];
     if (!std::isfinite(in.x) || !std::isfinite(in.y)) continue;
     const double nx = px + (in.x - px) * t, ny = py + (in.y - py) * t;
-    const double step = std::sqrt((nx - px) * (nx - px) + (ny - py) * (ny - py));
+    const double step2 = (nx - px) * (nx - px) + (ny - py) * (ny - py);
     if (o.simulatePressure) {
       // Fast, long steps press lightly; slow, short ones press hard. The
       // pressure eases towards its target so the width changes smoothly.
+      const double step = std::sqrt(step2);
       const double target = 1 - std::min(1.0, step / o.size);
       pressure += (target - pressure) * std::min(1.0, 0.25 + step / o.size * 0.5);
     } else {
       pressure = clamp01(in.pressure);
     }
-    if (step < 1e-9) {
+    if (step2 < 1e-18) {
       // No movement: keep the point, let it press harder or softer.
       pts.back().radius = std::max(pts.back().radius, strokeWidthAt(pressure, o) / 2);
       continue;
@@ -130,33 +131,34 @@ void freehandOutline(std::span<const StrokeSample> samples, const FreehandOption
   Point lastRight = out.front();
   right.push_back(lastRight);
 
-  double inx = d0x, iny = d0y;  // direction of the segment arriving at point i
+  // Direction of the segment arriving at point i, not normalised: only the
+  // sign of its dot product with the next one matters, except at corners.
+  double inx = pts[1].x - pts[0].x, iny = pts[1].y - pts[0].y;
   for (std::size_t i = 1; i + 1 < n; ++i) {
     const Steady& p = pts[i];
-    double outx, outy;
-    unit(pts[i + 1].x - p.x, pts[i + 1].y - p.y, outx, outy);
-    const double dot = inx * outx + iny * outy;
-    if (dot < 0) {
+    const double outx = pts[i + 1].x - p.x, outy = pts[i + 1].y - p.y;
+    if (inx * outx + iny * outy < 0) {
       // A sharp turn: sweep both sides round the corner so it stays round.
-      const double cross = inx * outy - iny * outx;
-      const double turn = std::atan2(cross, dot);
+      double ix, iy, ox, oy;
+      unit(inx, iny, ix, iy);
+      unit(outx, outy, ox, oy);
+      const double turn = std::atan2(ix * oy - iy * ox, ix * ox + iy * oy);
       const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(turn) / (kPi / kCapSteps))));
       for (int k = 0; k <= steps; ++k) {
         const double a = turn * k / steps;
         const double ca = std::cos(a), sa = std::sin(a);
-        const double dx = inx * ca - iny * sa, dy = inx * sa + iny * ca;
-        const Point l{p.x - dy * p.radius, p.y + dx * p.radius};
-        const Point r{p.x + dy * p.radius, p.y - dx * p.radius};
-        out.push_back(l);
-        right.push_back(r);
+        const double dx = ix * ca - iy * sa, dy = ix * sa + iy * ca;
+        out.push_back({p.x - dy * p.radius, p.y + dx * p.radius});
+        right.push_back({p.x + dy * p.radius, p.y - dx * p.radius});
       }
       lastLeft = out.back();
       lastRight = right.back();
     } else {
-      double tx, ty;
-      unit(pts[i + 1].x - pts[i - 1].x, pts[i + 1].y - pts[i - 1].y, tx, ty);
-      const Point l{p.x - ty * p.radius, p.y + tx * p.radius};
-      const Point r{p.x + ty * p.radius, p.y - tx * p.radius};
+      // Offset along the normal of the chord through the neighbours.
+      const double tx = pts[i + 1].x - pts[i - 1].x, ty = pts[i + 1].y - pts[i - 1].y;
+      const double k = p.radius / std::sqrt(tx * tx + ty * ty);
+      const Point l{p.x - ty * k, p.y + tx * k};
+      const Point r{p.x + ty * k, p.y - tx * k};
       if ((l.x - lastLeft.x) * (l.x - lastLeft.x) + (l.y - lastLeft.y) * (l.y - lastLeft.y) >= minDist2) {
         out.push_back(l);
         lastLeft = l;
@@ -169,6 +171,7 @@ void freehandOutline(std::span<const StrokeSample> samples, const FreehandOption
     inx = outx;
     iny = outy;
   }
+  unit(inx, iny, inx, iny);
 
   // End cap: from the left side round the front to the right side.
   const Steady& e = pts[n - 1];
