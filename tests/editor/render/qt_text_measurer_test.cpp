@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 
-#include "assets/BundledFonts.h"
+#include "../../assets/GuiApp.h"
 #include "assets/FontList.h"
 #include "editor/model/Element.h"
 #include "editor/model/Style.h"
@@ -16,14 +15,7 @@ namespace {
 
 class QtTextMeasurerTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "render_test";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-    ASSERT_TRUE(registerBundledFonts().isEmpty());
-  }
+  static void SetUpTestSuite() { testing::guiApp(); }
   void TearDown() override { setTextMeasurer(nullptr); }
 
   QtTextMeasurer measurer;
