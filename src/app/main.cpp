@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "assets/BundledFonts.h"
+#include "editor/render/QtTextMeasurer.h"
 #include "editor/shell/EditorEntry.h"
 #include "host/AppContext.h"
 #include "host/Startup.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   // Before any window exists, so the first paint already measures text in
   // the diagram fonts.
   plenk::registerBundledFonts();
+  plenk::installQtTextMeasurer();
 
   return plenk::runHost(argc, argv, [](const plenk::PageContext& context) { return plenk::createEditorPage(context); });
 }
