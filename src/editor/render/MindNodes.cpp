@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/model/MindMetrics.h"
+#include "editor/render/ImageCache.h"
 #include "editor/render/TextBoxes.h"
 #include "editor/render/TextDrawing.h"
 #include "platform/sketch/SketchOptions.h"
@@ -150,6 +151,16 @@ void drawMindNode(PaintContext& ctx, const Element& element, bool edited) {
     const std::string_view background = element.string(Field::BackgroundColor);
     const QColor fallback = colorFromText(kRootDefaultFill);
     painter.fillPath(outline, sketch::isPaintedColor(background) ? colorFromText(background, fallback) : fallback);
+    const std::string_view src = element.string(Field::Src);
+    if (!src.empty()) {
+      // Until the picture decodes, the box colour shows; the load callback repaints.
+      if (const std::optional<QImage> image = ImageCache::instance().imageFor(src, ctx.request.onImageLoad)) {
+        painter.save();
+        painter.setClipPath(outline, Qt::IntersectClip);
+        painter.drawImage(QRectF(box.x, box.y, box.width, box.height), *image);
+        painter.restore();
+      }
+    }
     painter.strokePath(outline, QPen(strokeColorOf(element), kRootBorder));
   }
 

@@ -28,7 +28,7 @@ void drawText(PaintContext& ctx, const Element& element) {
   painter.setPen(strokeColorOf(element));
   double top = element.y();
   for (std::string_view line : splitLines(text)) {
-    drawTextLine(painter, font, line, {element.x(), top + lineHeight / 2}, HAlign::Left);
+    drawTextLine(painter, font, line, {element.x(), top}, HAlign::Left, VAlign::Top);
     top += lineHeight;
   }
   painter.restore();
@@ -87,7 +87,7 @@ void drawNote(PaintContext& ctx, const Element& element) {
     painter.setPen(stroke);
     double top = y + kNotePadding;
     for (const std::string& line : wrapText(text, w - 2 * kNotePadding, size, family)) {
-      drawTextLine(painter, font, line, {x + kNotePadding, top + lineHeight / 2}, HAlign::Left);
+      drawTextLine(painter, font, line, {x + kNotePadding, top}, HAlign::Left, VAlign::Top);
       top += lineHeight;
     }
   }

@@ -44,13 +44,17 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
-void drawTextLine(QPainter& painter, const QFont& font, std::string_view line, Point at, HAlign align) {
+void drawTextLine(QPainter& painter, const QFont& font, std::string_view line, Point at, HAlign align,
+                  VAlign valign) {
   if (line.empty()) return;
   const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
   const QFontMetricsF metrics(font);
   double left = at.x;
   if (align == HAlign::Centre) left -= metrics.horizontalAdvance(text) / 2;
-  const double baseline = at.y + (metrics.ascent() - metrics.descent()) / 2;
+  const double extent = metrics.ascent() + metrics.descent();
+  const double em = font.pixelSize() > 0 ? font.pixelSize() : extent;
+  const double emAscent = extent > 0 ? em * metrics.ascent() / extent : em;
+  const double baseline = valign == VAlign::Top ? at.y + emAscent : at.y + emAscent - em / 2;
   painter.setFont(font);
   painter.drawText(QPointF(left, baseline), text);
 }

@@ -3,8 +3,13 @@
 //
 // Text is drawn with the very QFont the text measurer uses (fontFromList at the
 // world-unit size), under the painter's camera transform, so measured and drawn
-// widths agree at every zoom. A line's glyphs are centred on its line box: the
-// baseline sits (ascent - descent) / 2 below the box's vertical centre.
+// widths agree at every zoom.
+//
+// Vertical placement works on the em box: the font's ascent and descent scaled
+// so that together they make one font size. A top-aligned line has the em box's
+// top at the given y; a middle-aligned line has the em box's middle there. Fonts
+// with tall ascenders (Playpen Sans reaches 1.5 em from ascent to descent) then
+// still sit where a font of ordinary proportions would.
 
 #include <QFont>
 #include <QPainter>
@@ -38,9 +43,11 @@ QColor strokeColorOf(const Element& element);
 std::vector<std::string_view> splitLines(std::string_view text);
 
 enum class HAlign { Left, Centre };
+enum class VAlign { Top, Middle };
 
-// Draws one line whose box is vertically centred on `at.y`, starting at `at.x`
-// (Left) or centred on it (Centre), in the painter's current pen.
-void drawTextLine(QPainter& painter, const QFont& font, std::string_view line, Point at, HAlign align);
+// Draws one line starting at `at.x` (Left) or centred on it (Centre), its em
+// box's top (Top) or middle (Middle) at `at.y`, in the painter's current pen.
+void drawTextLine(QPainter& painter, const QFont& font, std::string_view line, Point at, HAlign align,
+                  VAlign valign = VAlign::Middle);
 
 }  // namespace plenk

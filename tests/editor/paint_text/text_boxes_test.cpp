@@ -72,9 +72,9 @@ TEST_F(TextPaint, TextLinesStepByALineHeight) {
   drawText(canvas.ctx, elementFrom(R"~({"type": "text", "x": 10, "y": 10, "text": "H\nH", "fontSize": 20,
       "strokeColor": "#000000"})~"));
   const std::vector<int> rows = canvas.inkRows(0, 200);
-  const auto first = inkSpan(rows, 0, 35);
-  const auto second = inkSpan(rows, 35, 120);
-  ASSERT_GE(first.first, 10);
+  const auto first = inkSpan(rows, 0, 30);
+  const auto second = inkSpan(rows, 30, 120);
+  ASSERT_GE(first.first, 5);  // capitals reach up to about the em box top at y = 10
   EXPECT_EQ(second.first - first.first, 25);
   EXPECT_EQ(second.second - first.second, 25);
   // Left-aligned at x: no ink left of it.
