@@ -52,7 +52,9 @@ ours_median() {  # benchmark name -> median real time in ns
 fmt() { node -e 'const v=+process.argv[1];console.log(v>=1e6?(v/1e6).toFixed(3)+"ms":v>=1e3?(v/1e3).toFixed(2)+"us":v.toFixed(0)+"ns")' "$1"; }
 
 for t in "${topics[@]}"; do
-  (cd "$work" && node "$root/bench/compare/$t.mjs") | while read -r name bm anchor; do
+  # Run a copy inside the work folder, so its imports find the packages there.
+  cp "bench/compare/$t.mjs" "$work/$t.mjs"
+  (cd "$work" && node "$work/$t.mjs") | while read -r name bm anchor; do
     ours="$(ours_median "$bm")"
     ratio="$(node -e 'console.log((+process.argv[1]/+process.argv[2]).toFixed(2))' "$anchor" "$ours")"
     echo "$name ours=$(fmt "$ours") anchor=$(fmt "$anchor") ratio=$ratio"

@@ -1,8 +1,8 @@
 #pragma once
-// The freehand outliner (Part 2.4): turns pointer samples with pressures into
+// The freehand outliner: turns pointer samples with pressures into
 // one polygon that outlines a stroke of varying width. Standard library only.
 //
-// Meaning of the options, as the specification states them:
+// Meaning of the options:
 // - size: the stroke's width at pressure 0.5;
 // - thinning: how pressure changes the width: width = size x (1 + thinning x (2p - 1)),
 //   so at thinning 0.6 it runs 0.4 x size (p 0), size (p 0.5), 1.6 x size (p 1);

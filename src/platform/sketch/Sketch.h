@@ -1,6 +1,6 @@
 #pragma once
 // The sketch generator: turns geometry plus SketchOptions into the drawing
-// operations of a hand-drawn-looking shape (Part 2.1, "The sketch renderer").
+// operations of a hand-drawn-looking shape.
 //
 // Promises the scene relies on:
 // - deterministic: the same options and geometry give the same operations on

@@ -1,7 +1,7 @@
 #pragma once
-// The options of one sketch call: what Part 2.1's `sketchOptions` produces from
-// an element's style fields, plus the few drawing parameters the specification
-// leaves to the renderer (with the defaults that give Plenk's look).
+// The options of one sketch call: what the scene painter derives from
+// an element's style fields, plus the few drawing parameters that belong to
+// the renderer alone (with the defaults that give Plenk's look).
 
 #include <cstdint>
 #include <string>
@@ -36,11 +36,11 @@ struct SketchOptions {
   // "transparent", not "none"). Polyline and line are never filled.
   std::string fillColor;
   FillStyle fillStyle = FillStyle::Hachure;
-  // Width of hatch lines, or diameter of dots. Below 0: Part 2.1's rule
+  // Width of hatch lines, or diameter of dots. Below 0: the usual rule
   // (dots: max(1.5, strokeWidth), other styles: strokeWidth / 2).
   double fillWeight = -1.0;
 
-  // Parameters the specification leaves to the renderer.
+  // Parameters that belong to the renderer alone.
   // Angle of hatch lines in degrees (0 = horizontal, negative = rising to the right).
   double hachureAngle = -41.0;
   // Distance between hatch lines (and dots); below 0: 4 x strokeWidth (at least 1).
@@ -51,12 +51,12 @@ struct SketchOptions {
   bool doubleStroke = true;
 };
 
-// Part 2.1's `dashPattern` rule for an element's `strokeStyle`: with
+// The `dashPattern` rule for an element's `strokeStyle`: with
 // w = max(strokeWidth, 1), `dashed` gives dash 4w and gap 4w, `dotted` dash w
 // and gap 3w, anything else no pattern.
 std::vector<double> dashPatternFor(std::string_view strokeStyle, double strokeWidth);
 
-// Part 2.1's fill weight: dots max(1.5, strokeWidth), other styles strokeWidth / 2.
+// The fill weight: dots max(1.5, strokeWidth), other styles strokeWidth / 2.
 double fillWeightFor(FillStyle style, double strokeWidth);
 
 // True when `color` names a colour that paints (not empty, "none", "transparent").

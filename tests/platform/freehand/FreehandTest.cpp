@@ -1,4 +1,4 @@
-// The freehand outliner's options mean what Part 2.4 says.
+// The freehand outliner's options mean what the editor promises its users.
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST(Freehand, WidthRuleOfPartTwoFour) {
 }
 
 TEST(Freehand, MouseStrokeHasAnEvenWidthOfSize) {
-  // Part 2.4: pressure 0.5 throughout gives strokeWidth x 4.5: 9 units for strokeWidth 2.
+  // Pressure 0.5 throughout gives strokeWidth x 4.5: 9 units for strokeWidth 2.
   for (double p : {0.0, 0.5, 1.0}) {
     const auto poly = freehandOutline(straight(200, 2, p), partTwoFour(2));
     ASSERT_GT(poly.size(), 10u);

@@ -1,4 +1,4 @@
-// The generator's promises (Part 2.1): deterministic, exact at roughness 0,
+// The generator's promises: deterministic, exact at roughness 0,
 // dashes only on outlines, even-odd fills, and the fill options.
 
 #include <gtest/gtest.h>
@@ -216,7 +216,7 @@ TEST(SketchExact, StadiumPathAtRoughnessZeroIsTheStadium) {
 }
 
 TEST(SketchExact, TallStadiumArcsAreScaledUpToACircle) {
-  // Part 2.1: a 60 x 200 stadium gets r = 30; its arcs must span 200, so they
+  // A 60 x 200 stadium gets r = 30; its arcs must span 200, so they
   // grow to radius 100 and the outline is a circle 200 across round the centre.
   const double x = 0, y = 0, w = 60, h = 200, r = 30;
   const std::string d = "M" + std::to_string(x + r) + " " + std::to_string(y) + " L" + std::to_string(x + w - r) +

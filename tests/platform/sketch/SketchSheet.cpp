@@ -40,7 +40,7 @@ std::string holePath(double x, double y) {
          " " + n(y + 80) + " L " + n(x) + " " + n(y + 80) + " Z M " + n(x + 22) + " " + n(y + 28) + " h 36 v 36 h -36 z";
 }
 
-// Stadium as Part 2.1 builds it.
+// Stadium as the scene painter builds it.
 std::string stadiumPath(double x, double y, double w, double h) {
   const double r = std::min(std::fabs(h) / 2, std::fabs(w) / 2);
   auto n = [](double v) { return std::to_string(v); };
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
 
   // Freehand strokes: pressure rising 0 -> 1 along a wave, at three sizes; steady
   // pressures 0, 0.5 and 1; speed-simulated pressure; and a sketchy closed loop
-  // with a hachure fill inside, as Part 2.4 draws a closed stroke.
+  // with a hachure fill inside, as the painter draws a closed stroke.
   for (int row = 0; row < 2; ++row) {
     const double y = kTop + (10 + row) * kCellH;
     p.setPen(Qt::black);
