@@ -82,6 +82,25 @@ TEST_F(TextPaint, TextLinesStepByALineHeight) {
   EXPECT_EQ(canvas.at(10 + 3, (first.first + first.second) / 2.0).rgb(), QColor(Qt::black).rgb());
 }
 
+TEST_F(TextPaint, DrawnWidthIsTheMeasuredWidthAtEveryZoom) {
+  // Boxes are sized by measuring; the text drawn in them must take that width
+  // whatever the zoom, or words would spill out of class boxes when zoomed.
+  const Element text = elementFrom(R"~({"type": "text", "x": 10, "y": 10, "text": "Mississippi wwwww",
+      "fontSize": 17, "strokeColor": "#000000"})~");
+  const double measured = textMeasurer().lineWidth("Mississippi wwwww", 17, kDefaultFontFamily, false);
+  for (const double scale : {0.5, 1.0, 2.5, 7.0}) {
+    Canvas canvas(static_cast<int>(measured) + 40, 50, scale);
+    drawText(canvas.ctx, text);
+    const QImage& image = canvas.done();
+    int rightmost = -1;
+    for (int px = 0; px < image.width(); ++px)
+      for (int py = 0; py < image.height(); ++py)
+        if (image.pixelColor(px, py).alpha() > 0) rightmost = px;
+    // Within one pixel and the last letter's side bearing.
+    EXPECT_NEAR((rightmost + 1) / scale, 10 + measured, 1 / scale + 0.5) << "scale " << scale;
+  }
+}
+
 TEST_F(TextPaint, MiddleLineOfAThreeLineLabelIsCentred) {
   const char* shape = R"~({"type": "rectangle", "x": 0, "y": 0, "width": 200, "height": 200, "fontSize": 20,
       "label": %s})~";
