@@ -1,0 +1,192 @@
+#include "cli/ExportCommand.h"
+
+#include <QColor>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+#include <unordered_set>
+
+#include "assets/BundledFonts.h"
+#include "cli/CliCommands.h"
+#include "editor/model/Document.h"
+#include "editor/render/PngExport.h"
+#include "editor/render/QtTextMeasurer.h"
+
+namespace plenk {
+namespace {
+
+constexpr const char* kExportUsage =
+    "usage: plenk-cli export FILE OUT.png [--scale N] [--background COLOUR] [--ids ID,ID...]\n"
+    "  --scale N            device pixels per unit, 1 to 4 (default 2)\n"
+    "  --background COLOUR  #rrggbb or transparent (default transparent)\n"
+    "  --ids ID,ID...       only these elements, in the document's order\n";
+
+struct ExportOptions {
+  std::string input;
+  std::string output;
+  int scale = 2;
+  std::string background = "transparent";
+  std::vector<std::string> ids;
+  bool idsGiven = false;
+};
+
+std::vector<std::string> splitIds(std::string_view text) {
+  std::vector<std::string> ids;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string_view::npos) comma = text.size();
+    std::string_view id = text.substr(start, comma - start);
+    while (!id.empty() && id.front() == ' ') id.remove_prefix(1);
+    while (!id.empty() && id.back() == ' ') id.remove_suffix(1);
+    if (!id.empty()) ids.emplace_back(id);
+    start = comma + 1;
+  }
+  return ids;
+}
+
+// Parses the arguments; false with a message for anything it does not accept.
+bool parseArgs(const std::vector<std::string>& args, ExportOptions& o, std::string& error) {
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool hasValue = false;
+    if (arg.rfind("--", 0) == 0) {
+      if (const size_t eq = arg.find('='); eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        hasValue = true;
+      }
+      if (arg != "--scale" && arg != "--background" && arg != "--ids") {
+        error = "Unknown option " + arg;
+        return false;
+      }
+      if (!hasValue) {
+        if (i + 1 >= args.size()) {
+          error = "Option " + arg + " needs a value";
+          return false;
+        }
+        value = args[++i];
+      }
+      if (arg == "--scale") {
+        int n = 0;
+        const auto r = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (r.ec != std::errc() || r.ptr != value.data() + value.size() || n < 1 || n > 4) {
+          error = "The scale must be a whole number from 1 to 4, not \"" + value + "\"";
+          return false;
+        }
+        o.scale = n;
+      } else if (arg == "--background") {
+        if (value != "transparent") {
+          const QColor c = QColor::fromString(QString::fromStdString(value));
+          if (value.empty() || value[0] != '#' || !c.isValid()) {
+            error = "The background must be a colour such as #ffffff, or transparent, not \"" + value + "\"";
+            return false;
+          }
+        }
+        o.background = value;
+      } else {
+        o.ids = splitIds(value);
+        o.idsGiven = true;
+        if (o.ids.empty()) {
+          error = "--ids needs at least one element id";
+          return false;
+        }
+      }
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 2) {
+    error = positional.size() < 2 ? "Missing the document or the output file" : "Too many arguments";
+    return false;
+  }
+  o.input = positional[0];
+  o.output = positional[1];
+  return true;
+}
+
+// Fonts and text measurement need a GUI application; the CLI has none of its own.
+void ensureGuiForRendering() {
+  static bool ready = false;
+  if (!QGuiApplication::instance()) {
+#ifndef _WIN32
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    static int argc = 1;
+    static char name[] = "plenk-cli";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QGuiApplication(argc, argv);
+    (void)app;
+  }
+  if (ready) return;
+  ready = true;
+  registerBundledFonts();
+  installQtTextMeasurer();
+}
+
+}  // namespace
+
+int runExportCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  (void)out;
+  ExportOptions o;
+  std::string error;
+  if (!parseArgs(args, o, error)) {
+    err << "plenk-cli export: " << error << "\n" << kExportUsage;
+    return 1;
+  }
+  std::string text;
+  if (!readWholeFile(o.input, text, error)) {
+    err << error << "\n";
+    return 1;
+  }
+  Result<Document> doc = parseDocument(text);
+  if (!doc.ok()) {
+    err << o.input << ": " << doc.error() << "\n";
+    return 1;
+  }
+  ElementList elements = doc->elements;
+  if (o.idsGiven) {
+    std::unordered_set<std::string_view> wanted(o.ids.begin(), o.ids.end());
+    for (const std::string& id : o.ids) {
+      if (!elements.find(id)) {
+        err << o.input << ": no element has the id \"" << id << "\"\n";
+        return 1;
+      }
+    }
+    std::vector<Element> chosen;
+    for (const Element& e : elements) {
+      if (wanted.count(e.id())) chosen.push_back(e);
+    }
+    elements = ElementList(std::move(chosen));
+  }
+  if (elements.empty()) {
+    err << o.input << ": nothing to export, the document has no elements\n";
+    return 1;
+  }
+
+  ensureGuiForRendering();
+  Result<QImage> image = renderPngImage(elements, o.scale, o.background);
+  if (!image.ok()) {
+    err << o.input << ": " << image.error() << "\n";
+    return 1;
+  }
+  const QByteArray png = encodePng(*image);
+  if (png.isEmpty()) {
+    err << "Failed to encode the picture as PNG\n";
+    return 1;
+  }
+  // Written next to the target and renamed over it: a failed write keeps the old file.
+  QSaveFile file(QString::fromStdString(o.output));
+  if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
+    err << "Failed to write " << o.output << ": " << file.errorString().toStdString() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace plenk

@@ -1,0 +1,16 @@
+#pragma once
+// `plenk-cli export FILE OUT.png [--scale N] [--background COLOUR] [--ids ID,ID...]`:
+// the document's elements (or only those ids, in list order) as the PNG the
+// editor's export writes. Exit 0 on success; 1 with a message on stderr and no
+// file written for a document with nothing to draw, an unreadable file, a bad
+// option or a picture too large to create.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace plenk {
+
+int runExportCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace plenk

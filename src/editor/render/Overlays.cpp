@@ -1,0 +1,12 @@
+#include "editor/render/Overlays.h"
+
+namespace plenk {
+
+// Empty until the canvas issue (Part 2.5): nothing of an overlay may show yet.
+void drawMarquee(PaintContext&, const Bounds&) {}
+void drawHighlight(PaintContext&, const Element&) {}
+void drawErrorFrames(PaintContext&, std::span<const Element* const>) {}
+void drawSelection(PaintContext&, std::span<const Element* const>, bool) {}
+void updateDotGrid(const PaintRequest&) {}
+
+}  // namespace plenk
