@@ -83,7 +83,7 @@ void drawNote(PaintContext& ctx, const Element& element) {
     const double lineHeight = kLineHeightFactor * size;
     const std::string_view family = fontFamilyOf(element);
     const QFont font = textFont(family, {size, false, false});
-    painter.setClipRect(QRectF(x, y, w, h), Qt::IntersectClip);
+    painter.setClipRect(QRectF(x, y, w, h).normalized(), Qt::IntersectClip);
     painter.setPen(stroke);
     double top = y + kNotePadding;
     for (const std::string& line : wrapText(text, w - 2 * kNotePadding, size, family)) {
