@@ -1,0 +1,60 @@
+// BM_PaintScene/N: one full paint of a mixed scene of N elements (every type,
+// a tenth filled, some rotated, some labelled), all in view, on a 1920 x 1080
+// ARGB32_Premultiplied surface at dpr 1. With PLENK_BENCH_DUMP_DIR set, the
+// scene document and its camera are written there for bench/compare/paint.mjs.
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "BenchScene.h"
+#include "editor/model/Document.h"
+#include "editor/model/Geometry.h"
+#include "editor/render/ScenePainter.h"
+
+namespace plenk {
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+PaintRequest paintRequestFor(int count) {
+  bench::useRealFonts();
+  PaintRequest request;
+  request.elements = bench::makeMixedScene(count, 7);
+  const Rect b = sceneBounds(request.elements).value_or(Rect{0, 0, 1, 1});
+  // Everything in view: the scene's bounds fitted into the surface.
+  const double zoom = std::min(kWidth / std::max(b.width, 1.0), kHeight / std::max(b.height, 1.0));
+  request.camera = Camera{b.x + b.width / 2 - kWidth / 2.0 / zoom, b.y + b.height / 2 - kHeight / 2.0 / zoom, zoom};
+  request.dpr = 1;
+  request.width = kWidth;
+  request.height = kHeight;
+  if (const char* dir = std::getenv("PLENK_BENCH_DUMP_DIR")) {
+    const std::string base = std::string(dir) + "/paint-" + std::to_string(count);
+    std::ofstream(base + ".plenk", std::ios::binary)
+        << serializeDocument(request.elements, Json("freestyle"), Json("#ffffff"));
+    std::ofstream camera(base + ".camera.json", std::ios::binary);
+    camera.precision(17);
+    camera << "{\"x\":" << request.camera.x << ",\"y\":" << request.camera.y << ",\"zoom\":" << request.camera.zoom
+        << ",\"width\":" << kWidth << ",\"height\":" << kHeight << "}\n";
+  }
+  return request;
+}
+
+void BM_PaintScene(benchmark::State& state) {
+  const PaintRequest request = paintRequestFor(static_cast<int>(state.range(0)));
+  QImage surface(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    paintScene(surface, request);
+    benchmark::DoNotOptimize(surface.constBits());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PaintScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace plenk
