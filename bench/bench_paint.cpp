@@ -54,6 +54,25 @@ void BM_PaintScene(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// The same scene without any text (labels, texts, notes' words, box rows):
+// shows how much of a paint is text layout and drawing.
+void BM_PaintSceneWithoutText(benchmark::State& state) {
+  PaintRequest request = paintRequestFor(static_cast<int>(state.range(0)));
+  std::vector<Element> bare;
+  for (const Element& e : request.elements) {
+    const std::string_view type = e.type();
+    if (type == "text" || type == "object" || type == "entity" || type == "mindNode") continue;
+    bare.push_back(e.without(Field::Label).without(Field::Text).without(Field::StartLabel).without(Field::EndLabel));
+  }
+  request.elements = ElementList(std::move(bare));
+  QImage surface(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    paintScene(surface, request);
+    benchmark::DoNotOptimize(surface.constBits());
+  }
+}
+BENCHMARK(BM_PaintSceneWithoutText)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_PaintScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
