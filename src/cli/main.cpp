@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/ExportCommand.h"
 #include "host/HostCli.h"
 
 namespace {
@@ -13,24 +14,33 @@ namespace {
 constexpr const char* kUsage =
     "usage: plenk-cli COMMAND ...\n"
     "  host COMMAND [ARGS_JSON]   run one host command with a JSON object of arguments\n"
-    "  format FILE                print a .plenk document in the file layout\n";
+    "  format FILE                print a .plenk document in the file layout\n"
+    "  export FILE OUT.png [--scale N] [--background COLOUR] [--ids ID,ID...]\n"
+    "                             render the document's elements to a PNG picture\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  // Arguments through Qt, so paths arrive as UTF-8 on every platform.
-  QCoreApplication app(argc, argv);
+  // Arguments through Qt, so paths arrive as UTF-8 on every platform. The
+  // application object goes again before a subcommand makes the kind it needs.
   std::vector<std::string> args;
-  const QStringList all = QCoreApplication::arguments();
-  for (qsizetype i = 1; i < all.size(); ++i) args.push_back(all[i].toStdString());
+  {
+    QCoreApplication probe(argc, argv);
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i) args.push_back(all[i].toStdString());
+  }
   if (args.empty()) {
     std::cerr << kUsage;
     return 2;
   }
   const std::string command = args.front();
   args.erase(args.begin());
-  if (command == "host") return plenk::runHostCli(args, std::cout, std::cerr);
+  if (command == "host") {
+    QCoreApplication app(argc, argv);
+    return plenk::runHostCli(args, std::cout, std::cerr);
+  }
+  if (command == "export") return plenk::runExportCli(args, std::cout, std::cerr);
   if (command == "format") return plenk::runFormatCli(args, std::cout, std::cerr);
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
