@@ -1,7 +1,14 @@
 #include "editor/render/TextDrawing.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QString>
+#include <QTextLayout>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "assets/FontList.h"
 #include "editor/model/Style.h"
@@ -44,19 +51,93 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
+namespace {
+
+// A line shaped once: its glyph runs (positioned from the layout's top-left),
+// the distance from that top to the baseline, and its advance. Shaping is the
+// dearest part of drawing text, and the same lines are drawn on every paint.
+struct ShapedLine {
+  std::shared_ptr<QTextLayout> layout;
+  double baselineOffset = 0;
+  double advance = 0;
+};
+
+struct FontInfo {
+  double ascent = 0;
+  double descent = 0;
+};
+
+class ShapedLineCache {
+ public:
+  ShapedLine line(const QFont& font, std::string_view text) {
+    std::string key = font.key().toStdString();
+    key += '\x1f';
+    key.append(text);
+    std::lock_guard lock(mutex_);
+    if (auto found = lines_.find(key); found != lines_.end()) return found->second;
+    // Keeps memory bounded for documents whose texts change all the time.
+    if (lines_.size() >= kMaxLines) lines_.clear();
+    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    auto layout = std::make_shared<QTextLayout>(qtext, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine textLine = layout->createLine();
+    if (textLine.isValid()) textLine.setLineWidth(1e9);
+    layout->endLayout();
+    ShapedLine shaped;
+    shaped.layout = layout;
+    shaped.baselineOffset = textLine.isValid() ? textLine.ascent() : 0;
+    shaped.advance = QFontMetricsF(font).horizontalAdvance(qtext);
+    return lines_.emplace(std::move(key), std::move(shaped)).first->second;
+  }
+
+  FontInfo info(const QFont& font) {
+    const QString key = font.key();
+    std::lock_guard lock(mutex_);
+    if (auto found = fonts_.constFind(key); found != fonts_.constEnd()) return found.value();
+    const QFontMetricsF metrics(font);
+    const FontInfo info{metrics.ascent(), metrics.descent()};
+    fonts_.insert(key, info);
+    return info;
+  }
+
+ private:
+  static constexpr std::size_t kMaxLines = 50000;
+  std::mutex mutex_;
+  std::unordered_map<std::string, ShapedLine> lines_;
+  QHash<QString, FontInfo> fonts_;
+};
+
+ShapedLineCache& shapedLines() {
+  static ShapedLineCache cache;
+  return cache;
+}
+
+}  // namespace
+
 void drawTextLine(QPainter& painter, const QFont& font, std::string_view line, Point at, HAlign align,
                   VAlign valign) {
   if (line.empty()) return;
-  const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-  const QFontMetricsF metrics(font);
+  ShapedLineCache& cache = shapedLines();
+  const ShapedLine shaped = cache.line(font, line);
+  const FontInfo info = cache.info(font);
   double left = at.x;
-  if (align == HAlign::Centre) left -= metrics.horizontalAdvance(text) / 2;
-  const double extent = metrics.ascent() + metrics.descent();
+  if (align == HAlign::Centre) left -= shaped.advance / 2;
+  const double extent = info.ascent + info.descent;
   const double em = font.pixelSize() > 0 ? font.pixelSize() : extent;
-  const double emAscent = extent > 0 ? em * metrics.ascent() / extent : em;
+  const double emAscent = extent > 0 ? em * info.ascent / extent : em;
   const double baseline = valign == VAlign::Top ? at.y + emAscent : at.y + emAscent - em / 2;
-  painter.setFont(font);
-  painter.drawText(QPointF(left, baseline), text);
+  if (painter.transform().type() > QTransform::TxScale) {
+    // Turned text takes another way through the paint engine; drawn directly
+    // it stays exactly as it has always looked.
+    painter.setFont(font);
+    painter.drawText(QPointF(left, baseline), shaped.layout->text());
+    return;
+  }
+  shaped.layout->draw(&painter, QPointF(left, baseline - shaped.baselineOffset));
 }
 
 }  // namespace plenk
