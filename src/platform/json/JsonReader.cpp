@@ -1,8 +1,9 @@
 #include "platform/json/JsonReader.h"
 
-#include <rapidjson/error/en.h>
-#include <rapidjson/reader.h>
-
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,60 +12,278 @@ namespace plenk {
 
 namespace {
 
-// Builds Json values from the reader's events. Values wait on one flat stack
-// until their container closes, so each container is allocated once at its
-// final size, and deep input cannot exhaust the call stack.
-class Builder {
+// A recursive-descent reader that builds Json values directly. Values wait on
+// one flat stack until their container closes, so every container is
+// allocated once at its final size. Nesting is limited, so recursion stays
+// shallow whatever the input.
+class Reader {
  public:
-  Builder() {
+  explicit Reader(std::string_view text) : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()) {
     values_.reserve(256);
     keys_.reserve(64);
   }
 
-  bool Null() { return put(Json()); }
-  bool Bool(bool b) { return put(Json(b)); }
-  bool Int(int i) { return put(Json(i)); }
-  bool Uint(unsigned u) { return put(Json(u)); }
-  bool Int64(int64_t i) { return put(Json(static_cast<double>(i))); }
-  bool Uint64(uint64_t u) { return put(Json(static_cast<double>(u))); }
-  bool Double(double d) { return put(Json(d)); }
-  bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
-  bool String(const char* s, rapidjson::SizeType len, bool) {
-    // Short texts repeat a lot in documents (colours, style words, fonts):
-    // equal ones share one string.
-    if (len > kInternLimit) return put(Json(std::string(s, len)));
-    std::string_view text(s, len);
-    auto it = interned_.find(text);
-    if (it == interned_.end()) {
-      Json value{std::string(text)};
-      it = interned_.emplace(value.asString(), value).first;
-    }
-    return put(it->second);
+  Result<Json> parse() {
+    skipSpace();
+    if (p_ == end_) return fail("The document is empty.");
+    if (!value(0)) return failure();
+    skipSpace();
+    if (p_ != end_) return fail("The document root must not be followed by other values.");
+    return std::move(values_.back());
   }
-  bool StartObject() { return open(); }
-  bool Key(const char* s, rapidjson::SizeType len, bool) {
-    keys_.emplace_back(s, len);
+
+ private:
+  // Short texts repeat a lot in documents (colours, style words, fonts):
+  // equal ones share one string.
+  static constexpr std::size_t kInternLimit = 48;
+
+  bool value(int depth) {
+    if (p_ == end_) return error("Invalid value.");
+    switch (*p_) {
+      case '{': return object(depth + 1);
+      case '[': return array(depth + 1);
+      case '"': return string(false);
+      case 't': return literal("true", Json(true));
+      case 'f': return literal("false", Json(false));
+      case 'n': return literal("null", Json());
+      default: return number();
+    }
+  }
+
+  bool literal(std::string_view word, Json v) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0) {
+      return error("Invalid value.");
+    }
+    p_ += word.size();
+    values_.push_back(std::move(v));
     return true;
   }
-  bool EndObject(rapidjson::SizeType count) {
-    const std::size_t first = values_.size() - count;
-    const std::size_t firstKey = keys_.size() - count;
+
+  bool number() {
+    const char* start = p_;
+    if (p_ < end_ && *p_ == '-') ++p_;
+    if (p_ == end_ || !isDigit(*p_)) return error("Invalid value.", start);
+    if (*p_ == '0') {
+      ++p_;
+    } else {
+      while (p_ < end_ && isDigit(*p_)) ++p_;
+    }
+    bool integral = true;
+    if (p_ < end_ && *p_ == '.') {
+      integral = false;
+      ++p_;
+      if (p_ == end_ || !isDigit(*p_)) return error("Missing fraction part in number.");
+      while (p_ < end_ && isDigit(*p_)) ++p_;
+    }
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+      integral = false;
+      ++p_;
+      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ == end_ || !isDigit(*p_)) return error("Missing exponent in number.");
+      while (p_ < end_ && isDigit(*p_)) ++p_;
+    }
+    const std::size_t len = static_cast<std::size_t>(p_ - start);
+    // Small integers, the common case, need no general conversion.
+    if (integral && len <= 16) {
+      long long v = 0;
+      std::from_chars(start, p_, v);
+      values_.emplace_back(static_cast<double>(v));
+      return true;
+    }
+    double v = 0;
+    const auto [end, ec] = std::from_chars(start, p_, v);
+    if (ec == std::errc::result_out_of_range) {
+      // Too large for a double is refused; too small reads as zero.
+      bool tooLarge = false;
+      for (const char* q = start; q < p_; ++q) {
+        if (*q == 'e' || *q == 'E') {
+          tooLarge = q[1] != '-';
+          break;
+        }
+        tooLarge = true;
+      }
+      if (tooLarge) return error("Number too big to be stored in double.", start);
+      v = 0;
+    } else if (ec != std::errc() || end != p_) {
+      return error("Invalid value.", start);
+    }
+    values_.emplace_back(v);
+    return true;
+  }
+
+  // Reads a string at p_ (on its opening quote) onto the value stack, or into
+  // key_ when it is an object key.
+  bool string(bool isKey) {
+    ++p_;
+    const char* start = p_;
+    // The plain part: most strings have no escapes at all.
+    while (p_ < end_) {
+      const unsigned char c = static_cast<unsigned char>(*p_);
+      if (c == '"' || c == '\\' || c < 0x20) break;
+      ++p_;
+    }
+    if (p_ == end_) return error("Missing a closing quotation mark in string.", start - 1);
+    if (*p_ == '"') {
+      const std::string_view text(start, static_cast<std::size_t>(p_ - start));
+      ++p_;
+      if (isKey) {
+        keys_.emplace_back(text);
+      } else {
+        pushString(text);
+      }
+      return true;
+    }
+    buffer_.assign(start, p_);
+    while (p_ < end_) {
+      const unsigned char c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        ++p_;
+        if (isKey) {
+          keys_.emplace_back(buffer_);
+        } else {
+          pushString(buffer_);
+        }
+        return true;
+      }
+      if (c < 0x20) return error("Invalid encoding in string.");
+      if (c != '\\') {
+        buffer_ += static_cast<char>(c);
+        ++p_;
+        continue;
+      }
+      if (++p_ == end_) break;
+      switch (*p_) {
+        case '"': buffer_ += '"'; break;
+        case '\\': buffer_ += '\\'; break;
+        case '/': buffer_ += '/'; break;
+        case 'b': buffer_ += '\b'; break;
+        case 'f': buffer_ += '\f'; break;
+        case 'n': buffer_ += '\n'; break;
+        case 'r': buffer_ += '\r'; break;
+        case 't': buffer_ += '\t'; break;
+        case 'u': {
+          unsigned code = 0;
+          if (!hex4(p_ + 1, code)) return error("Incorrect hex digit after \\u escape in string.");
+          p_ += 4;
+          if (code >= 0xd800 && code <= 0xdbff) {
+            unsigned low = 0;
+            if (end_ - p_ < 7 || p_[1] != '\\' || p_[2] != 'u' || !hex4(p_ + 3, low) || low < 0xdc00 ||
+                low > 0xdfff) {
+              return error("The surrogate pair in string is invalid.");
+            }
+            p_ += 6;
+            code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
+          } else if (code >= 0xdc00 && code <= 0xdfff) {
+            return error("The surrogate pair in string is invalid.");
+          }
+          appendUtf8(code);
+          break;
+        }
+        default:
+          return error("Invalid escape character in string.");
+      }
+      ++p_;
+    }
+    return error("Missing a closing quotation mark in string.", start - 1);
+  }
+
+  void pushString(std::string_view text) {
+    if (text.size() > kInternLimit) {
+      values_.emplace_back(std::string(text));
+      return;
+    }
+    auto it = interned_.find(text);
+    if (it == interned_.end()) {
+      Json v{std::string(text)};
+      it = interned_.emplace(v.asString(), v).first;
+    }
+    values_.push_back(it->second);
+  }
+
+  bool array(int depth) {
+    if (depth > kJsonMaxDepth) return tooDeep();
+    ++p_;
+    const std::size_t first = values_.size();
+    skipSpace();
+    if (p_ < end_ && *p_ == ']') {
+      ++p_;
+      values_.emplace_back(JsonArray{});
+      return true;
+    }
+    for (;;) {
+      skipSpace();
+      if (!value(depth)) return false;
+      skipSpace();
+      if (p_ == end_) return error("Missing a comma or ']' after an array element.");
+      if (*p_ == ',') {
+        ++p_;
+        continue;
+      }
+      if (*p_ == ']') {
+        ++p_;
+        break;
+      }
+      return error("Missing a comma or ']' after an array element.");
+    }
+    JsonArray items(std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(first)),
+                    std::make_move_iterator(values_.end()));
+    values_.resize(first);
+    values_.emplace_back(std::move(items));
+    return true;
+  }
+
+  bool object(int depth) {
+    if (depth > kJsonMaxDepth) return tooDeep();
+    ++p_;
+    const std::size_t first = values_.size();
+    const std::size_t firstKey = keys_.size();
+    skipSpace();
+    if (p_ < end_ && *p_ == '}') {
+      ++p_;
+      values_.emplace_back(JsonObject{});
+      return true;
+    }
+    for (;;) {
+      skipSpace();
+      if (p_ == end_ || *p_ != '"') return error("Missing a name for object member.");
+      if (!string(true)) return false;
+      skipSpace();
+      if (p_ == end_ || *p_ != ':') return error("Missing a colon after a name of object member.");
+      ++p_;
+      skipSpace();
+      if (!value(depth)) return false;
+      skipSpace();
+      if (p_ == end_) return error("Missing a comma or '}' after an object member.");
+      if (*p_ == ',') {
+        ++p_;
+        continue;
+      }
+      if (*p_ == '}') {
+        ++p_;
+        break;
+      }
+      return error("Missing a comma or '}' after an object member.");
+    }
+    const std::size_t count = values_.size() - first;
     JsonObject members;
     members.reserve(count);
-    // A repeated key keeps its first place and takes the later value.
-    // Objects with many keys find repeats through an index.
+    // A repeated key keeps its first place and takes the later value. A small
+    // filter of (length, first letter) spares the search for most keys.
+    std::uint64_t seen = 0;
     std::unordered_map<std::string_view, std::size_t> index;
     const bool indexed = count > 32;
     for (std::size_t i = 0; i < count; ++i) {
       std::string& key = keys_[firstKey + i];
+      const std::uint64_t bit = std::uint64_t{1} << ((key.size() * 7 + (key.empty() ? 0 : key[0])) & 63);
       JsonMember* earlier = nullptr;
       if (indexed) {
         if (auto it = index.find(key); it != index.end()) earlier = &members[it->second];
-      } else {
+      } else if (seen & bit) {
         for (JsonMember& m : members) {
           if (m.key == key) earlier = &m;
         }
       }
+      seen |= bit;
       if (earlier) {
         earlier->value = std::move(values_[first + i]);
       } else {
@@ -74,74 +293,131 @@ class Builder {
     }
     values_.resize(first);
     keys_.resize(firstKey);
-    --depth_;
-    return put(Json(std::move(members)));
-  }
-  bool StartArray() { return open(); }
-  bool EndArray(rapidjson::SizeType count) {
-    const std::size_t first = values_.size() - count;
-    JsonArray items(std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(first)),
-                    std::make_move_iterator(values_.end()));
-    values_.resize(first);
-    --depth_;
-    return put(Json(std::move(items)));
+    values_.emplace_back(std::move(members));
+    return true;
   }
 
-  bool tooDeep() const { return tooDeep_; }
-  Json take() { return values_.empty() ? Json() : std::move(values_.back()); }
+  void skipSpace() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
 
- private:
-  bool open() {
-    if (++depth_ > kJsonMaxDepth) {
-      tooDeep_ = true;
-      return false;
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+  bool hex4(const char* q, unsigned& out) const {
+    if (end_ - q < 4) return false;
+    out = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = q[i];
+      out <<= 4;
+      if (c >= '0' && c <= '9') out |= static_cast<unsigned>(c - '0');
+      else if (c >= 'a' && c <= 'f') out |= static_cast<unsigned>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F') out |= static_cast<unsigned>(c - 'A' + 10);
+      else return false;
     }
     return true;
   }
 
-  bool put(Json v) {
-    values_.push_back(std::move(v));
-    return true;
+  void appendUtf8(unsigned code) {
+    if (code < 0x80) {
+      buffer_ += static_cast<char>(code);
+    } else if (code < 0x800) {
+      buffer_ += static_cast<char>(0xc0 | (code >> 6));
+      buffer_ += static_cast<char>(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+      buffer_ += static_cast<char>(0xe0 | (code >> 12));
+      buffer_ += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+      buffer_ += static_cast<char>(0x80 | (code & 0x3f));
+    } else {
+      buffer_ += static_cast<char>(0xf0 | (code >> 18));
+      buffer_ += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+      buffer_ += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+      buffer_ += static_cast<char>(0x80 | (code & 0x3f));
+    }
   }
 
-  static constexpr rapidjson::SizeType kInternLimit = 48;
+  bool tooDeep() {
+    message_ = "JSON is nested too deeply (more than " + std::to_string(kJsonMaxDepth) + " levels)";
+    offset_ = static_cast<std::size_t>(p_ - begin_);
+    return false;
+  }
+
+  bool error(const char* message, const char* at = nullptr) {
+    message_ = message;
+    offset_ = static_cast<std::size_t>((at ? at : p_) - begin_);
+    return false;
+  }
+
+  Result<Json> fail(const char* message) {
+    error(message);
+    return failure();
+  }
+
+  Result<Json> failure() const {
+    return Result<Json>::fail(message_ + " (at offset " + std::to_string(offset_) + ")");
+  }
+
+  const char* p_;
+  const char* begin_;
+  const char* end_;
   std::vector<Json> values_;
-  std::unordered_map<std::string_view, Json> interned_;
   std::vector<std::string> keys_;
-  int depth_ = 0;
-  bool tooDeep_ = false;
+  std::string buffer_;
+  std::unordered_map<std::string_view, Json> interned_;
+  std::string message_;
+  std::size_t offset_ = 0;
 };
 
 }  // namespace
 
-Result<Json> parseJson(std::string_view text) {
-  Builder builder;
-  rapidjson::Reader reader;
-  // Parsing in place on a private copy lets the reader hand out strings
-  // without staging them in a buffer of its own.
-  std::string buffer(text);
-  rapidjson::InsituStringStream stream(buffer.data());
-  constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
-                              rapidjson::kParseFullPrecisionFlag |
-                              rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag;
-  rapidjson::ParseResult ok = reader.Parse<kFlags>(stream, builder);
-  if (builder.tooDeep()) {
-    return Result<Json>::fail("JSON is nested too deeply (more than " + std::to_string(kJsonMaxDepth) +
-                              " levels) at offset " + std::to_string(ok.Offset()));
-  }
-  if (!ok) {
-    return Result<Json>::fail(std::string(rapidjson::GetParseError_En(ok.Code())) + " (at offset " +
-                              std::to_string(ok.Offset()) + ")");
-  }
-  // Only white space may follow the value.
-  for (std::size_t i = stream.Tell(); i < text.size(); ++i) {
-    char c = text[i];
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-      return Result<Json>::fail("The document root must not be followed by other values. (at offset " +
-                                std::to_string(i) + ")");
+std::size_t firstInvalidUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    // Runs of plain ASCII, eight bytes at a time.
+    while (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      i += 8;
     }
+    if (i >= n) break;
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int extra;
+    unsigned char lo = 0x80, hi = 0xbf;  // allowed range of the second byte
+    if (c >= 0xc2 && c <= 0xdf) {
+      extra = 1;
+    } else if (c >= 0xe0 && c <= 0xef) {
+      extra = 2;
+      if (c == 0xe0) lo = 0xa0;       // no overlong forms
+      else if (c == 0xed) hi = 0x9f;  // no surrogates
+    } else if (c >= 0xf0 && c <= 0xf4) {
+      extra = 3;
+      if (c == 0xf0) lo = 0x90;
+      else if (c == 0xf4) hi = 0x8f;  // nothing above U+10FFFF
+    } else {
+      return i;
+    }
+    if (i + static_cast<std::size_t>(extra) >= n) return i;  // cut short at the end
+    if (p[i + 1] < lo || p[i + 1] > hi) return i;
+    for (int k = 2; k <= extra; ++k) {
+      if ((p[i + k] & 0xc0) != 0x80) return i;
+    }
+    i += static_cast<std::size_t>(extra) + 1;
   }
-  return builder.take();
+  return text.npos;
+}
+
+Result<Json> parseJson(std::string_view text) {
+  // The whole text is checked once up front; the reader then trusts it.
+  if (std::size_t bad = firstInvalidUtf8(text); bad != text.npos) {
+    return Result<Json>::fail("Invalid encoding in string. (at offset " + std::to_string(bad) + ")");
+  }
+  return Reader(text).parse();
 }
 
 }  // namespace plenk

@@ -15,4 +15,8 @@ inline constexpr int kJsonMaxDepth = 1000;
 // reader's message and the byte offset where it stopped.
 Result<Json> parseJson(std::string_view text);
 
+// Offset of the first byte that does not belong to well-formed UTF-8 (no
+// overlong forms, no surrogates, nothing above U+10FFFF), or npos.
+std::size_t firstInvalidUtf8(std::string_view text);
+
 }  // namespace plenk

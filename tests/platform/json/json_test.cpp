@@ -119,3 +119,43 @@ TEST(JsonValue, WithReplacesInPlaceAndAppendsNewKeys) {
 
 }  // namespace
 }  // namespace plenk
+
+namespace plenk {
+namespace {
+
+TEST(JsonReader, ChecksUtf8) {
+  struct Case {
+    std::string text;
+    std::size_t bad;
+  };
+  const std::size_t ok = std::string_view::npos;
+  const Case cases[] = {
+      {"plain ascii text that is long enough", ok},
+      {"é€😀 mixed", ok},
+      {"abc\xff", 3},
+      {"\xc0\x80", 0},          // overlong NUL
+      {"ab\xed\xa0\x80", 2},    // a surrogate
+      {"\xf4\x90\x80\x80", 0},  // above U+10FFFF
+      {"12345678\xe2\x82", 8},  // cut short
+      {"\x80", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(firstInvalidUtf8(c.text), c.bad) << c.text;
+}
+
+TEST(JsonReader, ReadsNumbersLikeDoubles) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {{"1e-400", 0}, {"-0", 0},
+                        {"0.1", 0.1},        {"1E5", 1e5},          {"123456789012345678901234567890", 1.2345678901234568e29}};
+  for (const Case& c : cases) {
+    auto parsed = parseJson(c.text);
+    ASSERT_TRUE(parsed.ok()) << c.text;
+    EXPECT_EQ(parsed->asNumber(), c.value) << c.text;
+  }
+  EXPECT_FALSE(parseJson("1e400").ok());  // too big for a double: refused, never infinite
+}
+
+}  // namespace
+}  // namespace plenk
