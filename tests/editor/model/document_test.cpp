@@ -81,3 +81,44 @@ TEST(Document, TurnsPlainTextMethodsIntoRecords) {
 
 }  // namespace
 }  // namespace plenk
+
+namespace plenk {
+namespace {
+
+// Damaged files must give an error or a document, never a crash: flip, drop
+// and insert bytes of a real file many times over.
+TEST(Document, SurvivesDamagedFiles) {
+  const std::string original = readFixture("mixed.plenk");
+  ASSERT_FALSE(original.empty());
+  std::uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  const char noise[] = "{}[]\",:\\0123456789eE+-.tfnul \n\xc3\xa9\xff";
+  int parsed = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = original;
+    const int edits = 1 + static_cast<int>(next() % 4);
+    for (int e = 0; e < edits && !text.empty(); ++e) {
+      const std::size_t at = next() % text.size();
+      switch (next() % 3) {
+        case 0: text[at] = noise[next() % (sizeof noise - 1)]; break;
+        case 1: text.erase(at, 1 + next() % 8); break;
+        default: text.insert(at, 1, noise[next() % (sizeof noise - 1)]); break;
+      }
+    }
+    auto doc = parseDocument(text);
+    if (doc.ok()) {
+      ++parsed;
+      const std::string again = serializeDocument(*doc);
+      ASSERT_TRUE(parseDocument(again).ok());
+    } else {
+      EXPECT_FALSE(doc.error().empty());
+    }
+  }
+  EXPECT_GT(parsed, 0);
+}
+
+}  // namespace
+}  // namespace plenk
