@@ -53,7 +53,7 @@ fmt() { node -e 'const v=+process.argv[1];console.log(v>=1e6?(v/1e6).toFixed(3)+
 
 for t in "${topics[@]}"; do
   # Run a copy inside the work folder, so its imports find the packages there.
-  cp "bench/compare/$t.mjs" "$work/$t.mjs"
+  cp -r bench/compare/. "$work/"
   (cd "$work" && node "$work/$t.mjs") | while read -r name bm anchor; do
     ours="$(ours_median "$bm")"
     ratio="$(node -e 'console.log((+process.argv[1]/+process.argv[2]).toFixed(2))' "$anchor" "$ours")"

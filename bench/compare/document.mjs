@@ -3,6 +3,7 @@
 // JSON.parse and JSON.stringify(doc, null, 2).
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
+import { medianNs } from "./lib/reference.mjs";
 
 const dir = process.env.PLENK_COMPARE_WORK;
 execFileSync(process.env.PLENK_BENCH, ["--benchmark_filter=^BM_DocumentParse/10000$", "--benchmark_min_time=0.01"], {
@@ -11,21 +12,10 @@ execFileSync(process.env.PLENK_BENCH, ["--benchmark_filter=^BM_DocumentParse/100
 });
 const text = readFileSync(`${dir}/document-10000.plenk`, "utf8");
 
-function median(fn, runs = 31) {
-  for (let i = 0; i < 5; i++) fn();
-  const times = [];
-  for (let i = 0; i < runs; i++) {
-    const t0 = process.hrtime.bigint();
-    fn();
-    times.push(Number(process.hrtime.bigint() - t0));
-  }
-  times.sort((a, b) => a - b);
-  return times[runs >> 1];
-}
 
-let doc;
-const parse = median(() => { doc = JSON.parse(text); });
-const serialize = median(() => JSON.stringify(doc, null, 2));
+let doc = JSON.parse(text);
+const parse = medianNs(() => JSON.parse(text), { size: (d) => d.elements.length, batchNs: 200e6, rounds: 9 });
+const serialize = medianNs(() => JSON.stringify(doc, null, 2), { batchNs: 200e6, rounds: 9 });
 if (JSON.stringify(doc, null, 2) !== text) console.error("warning: node's layout differs from ours");
 console.log(`document-parse BM_DocumentParse/10000 ${parse}`);
 console.log(`document-serialize BM_DocumentSerialize/10000 ${serialize}`);
