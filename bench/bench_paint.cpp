@@ -1,12 +1,20 @@
 // BM_PaintScene/N: one full paint of a mixed scene of N elements (every type,
 // a tenth filled, some rotated, some labelled), all in view, on a 1920 x 1080
-// ARGB32_Premultiplied surface at dpr 1. With PLENK_BENCH_DUMP_DIR set, the
+// ARGB32_Premultiplied surface at dpr 1. From the second paint on, the sketch
+// shapes come from the cache, as when a canvas repaints its scene.
+// BM_PaintSceneCold/N: the same with the caches emptied before every paint.
+// BM_PaintSceneZoomedIn/N: the camera zoomed in on the scene's centre so that
+// about a twentieth of the scene is in view.
+// With PLENK_BENCH_UNTUNED set, the painter's shortcuts (cache, culling, lean
+// state) are off: the figures of a paint without them.
+// With PLENK_BENCH_DUMP_DIR set, the
 // scene document and its camera are written there for bench/compare/paint.mjs.
 
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -14,6 +22,7 @@
 #include "BenchScene.h"
 #include "editor/model/Document.h"
 #include "editor/model/Geometry.h"
+#include "editor/render/PaintTuning.h"
 #include "editor/render/ScenePainter.h"
 
 namespace plenk {
@@ -24,6 +33,7 @@ constexpr int kHeight = 1080;
 
 PaintRequest paintRequestFor(int count) {
   bench::useRealFonts();
+  if (std::getenv("PLENK_BENCH_UNTUNED")) setPaintTuning({false, false, false});
   PaintRequest request;
   request.elements = bench::makeMixedScene(count, 7);
   const Rect b = sceneBounds(request.elements).value_or(Rect{0, 0, 1, 1});
@@ -54,6 +64,38 @@ void BM_PaintScene(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+void BM_PaintSceneCold(benchmark::State& state) {
+  const PaintRequest request = paintRequestFor(static_cast<int>(state.range(0)));
+  QImage surface(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    state.PauseTiming();
+    clearPaintCaches();
+    state.ResumeTiming();
+    paintScene(surface, request);
+    benchmark::DoNotOptimize(surface.constBits());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PaintSceneCold)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_PaintSceneZoomedIn(benchmark::State& state) {
+  PaintRequest request = paintRequestFor(static_cast<int>(state.range(0)));
+  const Rect b = sceneBounds(request.elements).value_or(Rect{0, 0, 1, 1});
+  // The view at the fitted zoom covers at least the scene; zoom in until it
+  // covers a twentieth of the scene's area, about its centre.
+  const double fitted = request.camera.zoom;
+  const double viewArea = (kWidth / fitted) * (kHeight / fitted);
+  const double zoom = fitted * std::sqrt(viewArea / (0.05 * std::max(b.width * b.height, 1.0)));
+  request.camera = Camera{b.x + b.width / 2 - kWidth / 2.0 / zoom, b.y + b.height / 2 - kHeight / 2.0 / zoom, zoom};
+  QImage surface(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    paintScene(surface, request);
+    benchmark::DoNotOptimize(surface.constBits());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PaintSceneZoomedIn)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // The same scene without any text (labels, texts, notes' words, box rows):
 // shows how much of a paint is text layout and drawing.
 void BM_PaintSceneWithoutText(benchmark::State& state) {

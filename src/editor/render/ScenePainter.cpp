@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <unordered_set>
 
 #include "editor/model/Combine.h"
@@ -14,6 +15,8 @@
 #include "editor/render/FreehandStroke.h"
 #include "editor/render/ImageCache.h"
 #include "editor/render/Overlays.h"
+#include "editor/render/PaintExtent.h"
+#include "editor/render/PaintTuning.h"
 #include "editor/render/TextBoxes.h"
 
 namespace plenk {
@@ -64,6 +67,35 @@ Kind kindOf(std::string_view type) {
 }
 
 double finiteOr(double v, double def) { return std::isfinite(v) ? v : def; }
+
+// The world box the device shows under the camera transform of scale s (world
+// to painter units), with a margin for antialiasing; none when the numbers
+// give no sensible box.
+std::optional<Bounds> visibleWorld(const QPainter& painter, const Camera& camera, double s) {
+  const QPaintDevice* device = painter.device();
+  // A device's size is given in device pixels (images) or in painter units
+  // (widgets); both are at least the painter-unit size when the ratio is 1 or
+  // more, and a smaller ratio stretches it.
+  const double ratio = device->devicePixelRatioF();
+  const double stretch = ratio > 0 && ratio < 1 ? 1 / ratio : 1;
+  const double width = device->width() * stretch;
+  const double height = device->height() * stretch;
+  if (!(s > 0) || !std::isfinite(s)) return std::nullopt;
+  constexpr double kMargin = 4;  // painter units
+  const Bounds view{camera.x - kMargin / s, camera.y - kMargin / s, camera.x + (width + kMargin) / s,
+                    camera.y + (height + kMargin) / s};
+  if (!std::isfinite(view.minX) || !std::isfinite(view.minY) || !std::isfinite(view.maxX) ||
+      !std::isfinite(view.maxY)) {
+    return std::nullopt;
+  }
+  return view;
+}
+
+bool outside(const Element& element, const Bounds& view, const ElementIndex& byId) {
+  const std::optional<Bounds> extent = paintExtent(element, byId);
+  return extent && (extent->maxX < view.minX || extent->minX > view.maxX || extent->maxY < view.minY ||
+                    extent->minY > view.maxY);
+}
 
 }  // namespace
 
@@ -141,12 +173,18 @@ void drawImage(PaintContext& ctx, const Element& element) {
 
 void paintElement(PaintContext& ctx, const Element& element) {
   QPainter& p = ctx.painter;
-  p.save();
+  // Every drawing function below leaves the painter's state as it found it,
+  // so only opacity and rotation need undoing: cheaper than a full save.
+  const bool lean = paintTuning().leanState;
+  const double oldOpacity = lean ? p.opacity() : 1.0;
+  std::optional<QTransform> oldTransform;
+  if (!lean) p.save();
   // A missing opacity is opaque; anything outside 0..100 is clamped.
   const double opacity = element.number(Field::Opacity, 100);
   p.setOpacity(std::isfinite(opacity) ? std::clamp(opacity / 100, 0.0, 1.0) : 1.0);
   const double angle = element.angle();
   if (angle != 0 && std::isfinite(angle)) {
+    if (lean) oldTransform = p.transform();
     const Point c = boundsCenter(elementBounds(element));
     p.translate(c.x, c.y);
     p.rotate(angle * 180 / std::numbers::pi);
@@ -196,7 +234,12 @@ void paintElement(PaintContext& ctx, const Element& element) {
       if (!edited) drawShapeLabel(ctx, element);
       break;
   }
-  p.restore();
+  if (!lean) {
+    p.restore();
+    return;
+  }
+  if (oldTransform) p.setTransform(*oldTransform);
+  p.setOpacity(oldOpacity);
 }
 
 void paintScene(QPainter& painter, const PaintRequest& request) {
@@ -227,7 +270,11 @@ void paintScene(QPainter& painter, const PaintRequest& request) {
   const ElementIndex& byId = request.byId.empty() ? built : request.byId;
   PaintContext ctx{painter, sketchCanvas, request, byId};
 
-  for (const Element& element : request.elements) paintElement(ctx, element);
+  const std::optional<Bounds> view = paintTuning().culling ? visibleWorld(painter, request.camera, s) : std::nullopt;
+  for (const Element& element : request.elements) {
+    if (view && outside(element, *view, byId)) continue;
+    paintElement(ctx, element);
+  }
   if (request.preview) paintElement(ctx, *request.preview);
 
   if (request.marquee) drawMarquee(ctx, *request.marquee);

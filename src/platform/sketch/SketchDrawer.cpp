@@ -44,6 +44,8 @@ QPen sketchPen(const SketchDrawable& d, SetKind kind) {
   return pen;
 }
 
+QColor sketchFillColor(const SketchDrawable& d) { return colorOf(d.fillColor); }
+
 QPainterPath sketchPainterPath(const SketchDrawable& d, const OpSet& set) {
   QPainterPath path;
   path.setFillRule(Qt::OddEvenFill);
@@ -69,13 +71,13 @@ void drawSketch(QPainter& painter, const SketchDrawable& d) {
         painter.strokePath(path, sketchPen(d, set.kind));
         break;
       case SetKind::FillArea:
-        painter.fillPath(path, colorOf(d.fillColor));
+        painter.fillPath(path, sketchFillColor(d));
         break;
       case SetKind::FillDots: {
         // Dots may touch; non-zero keeps overlapping dots solid.
         QPainterPath dots = path;
         dots.setFillRule(Qt::WindingFill);
-        painter.fillPath(dots, colorOf(d.fillColor));
+        painter.fillPath(dots, sketchFillColor(d));
         break;
       }
     }
@@ -83,33 +85,80 @@ void drawSketch(QPainter& painter, const SketchDrawable& d) {
   painter.restore();
 }
 
+SketchCanvas::SketchCanvas(QPainter& painter) : painter_(painter), cached_(SketchCache::enabled()) {
+  if (cached_) SketchCache::local().beginPaint();
+}
+
+template <typename Generate>
+void SketchCanvas::draw(Generate&& generate) {
+  if (!cached_) {
+    generate();
+    drawSketch(painter_, buffer_);
+    return;
+  }
+  SketchCache& cache = SketchCache::local();
+  const PaintedSketch* painted = cache.find(key_.bytes());
+  if (!painted) {
+    generate();
+    PaintedSketch fresh = paintedSketch(buffer_);
+    painted = cache.insert(key_.bytes(), std::move(fresh));
+    if (!painted) {
+      // The cache is full: draw this one without keeping it.
+      drawSketch(painter_, buffer_);
+      return;
+    }
+  }
+  drawPainted(painter_, *painted);
+}
+
 void SketchCanvas::rectangle(double x, double y, double w, double h, const SketchOptions& o) {
-  sketchRectangle(x, y, w, h, o, buffer_);
-  drawSketch(painter_, buffer_);
+  if (cached_) {
+    key_.begin(SketchKey::Op::Rectangle, o);
+    for (double v : {x, y, w, h}) key_.add(v);
+  }
+  draw([&] { sketchRectangle(x, y, w, h, o, buffer_); });
 }
 void SketchCanvas::ellipse(double cx, double cy, double w, double h, const SketchOptions& o) {
-  sketchEllipse(cx, cy, w, h, o, buffer_);
-  drawSketch(painter_, buffer_);
+  if (cached_) {
+    key_.begin(SketchKey::Op::Ellipse, o);
+    for (double v : {cx, cy, w, h}) key_.add(v);
+  }
+  draw([&] { sketchEllipse(cx, cy, w, h, o, buffer_); });
 }
 void SketchCanvas::circle(double cx, double cy, double diameter, const SketchOptions& o) {
-  sketchCircle(cx, cy, diameter, o, buffer_);
-  drawSketch(painter_, buffer_);
+  if (cached_) {
+    key_.begin(SketchKey::Op::Circle, o);
+    for (double v : {cx, cy, diameter}) key_.add(v);
+  }
+  draw([&] { sketchCircle(cx, cy, diameter, o, buffer_); });
 }
 void SketchCanvas::polygon(std::span<const Point> points, const SketchOptions& o) {
-  sketchPolygon(points, o, buffer_);
-  drawSketch(painter_, buffer_);
+  if (cached_) {
+    key_.begin(SketchKey::Op::Polygon, o);
+    key_.add(points);
+  }
+  draw([&] { sketchPolygon(points, o, buffer_); });
 }
 void SketchCanvas::path(std::string_view pathData, const SketchOptions& o) {
-  plenk::sketch::sketchPath(pathData, o, buffer_);
-  drawSketch(painter_, buffer_);
+  if (cached_) {
+    key_.begin(SketchKey::Op::Path, o);
+    key_.add(pathData);
+  }
+  draw([&] { plenk::sketch::sketchPath(pathData, o, buffer_); });
 }
 void SketchCanvas::polyline(std::span<const Point> points, const SketchOptions& o) {
-  sketchPolyline(points, o, buffer_);
-  drawSketch(painter_, buffer_);
+  if (cached_) {
+    key_.begin(SketchKey::Op::Polyline, o);
+    key_.add(points);
+  }
+  draw([&] { sketchPolyline(points, o, buffer_); });
 }
 void SketchCanvas::line(double x1, double y1, double x2, double y2, const SketchOptions& o) {
-  sketchLine(x1, y1, x2, y2, o, buffer_);
-  drawSketch(painter_, buffer_);
+  if (cached_) {
+    key_.begin(SketchKey::Op::Line, o);
+    for (double v : {x1, y1, x2, y2}) key_.add(v);
+  }
+  draw([&] { sketchLine(x1, y1, x2, y2, o, buffer_); });
 }
 
 }  // namespace plenk::sketch

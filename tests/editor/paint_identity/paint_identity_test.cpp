@@ -1,0 +1,291 @@
+// The painter's shortcuts (kept sketch shapes, skipping what lies out of view,
+// lean state handling) must not change a single pixel: every scene here is
+// painted with them off, then on from empty caches and on again with warm
+// ones, at cameras that show the whole scene and ones that cut elements in
+// part or leave them wholly outside, and the images must match byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../paint/PaintTestApp.h"
+#include "editor/model/Document.h"
+#include "editor/model/ElementFactory.h"
+#include "editor/model/Geometry.h"
+#include "editor/model/MindMetrics.h"
+#include "editor/render/ImageCache.h"
+#include "editor/render/PaintTuning.h"
+#include "editor/render/ScenePainter.h"
+
+namespace plenk {
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 320;
+
+ElementList loadFixture(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto doc = parseDocument(text.str());
+  EXPECT_TRUE(doc.ok()) << path;
+  return doc.ok() ? doc->elements : ElementList();
+}
+
+// Random elements of every type with the style variety the painter reacts
+// to: fills, dashes, roughness, widths, opacity, rotation, labels that
+// overflow their shapes, heads of every kind, end labels, mind-map branches.
+class MixedScene {
+ public:
+  explicit MixedScene(unsigned seed) : rng_(seed) {}
+
+  ElementList make(int count) {
+    std::vector<Element> out;
+    for (int i = 0; i < count; ++i) {
+      Element e = next(i);
+      e = e.with({{Field::Id, Json("e" + std::to_string(i))}, {Field::Seed, Json(static_cast<double>(1 + rng_() % 100000))}});
+      if (i % 4 == 1) e = e.with(Field::Angle, Json(uniform(-std::numbers::pi, std::numbers::pi)));
+      if (i % 9 == 2) e = e.with(Field::Opacity, Json(uniform(20, 100)));
+      out.push_back(std::move(e));
+    }
+    return ElementList(std::move(out));
+  }
+
+ private:
+  Element next(int i) {
+    const double x = uniform(0, 1400);
+    const double y = uniform(0, 1000);
+    Style style;
+    style.strokeColor = pick({"#1e1e1e", "#e03131", "#1971c2", "transparent"});
+    style.backgroundColor = pick({"transparent", "#ffc9c9", "#a5d8ff", "#b2f2bb"});
+    style.fillStyle = pick({"hachure", "cross-hatch", "solid", "dots", "none"});
+    style.strokeWidth = pick({1.0, 2.0, 4.0, 9.0});
+    style.strokeStyle = pick({"solid", "dashed", "dotted"});
+    style.roughness = pick({0.0, 1.0, 2.0, 3.5});
+    style.fontSize = pick({16.0, 20.0, 36.0});
+    style.startArrowhead = pick({"none", "arrow", "triangle", "diamond", "dot", "cf-zero-many", "cf-one"});
+    style.endArrowhead = pick({"arrow", "triangle-hollow", "diamond-filled", "cf-zero-one", "cf-one-many", "none"});
+    style.labelPosition = pick({"on-line", "parallel"});
+    const std::string label = pick({"", "a", "a label far wider than its shape", "two\nlines", "tab\tstop"});
+    switch (i % 17) {
+      case 0: return shape("rectangle", x, y, style, label);
+      case 1: return shape("ellipse", x, y, style, label);
+      case 2: return shape("diamond", x, y, style, label);
+      case 3: return shape("stadium", x, y, style, label);
+      case 4: return shape("parallelogram", x, y, style, label);
+      case 5: return shape("connector", x, y, style, label);
+      case 6: return shape("hexagon", x, y, style, label);
+      case 7: return shape("note", x, y, style, "").with(Field::Text, Json("a note with some words to wrap round"));
+      case 8: return createImageElement(x, y, uniform(20, 200), uniform(20, 200), "");
+      case 9:
+      case 10: return line(i % 2 ? "arrow" : "line", x, y, style, label);
+      case 11: return freehand(x, y, style);
+      case 12: {
+        const double w = uniform(40, 200);
+        const double h = uniform(40, 200);
+        JsonArray rings{pointsToJson({{0, 0}, {w, 0}, {w, h}, {0, h}}),
+                        pointsToJson({{w / 4, h / 4}, {w * 3 / 4, h / 4}, {w / 2, h * 3 / 4}})};
+        return createElement("path", x, y, style)
+            .with({{Field::Width, Json(w)}, {Field::Height, Json(h)}, {Field::Subpaths, Json(std::move(rings))},
+                   {Field::Label, Json(label)}});
+      }
+      case 13: {
+        JsonArray attributes{Json("- name: string"), Json("- a much longer attribute: type")};
+        JsonArray methods{Json::object({{"text", "+ run(): void"}, {"abstract", true}})};
+        return createElement("object", x, y, style)
+            .with({{Field::ObjectName, Json("Order")}, {Field::Attributes, Json(std::move(attributes))},
+                   {Field::Methods, Json(std::move(methods))}, {Field::ClassKind, Json(pick({"class", "interface"}))}});
+      }
+      case 14: {
+        JsonArray attributes{Json("PK id"), Json("FK customer_id"), Json("total")};
+        return createElement("entity", x, y, style)
+            .with({{Field::ObjectName, Json("Invoice")}, {Field::Attributes, Json(std::move(attributes))}});
+      }
+      case 15: {
+        const std::string text = label.empty() ? std::string("text") : label;
+        return createElement("text", x, y, style)
+            .with({{Field::Width, Json(40)}, {Field::Height, Json(20)}, {Field::Text, Json(text)}});
+      }
+      default: {
+        // A branch of the previous mind node, or a root for the first.
+        const bool root = i < 17;
+        Element e = createElement("mindNode", x, y, style)
+                        .with({{Field::Text, Json(root ? "central idea" : "branch")},
+                               {Field::MindLevel, Json(root ? 0 : 1 + static_cast<int>(rng_() % 3))},
+                               {Field::BranchColor, Json("#2f9e44")}});
+        if (!root) e = e.with(Field::MindParent, Json("e" + std::to_string(i - 17)));
+        return e;
+      }
+    }
+  }
+
+  Element shape(std::string_view type, double x, double y, const Style& style, const std::string& label) {
+    // Some tall stadiums, whose arcs bulge out of their box.
+    const double w = uniform(10, 260);
+    const double h = type == "stadium" && rng_() % 2 ? w * 3 : uniform(10, 180);
+    return createElement(type, x, y, style)
+        .with({{Field::Width, Json(w)}, {Field::Height, Json(h)}, {Field::Label, Json(label)}});
+  }
+
+  Element line(std::string_view type, double x, double y, const Style& style, const std::string& label) {
+    std::vector<Point> pts{{0, 0}};
+    for (unsigned k = 1 + rng_() % 3; k > 0; --k) pts.push_back(pts.back() + Point{uniform(-300, 300), uniform(-300, 300)});
+    return createElement(type, x, y, style)
+        .with({{Field::Points, pointsToJson(pts)},
+               {Field::Width, Json(std::abs(pts.back().x))},
+               {Field::Height, Json(std::abs(pts.back().y))},
+               {Field::Label, Json(label)},
+               {Field::StartLabel, Json(pick({"", "0..*", "1"}))},
+               {Field::EndLabel, Json(pick({"", "many", "N"}))}});
+  }
+
+  Element freehand(double x, double y, const Style& style) {
+    std::vector<Point> pts;
+    const int n = 12 + static_cast<int>(rng_() % 30);
+    const double r = uniform(20, 120);
+    const bool loop = rng_() % 2;
+    for (int k = 0; k < n; ++k) {
+      const double t = static_cast<double>(k) / (n - 1);
+      const double a = t * (loop ? 2 * std::numbers::pi : 3);
+      pts.push_back({r * std::cos(a) + uniform(-3, 3), r * std::sin(a) + uniform(-3, 3)});
+    }
+    return createElement("draw", x, y, style).with(Field::Points, pointsToJson(pts));
+  }
+
+  std::string pick(std::initializer_list<const char*> options) { return options.begin()[rng_() % options.size()]; }
+  double pick(std::initializer_list<double> options) { return options.begin()[rng_() % options.size()]; }
+  double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+
+  std::mt19937 rng_;
+};
+
+struct View {
+  const char* name;
+  // The camera as a share of the scene: the point at the surface's centre
+  // (0..1 across the scene's bounds) and the zoom relative to "all in view".
+  double cx, cy, zoomFactor;
+  double dpr;
+  bool imageRatio;  // the image carries the pixel ratio itself
+};
+
+constexpr View kViews[] = {
+    {"all", 0.5, 0.5, 1, 1, false},
+    {"all-dpr2", 0.5, 0.5, 1, 2, false},
+    {"all-image-ratio2", 0.5, 0.5, 1, 2, true},
+    {"centre-x4", 0.5, 0.5, 4, 1, false},
+    {"corner-x3", 0.1, 0.1, 3, 1, false},
+    {"edge-x6-dpr2", 0.95, 0.5, 6, 2, false},
+    {"bottom-x8", 0.4, 0.9, 8, 1, false},
+    {"outside", 1.6, -0.4, 2, 1, false},
+};
+
+QImage paint(const ElementList& elements, const View& view) {
+  const Rect b = sceneBounds(elements).value_or(Rect{0, 0, 1, 1});
+  const double fit = std::min(kWidth / std::max(b.width, 1.0), kHeight / std::max(b.height, 1.0));
+  const double zoom = fit * view.zoomFactor;
+  PaintRequest request;
+  request.elements = elements;
+  request.camera = Camera{b.x + b.width * view.cx - kWidth / 2.0 / zoom, b.y + b.height * view.cy - kHeight / 2.0 / zoom,
+                          zoom};
+  request.dpr = view.dpr;
+  request.width = kWidth;
+  request.height = kHeight;
+  QImage image(static_cast<int>(kWidth * view.dpr), static_cast<int>(kHeight * view.dpr),
+               QImage::Format_ARGB32_Premultiplied);
+  if (view.imageRatio) image.setDevicePixelRatio(view.dpr);
+  paintScene(image, request);
+  return image;
+}
+
+bool sameBytes(const QImage& a, const QImage& b) {
+  return a.size() == b.size() && a.format() == b.format() && a.sizeInBytes() == b.sizeInBytes() &&
+         std::equal(a.constBits(), a.constBits() + a.sizeInBytes(), b.constBits());
+}
+
+int painted(const QImage& image) { return test::paintedPixels(image, 0, 0, image.width(), image.height()); }
+
+class PaintIdentity : public ::testing::Test {
+ protected:
+  void SetUp() override { test::ensurePaintApp(); }
+  void TearDown() override { setPaintTuning({}); }
+
+  // Paints the scene at every view with the shortcuts off, on and cold, and
+  // on and warm; returns how many views showed anything.
+  int expectIdentical(const ElementList& elements, const char* scene) {
+    // Pictures decode in the background: wait for them, so every paint shows them alike.
+    std::vector<std::string> sources;
+    for (const Element& e : elements) {
+      if (!e.string(Field::Src).empty()) sources.emplace_back(e.string(Field::Src));
+    }
+    ImageCache::instance().finishDecoding(sources);
+    int shown = 0;
+    for (const View& view : kViews) {
+      SCOPED_TRACE(std::string(scene) + " / " + view.name);
+      setPaintTuning({false, false, false});
+      const QImage reference = paint(elements, view);
+      setPaintTuning({});
+      clearPaintCaches();
+      const QImage cold = paint(elements, view);
+      const QImage warm = paint(elements, view);
+      EXPECT_TRUE(sameBytes(reference, cold)) << "cold paint differs";
+      EXPECT_TRUE(sameBytes(reference, warm)) << "warm paint differs";
+      if (painted(reference) > 0) ++shown;
+      if (const char* dir = std::getenv("PLENK_PAINT_IDENTITY_DUMP")) {
+        warm.save(QString("%1/%2-%3.png").arg(dir, scene, view.name));
+      }
+    }
+    return shown;
+  }
+};
+
+TEST_F(PaintIdentity, FixtureDocumentsPaintTheSameWithAndWithoutShortcuts) {
+  // The documents of the other paint tests, next to this folder.
+  const std::string fixtures = std::filesystem::path(PLENK_TEST_FIXTURES).parent_path().parent_path().string();
+  const struct {
+    const char* name;
+    std::string path;
+  } documents[] = {
+      {"every-type", fixtures + "/paint/fixtures/every-type.plenk"},
+      {"connectors", fixtures + "/paint_text/fixtures/connectors.plenk"},
+      {"text", fixtures + "/paint_text/fixtures/text.plenk"},
+  };
+  for (const auto& doc : documents) {
+    const ElementList elements = loadFixture(doc.path);
+    ASSERT_FALSE(elements.empty()) << doc.path;
+    // Guards against a test that compares empty pictures.
+    EXPECT_GE(expectIdentical(elements, doc.name), 4) << doc.name;
+  }
+}
+
+TEST_F(PaintIdentity, MixedSceneOfEveryTypePaintsTheSameWithAndWithoutShortcuts) {
+  for (const unsigned seed : {3u, 11u}) {
+    const ElementList elements = MixedScene(seed).make(170);
+    EXPECT_GE(expectIdentical(elements, seed == 3 ? "mixed-3" : "mixed-11"), 6);
+  }
+}
+
+// Elements with broken numbers cannot be placed; they are painted as before.
+TEST_F(PaintIdentity, ElementsWithBrokenNumbersPaintAsBefore) {
+  std::vector<Element> elements;
+  for (const char* json : {
+           R"({"id":"a","type":"rectangle","x":1e308,"y":10,"width":1e308,"height":50,"label":"far"})",
+           R"({"id":"b","type":"rectangle","x":10,"y":10,"width":80,"height":50,"angle":1e300})",
+           R"({"id":"c","type":"ellipse","x":20,"y":20,"width":60,"height":40,"strokeWidth":-3,"roughness":-1})",
+           R"({"id":"d","type":"text","x":30,"y":30,"width":1,"height":1,"text":"hi","fontSize":-20})",
+           R"({"id":"e","type":"arrow","x":0,"y":0,"points":[[0,0],[1e308,5]],"endArrowhead":"cf-one"})",
+       }) {
+    elements.push_back(test::elementFromJson(json));
+  }
+  expectIdentical(ElementList(std::move(elements)), "broken");
+}
+
+}  // namespace
+}  // namespace plenk
