@@ -1,11 +1,13 @@
 #include "editor/render/MindNodes.h"
 
+#include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "editor/model/MindMetrics.h"
 #include "editor/render/ImageCache.h"
+#include "editor/render/PaintTuning.h"
 #include "editor/render/TextBoxes.h"
 #include "editor/render/TextDrawing.h"
 #include "platform/sketch/SketchOptions.h"
@@ -38,14 +40,36 @@ Rect mindBox(const Element& node) {
   return {node.x(), node.y(), size.width, size.height};
 }
 
+// Whether a box in the painter's current coordinates may touch the device
+// (with a margin for antialiasing). A device's size is in device pixels
+// (images) or painter units (widgets), at least the painter-unit size either
+// way when its pixel ratio is 1 or more; a smaller ratio stretches it.
+bool onSurface(const QPainter& painter, const QRectF& box) {
+  const QPaintDevice* device = painter.device();
+  if (!device) return true;
+  const double ratio = device->devicePixelRatioF();
+  const double stretch = ratio > 0 && ratio < 1 ? 1 / ratio : 1;
+  const QRectF surface(-2, -2, device->width() * stretch + 4, device->height() * stretch + 4);
+  const QRectF mapped = painter.transform().mapRect(box);
+  // Numbers that are not finite give no box to judge by: draw.
+  if (!std::isfinite(mapped.left()) || !std::isfinite(mapped.right()) || !std::isfinite(mapped.top()) ||
+      !std::isfinite(mapped.bottom())) {
+    return true;
+  }
+  return mapped.right() >= surface.left() && mapped.left() <= surface.right() && mapped.bottom() >= surface.top() &&
+         mapped.top() <= surface.bottom();
+}
+
 void drawRibbon(QPainter& painter, const BranchRibbon& ribbon, const QColor& colour) {
   QPolygonF polygon;
   polygon.reserve(static_cast<qsizetype>(ribbon.polygon.size()));
   for (const Point& p : ribbon.polygon) polygon.append({p.x, p.y});
   painter.setPen(Qt::NoPen);
   painter.setBrush(colour);
-  // Winding fill: where a sharply bending ribbon folds over itself it stays filled.
-  painter.drawPolygon(polygon, Qt::WindingFill);
+  // Winding fill: where a sharply bending ribbon folds over itself it stays
+  // filled. A ribbon can run far across the scene: when it lies wholly off the
+  // surface, filling it would only cost time.
+  if (!paintTuning().culling || onSurface(painter, polygon.boundingRect())) painter.drawPolygon(polygon, Qt::WindingFill);
   QPen underline(colour, ribbon.endWidth, Qt::SolidLine, Qt::RoundCap);
   painter.setPen(underline);
   painter.setBrush(Qt::NoBrush);

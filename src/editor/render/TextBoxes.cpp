@@ -1,8 +1,13 @@
 #include "editor/render/TextBoxes.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "editor/model/TextMetrics.h"
+#include "editor/render/PaintTuning.h"
 #include "editor/render/TextDrawing.h"
 #include "platform/sketch/SketchOptions.h"
 
@@ -14,6 +19,30 @@ constexpr double kLabelDefaultSize = 20;
 constexpr double kNoteFoldMax = 16;
 constexpr double kNotePadding = 8;
 constexpr std::string_view kNoteDefaultFill = "#fff9c4";
+
+// A note's text wrapped to its width: measured once per text, width, font and
+// measurer rather than on every paint. One per thread, as paints may run on
+// several.
+const std::vector<std::string>& wrappedNoteText(std::string_view text, double width, double size,
+                                                std::string_view family) {
+  struct Cache {
+    std::unordered_map<std::string, std::vector<std::string>> lines;
+    std::string key;
+  };
+  thread_local Cache cache;
+  const TextMeasurer* measurer = &textMeasurer();
+  std::string& key = cache.key;
+  key.assign(reinterpret_cast<const char*>(&measurer), sizeof measurer);
+  key.append(reinterpret_cast<const char*>(&width), sizeof width);
+  key.append(reinterpret_cast<const char*>(&size), sizeof size);
+  const auto familyLength = static_cast<std::uint32_t>(family.size());
+  key.append(reinterpret_cast<const char*>(&familyLength), sizeof familyLength);
+  key.append(family);
+  key.append(text);
+  if (auto found = cache.lines.find(key); found != cache.lines.end()) return found->second;
+  if (cache.lines.size() >= 20000) cache.lines.clear();
+  return cache.lines.emplace(key, wrapText(text, width, size, family)).first->second;
+}
 
 }  // namespace
 
@@ -86,7 +115,12 @@ void drawNote(PaintContext& ctx, const Element& element) {
     painter.setClipRect(QRectF(x, y, w, h).normalized(), Qt::IntersectClip);
     painter.setPen(stroke);
     double top = y + kNotePadding;
-    for (const std::string& line : wrapText(text, w - 2 * kNotePadding, size, family)) {
+    const double wrapWidth = w - 2 * kNotePadding;
+    const std::vector<std::string> fresh =
+        paintTuning().sketchCache ? std::vector<std::string>() : wrapText(text, wrapWidth, size, family);
+    const std::vector<std::string>& lines =
+        paintTuning().sketchCache ? wrappedNoteText(text, wrapWidth, size, family) : fresh;
+    for (const std::string& line : lines) {
       drawTextLine(painter, font, line, {x + kNotePadding, top}, HAlign::Left, VAlign::Top);
       top += lineHeight;
     }

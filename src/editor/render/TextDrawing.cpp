@@ -2,9 +2,11 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QFont>
 #include <QHash>
 #include <QString>
 #include <QTextLayout>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -70,13 +72,20 @@ struct FontInfo {
 class ShapedLineCache {
  public:
   ShapedLine line(const QFont& font, std::string_view text) {
-    std::string key = font.key().toStdString();
-    key += '\x1f';
-    key.append(text);
     std::lock_guard lock(mutex_);
-    if (auto found = lines_.find(key); found != lines_.end()) return found->second;
     // Keeps memory bounded for documents whose texts change all the time.
-    if (lines_.size() >= kMaxLines) lines_.clear();
+    if (lines_.size() >= kMaxLines || fontIds_.size() >= kMaxFonts) {
+      lines_.clear();
+      fontIds_.clear();
+    }
+    // Fonts are told apart by their request (QFont's == and qHash), which is
+    // far cheaper than spelling out their key text for every line drawn.
+    auto id = fontIds_.constFind(font);
+    if (id == fontIds_.constEnd()) id = fontIds_.insert(font, static_cast<std::uint32_t>(fontIds_.size()));
+    const std::uint32_t fontId = id.value();
+    keyBuffer_.assign(reinterpret_cast<const char*>(&fontId), sizeof fontId);
+    keyBuffer_.append(text);
+    if (auto found = lines_.find(keyBuffer_); found != lines_.end()) return found->second;
     const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     auto layout = std::make_shared<QTextLayout>(qtext, font);
     QTextOption option;
@@ -91,24 +100,27 @@ class ShapedLineCache {
     shaped.layout = layout;
     shaped.baselineOffset = textLine.isValid() ? textLine.ascent() : 0;
     shaped.advance = QFontMetricsF(font).horizontalAdvance(qtext);
-    return lines_.emplace(std::move(key), std::move(shaped)).first->second;
+    return lines_.emplace(keyBuffer_, std::move(shaped)).first->second;
   }
 
   FontInfo info(const QFont& font) {
-    const QString key = font.key();
     std::lock_guard lock(mutex_);
-    if (auto found = fonts_.constFind(key); found != fonts_.constEnd()) return found.value();
+    if (auto found = fonts_.constFind(font); found != fonts_.constEnd()) return found.value();
     const QFontMetricsF metrics(font);
     const FontInfo info{metrics.ascent(), metrics.descent()};
-    fonts_.insert(key, info);
+    if (fonts_.size() >= kMaxFonts) fonts_.clear();
+    fonts_.insert(font, info);
     return info;
   }
 
  private:
   static constexpr std::size_t kMaxLines = 50000;
+  static constexpr qsizetype kMaxFonts = 4096;
   std::mutex mutex_;
   std::unordered_map<std::string, ShapedLine> lines_;
-  QHash<QString, FontInfo> fonts_;
+  QHash<QFont, std::uint32_t> fontIds_;
+  std::string keyBuffer_;
+  QHash<QFont, FontInfo> fonts_;
 };
 
 ShapedLineCache& shapedLines() {
