@@ -1,12 +1,12 @@
 #include "editor/render/MindNodes.h"
 
-#include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "editor/model/MindMetrics.h"
 #include "editor/render/ImageCache.h"
+#include "editor/render/PaintExtent.h"
 #include "editor/render/PaintTuning.h"
 #include "editor/render/TextBoxes.h"
 #include "editor/render/TextDrawing.h"
@@ -40,22 +40,15 @@ Rect mindBox(const Element& node) {
   return {node.x(), node.y(), size.width, size.height};
 }
 
-// Whether a box in the painter's current coordinates may touch the device
-// (with a margin for antialiasing). A device's size is in device pixels
-// (images) or painter units (widgets), at least the painter-unit size either
-// way when its pixel ratio is 1 or more; a smaller ratio stretches it.
+// Whether a box in the painter's current coordinates may touch the surface.
 bool onSurface(const QPainter& painter, const QRectF& box) {
-  const QPaintDevice* device = painter.device();
-  if (!device) return true;
-  const double ratio = device->devicePixelRatioF();
-  const double stretch = ratio > 0 && ratio < 1 ? 1 / ratio : 1;
-  const QRectF surface(-2, -2, device->width() * stretch + 4, device->height() * stretch + 4);
   const QRectF mapped = painter.transform().mapRect(box);
   // Numbers that are not finite give no box to judge by: draw.
   if (!std::isfinite(mapped.left()) || !std::isfinite(mapped.right()) || !std::isfinite(mapped.top()) ||
       !std::isfinite(mapped.bottom())) {
     return true;
   }
+  const QRectF surface = surfaceArea(painter);
   return mapped.right() >= surface.left() && mapped.left() <= surface.right() && mapped.bottom() >= surface.top() &&
          mapped.top() <= surface.bottom();
 }

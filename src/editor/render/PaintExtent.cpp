@@ -1,5 +1,6 @@
 #include "editor/render/PaintExtent.h"
 
+#include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -136,6 +137,18 @@ std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& by
   }
   if (!finite(extent)) return std::nullopt;
   return extent;
+}
+
+QRectF surfaceArea(const QPainter& painter) {
+  const QPaintDevice* device = painter.device();
+  if (!device) return {};
+  // A device's size is given in device pixels (images) or in painter units
+  // (widgets); either is at least the painter-unit size when the pixel ratio
+  // is 1 or more, and a smaller ratio stretches it.
+  const double ratio = device->devicePixelRatioF();
+  const double stretch = ratio > 0 && ratio < 1 ? 1 / ratio : 1;
+  constexpr double kMargin = 4;
+  return {-kMargin, -kMargin, device->width() * stretch + 2 * kMargin, device->height() * stretch + 2 * kMargin};
 }
 
 }  // namespace plenk

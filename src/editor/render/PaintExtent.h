@@ -4,6 +4,8 @@
 // widths, arrowheads, labels wider than their shape, end labels, a mind
 // node's ribbon to its parent), turned with the element.
 
+#include <QPainter>
+#include <QRectF>
 #include <optional>
 
 #include "editor/model/Geometry.h"
@@ -14,5 +16,9 @@ namespace plenk {
 // The world box the element's paint stays within, or none when that cannot be
 // told (numbers that are not finite): such an element is always painted.
 std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& byId);
+
+// The painter's device in painter units before any transform, grown by a few
+// units for antialiasing; never smaller than what the device shows.
+QRectF surfaceArea(const QPainter& painter);
 
 }  // namespace plenk

@@ -68,22 +68,13 @@ Kind kindOf(std::string_view type) {
 
 double finiteOr(double v, double def) { return std::isfinite(v) ? v : def; }
 
-// The world box the device shows under the camera transform of scale s (world
-// to painter units), with a margin for antialiasing; none when the numbers
-// give no sensible box.
+// The world box the surface shows under the camera transform of scale s
+// (world to painter units); none when the numbers give no sensible box.
 std::optional<Bounds> visibleWorld(const QPainter& painter, const Camera& camera, double s) {
-  const QPaintDevice* device = painter.device();
-  // A device's size is given in device pixels (images) or in painter units
-  // (widgets); both are at least the painter-unit size when the ratio is 1 or
-  // more, and a smaller ratio stretches it.
-  const double ratio = device->devicePixelRatioF();
-  const double stretch = ratio > 0 && ratio < 1 ? 1 / ratio : 1;
-  const double width = device->width() * stretch;
-  const double height = device->height() * stretch;
   if (!(s > 0) || !std::isfinite(s)) return std::nullopt;
-  constexpr double kMargin = 4;  // painter units
-  const Bounds view{camera.x - kMargin / s, camera.y - kMargin / s, camera.x + (width + kMargin) / s,
-                    camera.y + (height + kMargin) / s};
+  const QRectF area = surfaceArea(painter);
+  const Bounds view{camera.x + area.left() / s, camera.y + area.top() / s, camera.x + area.right() / s,
+                    camera.y + area.bottom() / s};
   if (!std::isfinite(view.minX) || !std::isfinite(view.minY) || !std::isfinite(view.maxX) ||
       !std::isfinite(view.maxY)) {
     return std::nullopt;
