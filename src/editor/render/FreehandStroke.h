@@ -1,5 +1,5 @@
 #pragma once
-// Part 2.4: freehand strokes. The body is the freehand outliner's outline,
+// Freehand strokes. The body is the freehand outliner's outline,
 // filled non-zero in the stroke colour; a closed, filled stroke also gets a
 // sketched fill inside, without an outline.
 
@@ -10,7 +10,7 @@
 
 namespace plenk {
 
-// The outline options Part 2.4 passes for a `draw` element.
+// The outline options a `draw` element is outlined with.
 freehand::FreehandOptions freehandOptionsFor(const Element& element);
 // The closed outline path of a `draw` element in world coordinates (non-zero
 // fill rule); empty for a stroke without points.

@@ -1,5 +1,5 @@
 #pragma once
-// Part 2.1's ImageCache: one map for the whole process from a picture's source
+// The ImageCache: one map for the whole process from a picture's source
 // text (a data URL) to its decoded image. Decoding runs on a worker thread;
 // the callback of the first request runs once, on the UI thread, when the
 // picture decodes. Entries are never removed, so a picture that fails to

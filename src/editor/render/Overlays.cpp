@@ -2,7 +2,7 @@
 
 namespace plenk {
 
-// Empty until the canvas issue (Part 2.5): nothing of an overlay may show yet.
+// Empty until the canvas draws its overlays: nothing of an overlay may show yet.
 void drawMarquee(PaintContext&, const Bounds&) {}
 void drawHighlight(PaintContext&, const Element&) {}
 void drawErrorFrames(PaintContext&, std::span<const Element* const>) {}

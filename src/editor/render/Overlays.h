@@ -1,5 +1,5 @@
 #pragma once
-// Part 2.5's overlays, drawn by paintScene after the elements (steps 8 to 12):
+// The editing overlays, drawn by paintScene after the elements (steps 8 to 12):
 // marquee, candidate-target highlight, validation error frames, selection and
 // the dot grid. Hooks only for now: they draw nothing until the canvas issue
 // fills them in. The painter already calls each with the data it will need.

@@ -89,7 +89,7 @@ QImage renderThumbnailImage(const ElementList& elements, int width, int height) 
   QImage image(2 * width, 2 * height, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return {};
   ImageCache::instance().finishDecoding(pictureSources(elements));
-  // fitCamera with margin 0.2 (Part 3.1).
+  // Fit the camera as the canvas does, with a margin of 0.2.
   const double zoom =
       std::clamp(std::min(width / std::max(b->width, 1.0), height / std::max(b->height, 1.0)) * 0.8, 0.1, 30.0);
   PaintRequest request;

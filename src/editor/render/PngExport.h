@@ -1,9 +1,9 @@
 #pragma once
-// Part 2.6: elements as PNG pictures, off screen through the scene painter.
+// Elements as PNG pictures, off screen through the scene painter.
 // No editing aid ever appears in a picture: no selection, error frames,
 // override markers, preview or edited element.
 //
-// Unlike the Part's first draft, a picture still decoding is not written as its
+// A picture still decoding is never written as its
 // grey placeholder: every render first finishes decoding the pictures it
 // draws. Only a picture that cannot be decoded stays a placeholder.
 

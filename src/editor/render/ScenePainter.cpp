@@ -34,7 +34,7 @@ void appendPoint(std::string& out, double x, double y) {
   appendNumber(out, y);
 }
 
-// The drawing kinds of the dispatch table (Part 2.1).
+// The drawing kinds of the dispatch table.
 enum class Kind { ClosedShape, Connector, Draw, Text, Note, Image, Object, Entity, MindNode, Other };
 
 Kind kindOf(std::string_view type) {

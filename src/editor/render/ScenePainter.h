@@ -1,5 +1,5 @@
 #pragma once
-// Part 2.1: the scene painter. One function of the whole scene: every call
+// The scene painter. One function of the whole scene: every call
 // clears the surface and draws everything again, in list order, then the
 // preview and the overlays.
 
@@ -30,7 +30,7 @@ void drawShape(PaintContext& ctx, const Element& element);
 // A picture stretched into the element's box, or the grey placeholder.
 void drawImage(PaintContext& ctx, const Element& element);
 
-// The vector path text of a stadium x, y, w, h (Part 2.1).
+// The vector path text of a stadium x, y, w, h.
 std::string stadiumPathData(double x, double y, double w, double h);
 
 // Colours of the picture placeholder.

@@ -1,4 +1,4 @@
-// Part 2.1: the single mapping from an element's style fields to the sketch
+// The single mapping from an element's style fields to the sketch
 // renderer's options. Every sketch call of a paint takes its options from here.
 
 #include <algorithm>

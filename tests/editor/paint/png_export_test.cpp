@@ -1,4 +1,4 @@
-// Part 2.6's edge cases: sizes, margins, transparency and background colour,
+// What pictures promise: sizes, margins, transparency and background colour,
 // thumbnails, and pictures decoded before an export draws them.
 
 #include <QImage>

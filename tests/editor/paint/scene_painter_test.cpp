@@ -1,4 +1,4 @@
-// Part 2.1's edge cases (and Part 2.4's), as facts about painted pixels.
+// What the painter promises, including freehand strokes, as facts about painted pixels.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -323,7 +323,7 @@ TEST_F(ScenePainterTest, UndecodablePictureStaysAPlaceholder) {
   EXPECT_EQ(paint({image.without(Field::Src)}).pixel(70, 60), QColor("#f1f1f5").rgb());
 }
 
-// Part 2.4.
+// Freehand strokes.
 Element stroke(std::string extra) {
   return elementFromJson(R"({"id":"d","type":"draw","x":50,"y":100,"width":0,"height":0,"strokeColor":"#000000",)"
                          R"("strokeWidth":2,"roughness":1,"seed":9)" + extra + "}");
