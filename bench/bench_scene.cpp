@@ -35,6 +35,8 @@ class SceneMaker {
       // Every 25th element turns; every 12th starts a group of its next neighbours.
       if (i % 25 == 7) e = e.with(Field::Angle, Json(uniform(-std::numbers::pi, std::numbers::pi)));
       if (i % 12 < 3) e = e.with(Field::GroupId, Json("G" + idFor(i / 12).substr(1)));
+      previousX_ = e.x();
+      previousY_ = e.y();
       out.push_back(std::move(e));
     }
     return out;
@@ -71,7 +73,9 @@ class SceneMaker {
       case 10: return freehand(x, y, false);
       case 11: return freehand(x, y, true);
       case 12: return path(x, y);
-      default: return mindNode(x, y, i);
+      // A branch sits near its parent (the element before it), as in a real
+      // map, so its ribbon is a short stroke rather than one across the scene.
+      default: return mindNode(previousX_ + uniform(160, 360), previousY_ + uniform(-160, 160), i);
     }
   }
 
@@ -215,6 +219,8 @@ class SceneMaker {
 
   std::mt19937 rng_;
   double side_;
+  double previousX_ = 0;
+  double previousY_ = 0;
   Style style_;
 };
 
