@@ -13,6 +13,18 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 scripts/setup.sh
+# The reference side runs in node; the paint comparison draws in Debian's Chromium.
+extra=()
+command -v node >/dev/null || extra+=(nodejs npm)
+[[ -x /usr/bin/chromium ]] || extra+=(chromium)
+if ((${#extra[@]})); then
+  if [[ $(id -u) -eq 0 ]]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${extra[@]}"
+  else
+    echo "The comparisons need: sudo apt-get install -y ${extra[*]}"
+    exit 1
+  fi
+fi
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLENK_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench --target plenk-bench plenk-cli >/dev/null
 bench="$root/build-bench/bench/plenk-bench"
