@@ -19,6 +19,7 @@ command -v node >/dev/null || extra+=(nodejs npm)
 [[ -x /usr/bin/chromium ]] || extra+=(chromium)
 if ((${#extra[@]})); then
   if [[ $(id -u) -eq 0 ]]; then
+    apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${extra[@]}"
   else
     echo "The comparisons need: sudo apt-get install -y ${extra[*]}"
