@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "editor/model/Geometry.h"
+#include "editor/render/TextDrawing.h"
 #include "platform/freehand/Freehand.h"
 
 namespace plenk {
@@ -54,10 +55,8 @@ void drawFreehandStroke(PaintContext& ctx, const Element& element) {
   }
   const std::string_view color = element.string(Field::StrokeColor, "#1e1e1e");
   if (!sketch::isPaintedColor(color)) return;
-  QColor c = QColor::fromString(QLatin1StringView(color.data(), static_cast<qsizetype>(color.size())));
-  if (!c.isValid()) c = Qt::black;
   const QPainterPath outline = freehandOutline(element);
-  if (!outline.isEmpty()) ctx.painter.fillPath(outline, c);
+  if (!outline.isEmpty()) ctx.painter.fillPath(outline, colorFromText(color, Qt::black));
 }
 
 }  // namespace plenk

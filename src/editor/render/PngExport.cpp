@@ -9,6 +9,7 @@
 
 #include "editor/render/ImageCache.h"
 #include "editor/render/ScenePainter.h"
+#include "editor/render/TextDrawing.h"
 
 namespace plenk {
 namespace {
@@ -65,7 +66,7 @@ Result<QImage> renderPngImage(const ElementList& elements, double scale, std::st
   paintScene(image, request);
 
   if (isTransparent(background)) return image;
-  QColor color = QColor::fromString(QLatin1StringView(background.data(), static_cast<qsizetype>(background.size())));
+  const QColor color = colorFromText(background, QColor());
   if (!color.isValid()) return image;
   QImage filled(image.size(), QImage::Format_ARGB32_Premultiplied);
   if (filled.isNull()) return Result<QImage>::fail("Not enough memory for the picture's background");
