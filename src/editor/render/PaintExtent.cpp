@@ -85,7 +85,7 @@ Bounds mindBoxOf(const Element& node) {
 }
 
 // The extent in the element's own, unturned frame.
-Bounds unturnedExtent(const Element& e, const Bounds& base, const ElementIndex& byId) {
+Bounds unturnedExtent(const Element& e, const Bounds& base, const ElementMap& byId) {
   const double size = base.width() + base.height();
   const std::string_view type = e.type();
   if (type == "image") return grown(base, 2);
@@ -119,7 +119,7 @@ Bounds unturnedExtent(const Element& e, const Bounds& base, const ElementIndex& 
 
 }  // namespace
 
-std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& byId) {
+std::optional<Bounds> paintExtent(const Element& element, const ElementMap& byId) {
   const Bounds base = elementBounds(element);
   if (!finite(base)) return std::nullopt;
   Bounds extent = unturnedExtent(element, base, byId);

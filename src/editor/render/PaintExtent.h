@@ -15,7 +15,7 @@ namespace plenk {
 
 // The world box the element's paint stays within, or none when that cannot be
 // told (numbers that are not finite): such an element is always painted.
-std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& byId);
+std::optional<Bounds> paintExtent(const Element& element, const ElementMap& byId);
 
 // The painter's device in painter units before any transform, grown by a few
 // units for antialiasing; never smaller than what the device shows.

@@ -20,7 +20,7 @@
 
 namespace plenk {
 
-using ElementIndex = std::unordered_map<std::string_view, const Element*>;
+using ElementMap = std::unordered_map<std::string_view, const Element*>;
 
 struct PaintRequest {
   ElementList elements;
@@ -42,7 +42,7 @@ struct PaintRequest {
   // Runs once when a picture requested during this paint finishes decoding.
   std::function<void()> onImageLoad;
   // id -> element of `elements`; built by the painter when empty.
-  ElementIndex byId;
+  ElementMap byId;
 };
 
 // What the drawing functions of one paint share.
@@ -50,7 +50,7 @@ struct PaintContext {
   QPainter& painter;
   sketch::SketchCanvas& sketch;
   const PaintRequest& request;
-  const ElementIndex& byId;
+  const ElementMap& byId;
 };
 
 // The single mapping from an element's style fields to the sketch options.

@@ -82,7 +82,7 @@ std::optional<Bounds> visibleWorld(const QPainter& painter, const Camera& camera
   return view;
 }
 
-bool outside(const Element& element, const Bounds& view, const ElementIndex& byId) {
+bool outside(const Element& element, const Bounds& view, const ElementMap& byId) {
   const std::optional<Bounds> extent = paintExtent(element, byId);
   return extent && (extent->maxX < view.minX || extent->minX > view.maxX || extent->maxY < view.minY ||
                     extent->minY > view.maxY);
@@ -253,12 +253,12 @@ void paintScene(QPainter& painter, const PaintRequest& request) {
   const double s = zoom * finiteOr(request.dpr, 1) / deviceRatio;
   painter.setTransform(QTransform(s, 0, 0, s, -request.camera.x * s, -request.camera.y * s));
 
-  ElementIndex built;
+  ElementMap built;
   if (request.byId.empty()) {
     built.reserve(request.elements.size());
     for (const Element& e : request.elements) built.emplace(e.id(), &e);
   }
-  const ElementIndex& byId = request.byId.empty() ? built : request.byId;
+  const ElementMap& byId = request.byId.empty() ? built : request.byId;
   PaintContext ctx{painter, sketchCanvas, request, byId};
 
   const std::optional<Bounds> view = paintTuning().culling ? visibleWorld(painter, request.camera, s) : std::nullopt;

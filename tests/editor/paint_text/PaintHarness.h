@@ -79,7 +79,7 @@ struct Canvas {
   QPainter painter;
   sketch::SketchCanvas sketch;
   PaintRequest request;
-  ElementIndex byId;
+  ElementMap byId;
   PaintContext ctx;
   double scale;
 };
