@@ -54,8 +54,8 @@ class Json {
   bool isObject() const noexcept { return kind_ == Kind::Object; }
 
   bool asBool(bool def = false) const noexcept { return isBool() ? num_ != 0.0 : def; }
-  // Numbers are always finite when read from text; a value built in code may
-  // not be, and is returned as it is.
+  // A number read from text may be infinite (text beyond the range of a
+  // double, such as 1e400) but is never NaN; it is returned as it is.
   double asNumber(double def = 0.0) const noexcept { return isNumber() ? num_ : def; }
   // The string, or an empty one for any other kind.
   const std::string& asString() const noexcept;

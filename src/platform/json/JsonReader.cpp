@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/base/Utf8Encode.h"
 
 namespace plenk {
 
@@ -18,7 +21,9 @@ namespace {
 // shallow whatever the input.
 class Reader {
  public:
-  explicit Reader(std::string_view text) : p_(text.data()), begin_(text.data()), end_(text.data() + text.size()) {
+  // Reads text from offset start on; offsets in messages count from the text's beginning.
+  Reader(std::string_view text, std::size_t start)
+      : p_(text.data() + start), begin_(text.data()), end_(text.data() + text.size()) {
     values_.reserve(256);
     keys_.reserve(64);
   }
@@ -93,22 +98,58 @@ class Reader {
     double v = 0;
     const auto [end, ec] = std::from_chars(start, p_, v);
     if (ec == std::errc::result_out_of_range) {
-      // Too large for a double is refused; too small reads as zero.
-      bool tooLarge = false;
-      for (const char* q = start; q < p_; ++q) {
-        if (*q == 'e' || *q == 'E') {
-          tooLarge = q[1] != '-';
-          break;
-        }
-        tooLarge = true;
-      }
-      if (tooLarge) return error("Number too big to be stored in double.", start);
+      // Beyond the range of a double: infinite when too large (other writers
+      // produce such numbers; ours writes null), zero when too small.
       v = 0;
+      if (leadingExponent(start, p_) > 0) {
+        v = *start == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+      }
     } else if (ec != std::errc() || end != p_) {
       return error("Invalid value.", start);
     }
     values_.emplace_back(v);
     return true;
+  }
+
+  // The power of ten of the first significant digit of a well-formed number
+  // text, as far as it matters: enough to tell numbers too large for a double
+  // from numbers too small for one. Zero when every digit is zero.
+  static long long leadingExponent(const char* q, const char* end) {
+    if (*q == '-') ++q;
+    long long integerDigits = 0;
+    long long firstSignificant = 0;  // position after the point, 1 = first integer digit
+    bool found = false;
+    long long position = 0;
+    for (; q < end && isDigit(*q); ++q) {
+      ++integerDigits;
+      ++position;
+      if (!found && *q != '0') {
+        found = true;
+        firstSignificant = position;
+      }
+    }
+    if (q < end && *q == '.') {
+      for (++q; q < end && isDigit(*q); ++q) {
+        ++position;
+        if (!found && *q != '0') {
+          found = true;
+          firstSignificant = position;
+        }
+      }
+    }
+    if (!found) return 0;
+    long long exponent = 0;
+    bool negative = false;
+    if (q < end && (*q == 'e' || *q == 'E')) {
+      ++q;
+      if (q < end && (*q == '+' || *q == '-')) negative = *q++ == '-';
+      constexpr long long kLimit = 1'000'000'000'000LL;  // far beyond any double
+      for (; q < end && isDigit(*q); ++q) {
+        if (exponent < kLimit) exponent = exponent * 10 + (*q - '0');
+      }
+      if (negative) exponent = -exponent;
+    }
+    return integerDigits - firstSignificant + exponent;
   }
 
   // Reads a string at p_ (on its opening quote) onto the value stack, or into
@@ -165,18 +206,18 @@ class Reader {
           unsigned code = 0;
           if (!hex4(p_ + 1, code)) return error("Incorrect hex digit after \\u escape in string.");
           p_ += 4;
+          // A high surrogate followed by a low one is one code point. A lone
+          // surrogate, which other writers leave in text cut apart, reads as
+          // U+FFFD; an escape after a lone high one is read on its own.
           if (code >= 0xd800 && code <= 0xdbff) {
             unsigned low = 0;
-            if (end_ - p_ < 7 || p_[1] != '\\' || p_[2] != 'u' || !hex4(p_ + 3, low) || low < 0xdc00 ||
-                low > 0xdfff) {
-              return error("The surrogate pair in string is invalid.");
+            if (end_ - p_ >= 7 && p_[1] == '\\' && p_[2] == 'u' && hex4(p_ + 3, low) && low >= 0xdc00 &&
+                low <= 0xdfff) {
+              p_ += 6;
+              code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
             }
-            p_ += 6;
-            code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
-          } else if (code >= 0xdc00 && code <= 0xdfff) {
-            return error("The surrogate pair in string is invalid.");
           }
-          appendUtf8(code);
+          appendUtf8(buffer_, static_cast<char32_t>(code));  // a surrogate left alone becomes U+FFFD
           break;
         }
         default:
@@ -317,24 +358,6 @@ class Reader {
     return true;
   }
 
-  void appendUtf8(unsigned code) {
-    if (code < 0x80) {
-      buffer_ += static_cast<char>(code);
-    } else if (code < 0x800) {
-      buffer_ += static_cast<char>(0xc0 | (code >> 6));
-      buffer_ += static_cast<char>(0x80 | (code & 0x3f));
-    } else if (code < 0x10000) {
-      buffer_ += static_cast<char>(0xe0 | (code >> 12));
-      buffer_ += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-      buffer_ += static_cast<char>(0x80 | (code & 0x3f));
-    } else {
-      buffer_ += static_cast<char>(0xf0 | (code >> 18));
-      buffer_ += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-      buffer_ += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-      buffer_ += static_cast<char>(0x80 | (code & 0x3f));
-    }
-  }
-
   bool tooDeep() {
     message_ = "JSON is nested too deeply (more than " + std::to_string(kJsonMaxDepth) + " levels)";
     offset_ = static_cast<std::size_t>(p_ - begin_);
@@ -417,7 +440,9 @@ Result<Json> parseJson(std::string_view text) {
   if (std::size_t bad = firstInvalidUtf8(text); bad != text.npos) {
     return Result<Json>::fail("Invalid encoding in string. (at offset " + std::to_string(bad) + ")");
   }
-  return Reader(text).parse();
+  // A byte-order mark some editors put first is not part of the value.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  return Reader(text, text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0).parse();
 }
 
 }  // namespace plenk

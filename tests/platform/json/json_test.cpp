@@ -74,7 +74,7 @@ TEST(JsonReader, KeepsKeyOrderAndReproducesTheText) {
 }
 
 TEST(JsonReader, RefusesBadInputWithAMessage) {
-  const char* bad[] = {"", "{", "[1,]", "{\"a\" 1}", "nul", "1 2", "\"\\ud800\"", "NaN", "[1e400x]"};
+  const char* bad[] = {"", "{", "[1,]", "{\"a\" 1}", "nul", "1 2", "NaN", "[1e400x]"};
   for (const char* text : bad) {
     auto parsed = parseJson(text);
     EXPECT_FALSE(parsed.ok()) << text;
@@ -144,17 +144,147 @@ TEST(JsonReader, ChecksUtf8) {
 
 TEST(JsonReader, ReadsNumbersLikeDoubles) {
   struct Case {
-    const char* text;
+    std::string text;
     double value;
   };
-  const Case cases[] = {{"1e-400", 0}, {"-0", 0},
-                        {"0.1", 0.1},        {"1E5", 1e5},          {"123456789012345678901234567890", 1.2345678901234568e29}};
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"1e-400", 0},
+      {"-0", 0},
+      {"0.1", 0.1},
+      {"1E5", 1e5},
+      {"123456789012345678901234567890", 1.2345678901234568e29},
+      // Beyond a double's range: too large reads as infinite, too small as zero.
+      {"1e400", inf},
+      {"-1e400", -inf},
+      {"1.5E+309", inf},
+      {"-123456789e305", -inf},
+      {"0.00000000000000000001e330", inf},
+      {"1" + std::string(400, '0'), inf},
+      {"1e99999999999999999999999", inf},
+      {"-1e-400", 0},
+      {"0." + std::string(400, '0') + "1e+10", 0},
+      {"12345e-99999999999999999999", 0},
+  };
   for (const Case& c : cases) {
     auto parsed = parseJson(c.text);
-    ASSERT_TRUE(parsed.ok()) << c.text;
+    ASSERT_TRUE(parsed.ok()) << c.text << ": " << parsed.error();
     EXPECT_EQ(parsed->asNumber(), c.value) << c.text;
   }
-  EXPECT_FALSE(parseJson("1e400").ok());  // too big for a double: refused, never infinite
+}
+
+TEST(JsonReader, ReadsLoneSurrogatesAsReplacementCharacters) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  const std::pair<const char*, std::string> cases[] = {
+      {R"("\ud83d")", fffd},                              // high without low
+      {R"("\ude00")", fffd},                              // low without high
+      {R"("a\ud83db")", "a" + fffd + "b"},
+      {R"("\ud83d\ud83d\ude00")", fffd + "\xF0\x9F\x98\x80"},  // lone high, then a pair
+      {R"("\ud83d\u0041")", fffd + "A"},                 // the next escape read on its own
+      {R"("\ude00\ud83d")", fffd + fffd},                // the wrong order: two lone halves
+      {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},          // a pair stays one code point
+      {R"("\uDBFF\uDFFF")", "\xF4\x8F\xBF\xBF"},
+  };
+  for (const auto& [text, expected] : cases) {
+    auto parsed = parseJson(text);
+    ASSERT_TRUE(parsed.ok()) << text << ": " << parsed.error();
+    EXPECT_EQ(parsed->asString(), expected) << text;
+    // Keys read the same way.
+    auto object = parseJson(std::string("{") + text + ":1}");
+    ASSERT_TRUE(object.ok()) << text;
+    EXPECT_EQ(object->asObject()[0].key, expected) << text;
+  }
+  // A bad escape after a lone high surrogate is still an error.
+  EXPECT_FALSE(parseJson(R"("\ud800\u")").ok());
+  EXPECT_FALSE(parseJson(R"("\ud800\u1x")").ok());
+  EXPECT_FALSE(parseJson(R"("\uD800\uD800\x")").ok());
+}
+
+TEST(JsonReader, SkipsALeadingByteOrderMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  auto parsed = parseJson(bom + "{\"a\": [1, \"\xC3\xA9\"]}");
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  EXPECT_EQ(writeJson(*parsed, JsonStyle::Compact), "{\"a\":[1,\"\xC3\xA9\"]}");
+  EXPECT_TRUE(parseJson(bom + " 7 ").ok());
+  // Only one mark, only at the very start, and never in place of a value.
+  const std::string refused[] = {bom, bom + bom + "{}", " " + bom + "{}", "\xEF\xBB{}", "[" + bom + "1]"};
+  for (const std::string& text : refused) EXPECT_FALSE(parseJson(text).ok()) << text;
+  // Offsets in messages count the mark's bytes.
+  auto bad = parseJson(bom + "[1,]");
+  ASSERT_FALSE(bad.ok());
+  EXPECT_NE(bad.error().find("(at offset 6)"), std::string::npos) << bad.error();
+}
+
+}  // namespace
+}  // namespace plenk
+
+namespace plenk {
+namespace {
+
+// Cases in the manner of the public JSON parsing test suite: texts every
+// reader must accept, texts every reader must refuse, and the texts where
+// readers differ and this one follows what other writers produce.
+TEST(JsonReader, AcceptsAndRefusesLikeTheCommonTestSuite) {
+  const std::string accepted[] = {
+      "[[]   ]", "[\"\"]", "[]", "[\"a\"]", "[false]", "[null, 1, \"1\", {}]", "[null]", "[1\n]",
+      " [1]", "[1,null,null,null,2]", "[2] ", "[123e65]", "[0e+1]", "[0e1]", "[ 4]", "[-0.000000000000000000000000000000000000000000000000000000000000000000000000000001]\n",
+      "[20e1]", "[-0]", "[-123]", "[-1]", "[1E22]", "[1E-2]", "[1E+2]", "[123e45]", "[123.456e78]",
+      "[1e-2]", "[1e+2]", "[123]", "[123.456789]", "{\"asd\":\"sdf\", \"dfg\":\"fgh\"}",
+      "{\"a\":\"b\",\"a\":\"c\"}", "{\"a\":\"b\",\"a\":\"b\"}", "{}", "{\"\":0}", "{\"foo\\u0000bar\": 42}",
+      "{ \"min\": -1.0e+28, \"max\": 1.0e+28 }", "[\"\\u0060\\u012a\\u12AB\"]", "[\"\\uD801\\udc37\"]",
+      "[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"]", "[\"\\\\u0000\"]", "[\"\\\"\"]", "[\"a/*b*/c/*d//e\"]",
+      "[\"\\\\a\"]", "[\"\\\\n\"]", "[\"\\u0012\"]", "[\"\\uFFFF\"]", "[\"asd\"]", "[ \"asd\"]",
+      "[\"\\uDBFF\\uDFFF\"]", "[\"new\\u00A0line\"]", "[\"\xF4\x8F\xBF\xBF\"]", "[\"\xEF\xBF\xBF\"]",
+      "[\"\\u0000\"]", "[\"\\u002c\"]", "[\"\xCF\x80\"]", "[\"asd \"]", "\" \"", "[\"\\uD834\\uDd1e\"]",
+      "[\"\\u0821\"]", "[\"\\u0123\"]", "[\"\xE2\x80\xA8\"]", "[\"\xE2\x80\xA9\"]", "[\"\\u0061\\u30af\\u30EA\\u30b9\"]",
+      "[\"\\uA66D\"]", "[\"\\u005C\"]", "[\"\xE2\x8D\x82\xE3\x88\xB4\xE2\x8D\x82\"]", "[\"\\uDBFF\\uDFFE\"]",
+      "[\"\\u200B\"]", "[\"\\u2064\"]", "[\"\\uFDD0\"]", "[\"\\u0022\"]", "[\"\\\\u0000\"]", "false", "42",
+      "-0.1", "null", "\"asd\"", "true", "\"\"", "[\"a\"]\n", "[true]", " [] ", "[1e1]", "[1.0e+308]",
+      // Where readers differ: lone surrogates, numbers out of range, a byte-order mark.
+      "[\"\\uD800\"]", "[\"\\uDADA\"]", "[\"\\uDd1ea\"]", "[\"\\uD800\\uD800\\n\"]", "[\"\\ud800abc\"]",
+      "[\"\\uD888\\u1234\"]", "[\"\\uDFAA\"]", "[1.5e+9999]", "[-1.5e+9999]", "[-1e+9999]",
+      "[1e+999999999]", "[123123e100000]", "[-123123e100000]", "[1.0e-400]", "[-1.0e-400]",
+      "[0." + std::string(400, '0') + "1]", "\xEF\xBB\xBF{}",
+      "[100000000000000000000]", "[-237462374673276894279832749832423479823246327846]",
+  };
+  for (const std::string& text : accepted) {
+    const auto parsed = parseJson(text);
+    EXPECT_TRUE(parsed.ok()) << text << ": " << parsed.error();
+  }
+  const std::string refused[] = {
+      "[1 true]", "[a\xC3\xA5]", "[\"\": 1]", "[\"\"],", "[,1]", "[1,,2]", "[\"x\",,]", "[\"x\"]]",
+      "[\"\",]", "[\"x\"", "[x", "[3[4]]", "[\xFF]", "[1:2]", "[,]", "[-]", "[   , \"\"]", "[\"a\",\n4\n,1,",
+      "[1,]", "[1,,]", "[\"\va\"\\f]", "[*]", "[\"\"", "[1,", "[1,\n1\n,1", "[{}", "[fals]", "[nul]",
+      "[tru]", "[++1234]", "[+1]", "[+Inf]", "[-01]", "[-1.0.]", "[-2.]", "[-NaN]", "[.-1]",
+      "[.2e-3]", "[0.1.2]", "[0.3e+]", "[0.3e]", "[0.e1]", "[0E+]", "[0E]", "[0e+]", "[0e]", "[1.0e+]",
+      "[1.0e-]", "[1.0e]", "[1 000.0]", "[1eE2]", "[2.e+3]", "[2.e-3]", "[2.e3]", "[9.e+]", "[Inf]", "[NaN]",
+      "[\xEF\xBC\x91]", "[1+2]", "[0x1]", "[0x42]", "[Infinity]", "[0e+-1]", "[-123.123foo]", "[123\xC3\xA5]",
+      "[1e1\xC3\xA5]", "[0\xC3\xA5]", "[-Infinity]", "[-foo]", "[- 1]", "[-012]", "[-.123]", "[-1x]", "[1ea]",
+      "[1.]", "[.123]", "[1.2a-3]", "[1.8011670033376514H-308]", "[012]", "[\"x\", truth]", "{[: \"x\"}\n",
+      "{\"x\", null}", "{\"x\"::\"b\"}", "{\"\xC2\x99\"}", "{\"a\" b}", "{key: 'value'}",
+      "{\"a\" \"b\"}", "{:\"b\"}", "{\"a\" b}", "{\"a\":\"a\" 123}", "{\"a\":", "{\"a\" ", "{\"a\"",
+      "{1:1}", "{9999E9999:1}", "{null:null,null:null}", "{\"id\":0,,,,,}", "{'a':0}", "{\"id\":0,}",
+      "{\"a\":\"b\"}/**/", "{\"a\":\"b\"}/**//", "{\"a\":\"b\"}//", "{\"a\":\"b\"}/", "{\"a\":\"b\",,\"c\":\"d\"}",
+      "{a: \"b\"}", "{\"a\":\"a", "{ \"foo\" : \"bar\", \"a\" }", "{\"a\":\"b\"}#", " ", "[\"\\uD800\\\"]",
+      "[\"\\uD800\\u\"]", "[\"\\uD800\\u1\"]", "[\"\\uD800\\u1x\"]", "[\xC3\xA9]", "[\"\\x00\"]", "[\"\\\\\\\"]",
+      "[\"\\\t\"]", "[\"\\\xF0\x9F\x8C\x80\"]", "[\"\\\"]", "[\"\\u00A\"]", "[\"\\uD834\\uDd\"]",
+      "[\"\\uD800\\uD800\\x\"]", "[\"\\u\xC3\xA5\"]", "[\"\\a\"]", "[\"\\uqqqq\"]", "[\"\\\xC3\xA5\"]",
+      "[\\u0020\"asd\"]", "[\\n]", "\"", "['single quote']", "abc", "[\"\\",
+      "[\"new\nline\"]", "[\"\t\"]", "\"\\UA66D\"", "\"\"x", "[\"\xE2\x81\xA0\"\xE2\x81\xA0]",
+      "<.>", "[<null>]", "[1]x", "[1]]", "[\"asd]", "a\xC3\xA5", "[True]", "1]", "{\"x\": true,",
+      "[][]", "]", "\xEF\xBB{}", "[\xA5]", "[\xE2\x88]", "\xEF\xBB\xBF", "<null>", "[", "[\x0C]", "[\"a\\x00\"]",
+      "[{", "[\"a", "[\"a\"", "{", "{\"asd\":\"asd\"", "{\"asd\"", "[\"\\u00", "[\"\\uD8", "[\"\\uD800\\uD",
+      "\xEF\xBB\xBF", "{\"\xB9\":\"0\",}", "[\"\\uD800\\uD800\\u\"]",
+      // Texts with a NUL byte.
+      std::string(1, '\0'), std::string("[\"a\0a\"]", 7), std::string("123\0", 4),
+      std::string("[1]\0", 4), std::string("{\"a\":\"b\"}\0", 10),
+      "\"\xED\xA0\x80\"", "[\"\xED\xBF\xBF\"]", "[\"\xF4\xBF\xBF\xBF\"]", "[\"\xC0\xAF\"]", "[\"\xE0\x80\xAF\"]",
+      "[\"\xFC\x80\x80\x80\x80\x80\"]", "[\"\x81\"]", "[\"\xE9\"]", "[\"\xFF\"]", "[\"\xF0\x8F\xBF\xBF\"]",
+  };
+  for (const std::string& text : refused) {
+    const auto parsed = parseJson(text);
+    EXPECT_FALSE(parsed.ok()) << text;
+  }
 }
 
 }  // namespace
