@@ -12,6 +12,10 @@ namespace {
 
 // A new document name keeps a document or library extension the user typed
 // and otherwise becomes a document.
+Result<Json> nulRefusal(std::string_view failure) {
+  return Result<Json>::fail(std::string(failure) + std::string(kNulInPath));
+}
+
 std::string withDocumentExtension(const std::string& name) {
   const fs::path path = pathFromText(name);
   if (isDiagramPath(path) || isLibraryPath(path)) return name;
@@ -21,12 +25,14 @@ std::string withDocumentExtension(const std::string& name) {
 }  // namespace
 
 Result<Json> HostCommands::readDiagramFile(const std::string& path) const {
+  if (containsNul(path)) return nulRefusal("Failed to read " + path + ": ");
   auto text = readTextFile(pathFromText(path));
   if (!text) return Result<Json>::fail("Failed to read " + path + ": " + text.error());
   return Json(std::move(text).value());
 }
 
 Result<Json> HostCommands::writeDiagramFile(const std::string& path, const std::string& content) const {
+  if (containsNul(path)) return nulRefusal("Failed to write " + path + ": ");
   const fs::path file = pathFromText(path);
   if (const auto parent = parentFolder(file); parent && !parent->empty()) {
     std::error_code error;
@@ -44,6 +50,7 @@ Result<Json> HostCommands::writeDiagramFile(const std::string& path, const std::
 
 Result<Json> HostCommands::createDiagramFile(const std::string& dir, const std::string& name,
                                              const std::string& content) const {
+  if (containsNul(dir) || containsNul(name)) return nulRefusal("Failed to create file: ");
   const std::string trimmed = trimWhiteSpace(name);
   if (trimmed.empty()) return Result<Json>::fail("Name must not be empty");
   const fs::path target = pathFromText(dir) / pathFromText(withDocumentExtension(trimmed));
@@ -57,6 +64,7 @@ Result<Json> HostCommands::createDiagramFile(const std::string& dir, const std::
 }
 
 Result<Json> HostCommands::deleteDiagramFile(const std::string& path) const {
+  if (containsNul(path)) return Result<Json>::fail("Not a file: " + path);
   const fs::path file = pathFromText(path);
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
@@ -69,6 +77,7 @@ Result<Json> HostCommands::deleteDiagramFile(const std::string& path) const {
 }
 
 Result<Json> HostCommands::writePng(const std::string& path, const std::string& dataUrl) const {
+  if (containsNul(path)) return nulRefusal("Failed to write " + path + ": ");
   const auto comma = dataUrl.find(',');
   const std::string_view payload =
       comma == std::string::npos ? std::string_view(dataUrl) : std::string_view(dataUrl).substr(comma + 1);

@@ -19,6 +19,9 @@ std::string keepFileKind(const fs::path& oldPath, const std::string& newName) {
 }  // namespace
 
 Result<Json> HostCommands::createFolder(const std::string& dir, const std::string& name) const {
+  if (containsNul(dir) || containsNul(name)) {
+    return Result<Json>::fail("Failed to create folder: " + std::string(kNulInPath));
+  }
   const std::string trimmed = trimWhiteSpace(name);
   if (trimmed.empty()) return Result<Json>::fail("Name must not be empty");
   if (trimmed.find_first_of("/\\") != std::string::npos) {
@@ -35,6 +38,9 @@ Result<Json> HostCommands::createFolder(const std::string& dir, const std::strin
 }
 
 Result<Json> HostCommands::renamePath(const std::string& path, const std::string& newName) const {
+  if (containsNul(path) || containsNul(newName)) {
+    return Result<Json>::fail("Failed to rename: " + std::string(kNulInPath));
+  }
   const fs::path source = pathFromText(path);
   const auto parent = parentFolder(source);
   if (!parent) return Result<Json>::fail("Cannot rename the root");
@@ -52,6 +58,8 @@ Result<Json> HostCommands::renamePath(const std::string& path, const std::string
 }
 
 Result<Json> HostCommands::movePath(const std::string& src, const std::string& destDir) const {
+  if (containsNul(src)) return Result<Json>::fail("Source not found: " + src);
+  if (containsNul(destDir)) return Result<Json>::fail("Not a directory: " + destDir);
   const fs::path source = pathFromText(src);
   const fs::path destination = pathFromText(destDir);
   if (!pathExists(source)) return Result<Json>::fail("Source not found: " + src);

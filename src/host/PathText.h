@@ -53,6 +53,12 @@ std::string trimWhiteSpace(std::string_view utf8);
 // nothing above U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
 
+// A NUL character ends a path for the operating system, so a path text holding
+// one would name another file: such texts are never used as paths. The reason
+// a command gives after its usual failure text:
+inline constexpr std::string_view kNulInPath = "the path contains a NUL character";
+inline bool containsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
 inline constexpr std::string_view kDiagramExtension = "plenk";
 inline constexpr std::string_view kLibraryExtension = "plenklib";
 

@@ -109,7 +109,7 @@ std::vector<TreeNode> walkFolder(const fs::path& folder, const std::string& fold
 Result<Json> HostCommands::readWorkspaceTree(const std::string& path) const {
   const fs::path folder = pathFromText(path);
   std::error_code error;
-  if (!fs::is_directory(folder, error)) return Result<Json>::fail("Not a directory: " + path);
+  if (containsNul(path) || !fs::is_directory(folder, error)) return Result<Json>::fail("Not a directory: " + path);
   const auto name = lastName(folder);
   return toJson(folderNode(folder, name ? textFromPath(*name) : path, path));
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
+#include <set>
 #include <sstream>
 
 #include "TempFolder.h"
@@ -64,6 +65,56 @@ TEST_F(Bridge, EveryFileCommandIsOffered) {
                                       "move_path", "read_diagram_file", "read_workspace_tree",
                                       "rename_path", "take_pending_files", "write_diagram_file",
                                       "write_png"}));
+}
+
+TEST_F(Bridge, PathsWithANulCharacterAreRefused) {
+  // The system would read each path only up to the NUL and act on another
+  // file: every command gives its own failure text and changes nothing.
+  TempFolder ws;
+  ws.write("a.plenk", "A");
+  ws.mkdir("dir");
+  const auto cut = [](const std::string& text) { return text + std::string("\0x", 2); };
+  const std::string a = ws.text("a.plenk");
+  const std::string dir = ws.text("dir");
+  const std::string reason = ": the path contains a NUL character";
+  struct Case {
+    const char* command;
+    Json args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"read_workspace_tree", Json::object({{"path", cut(dir)}}), "Not a directory: " + cut(dir)},
+      {"read_diagram_file", Json::object({{"path", cut(a)}}), "Failed to read " + cut(a) + reason},
+      {"write_diagram_file", Json::object({{"path", cut(a)}, {"content", "new"}}),
+       "Failed to write " + cut(a) + reason},
+      {"create_diagram_file", Json::object({{"dir", ws.text()}, {"name", cut("a.plenk")}, {"content", "new"}}),
+       "Failed to create file" + reason},
+      {"create_diagram_file", Json::object({{"dir", cut(dir)}, {"name", "b"}, {"content", "new"}}),
+       "Failed to create file" + reason},
+      {"delete_diagram_file", Json::object({{"path", cut(a)}}), "Not a file: " + cut(a)},
+      {"write_png", Json::object({{"path", cut(a)}, {"dataUrl", "Zm9v"}}), "Failed to write " + cut(a) + reason},
+      {"create_folder", Json::object({{"dir", ws.text()}, {"name", cut("dir")}}), "Failed to create folder" + reason},
+      {"create_folder", Json::object({{"dir", cut(dir)}, {"name", "new"}}), "Failed to create folder" + reason},
+      {"rename_path", Json::object({{"path", cut(a)}, {"newName", "b"}}), "Failed to rename" + reason},
+      {"rename_path", Json::object({{"path", a}, {"newName", cut("b.plenk")}}), "Failed to rename" + reason},
+      {"move_path", Json::object({{"src", cut(a)}, {"destDir", dir}}), "Source not found: " + cut(a)},
+      {"move_path", Json::object({{"src", a}, {"destDir", cut(dir)}}), "Not a directory: " + cut(dir)},
+  };
+  for (const Case& c : cases) {
+    const auto result = bridge.invokeNow(c.command, c.args);
+    ASSERT_FALSE(result.ok()) << c.command;
+    EXPECT_EQ(result.error(), c.error) << c.command;
+  }
+  // Every command that takes a path text is in the table.
+  std::set<std::string> covered;
+  for (const Case& c : cases) covered.insert(c.command);
+  for (const HostCommand& command : commands.table()) {
+    const bool takesText = !command.arguments.empty();
+    EXPECT_EQ(covered.count(command.name), takesText ? 1u : 0u) << command.name;
+  }
+  EXPECT_EQ(ws.names(), (std::vector<std::string>{"a.plenk", "dir"}));
+  EXPECT_EQ(ws.names("dir"), std::vector<std::string>{});
+  EXPECT_EQ(ws.read("a.plenk"), "A");
 }
 
 TEST_F(Bridge, ExtraArgumentsAreIgnored) {
