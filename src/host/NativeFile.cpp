@@ -2,10 +2,15 @@
 
 #include "host/PathText.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -14,6 +19,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -24,14 +30,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A name of fixed length, so a long target name never makes the temporary
-// name too long; the leading dot keeps it out of sight and out of the tree.
+// Temporary files are named ".plenk-save-PID-RANDOM.tmp": a name of bounded
+// length, so a long target name never makes it too long; the leading dot keeps
+// it out of sight and out of the tree; the process id tells whose it is.
+constexpr std::string_view kTemporaryPrefix = ".plenk-save-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
 fs::path temporarySibling(const fs::path& target) {
-  char name[40];
-  std::snprintf(name, sizeof name, ".plenk-save-%08x%08x.tmp",
+  char name[64];
+  std::snprintf(name, sizeof name, "%s%lld-%08x%08x%s", kTemporaryPrefix.data(),
+                static_cast<long long>(QCoreApplication::applicationPid()),
                 static_cast<unsigned>(QRandomGenerator::global()->generate()),
-                static_cast<unsigned>(QRandomGenerator::global()->generate()));
+                static_cast<unsigned>(QRandomGenerator::global()->generate()), kTemporarySuffix.data());
   return target.parent_path() / name;
+}
+
+// The process id in a temporary file's name, or none for any other name.
+[[maybe_unused]] std::optional<long long> temporaryOwner(std::string_view name) {
+  if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return std::nullopt;
+  name.remove_prefix(kTemporaryPrefix.size());
+  long long pid = 0;
+  const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  if (ec != std::errc() || end == name.data() || *end != '-' || pid <= 0 ||
+      pid > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return pid;
 }
 
 constexpr int kTemporaryNameAttempts = 16;
@@ -103,7 +127,9 @@ std::error_code writeTemporary(const fs::path& target, std::string_view bytes, f
   std::error_code error;
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    ::fchmod(fd, old.st_mode & 07777);  // keep the replaced file's permissions
+    // Keep the replaced file's owner where allowed, and its permissions.
+    [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+    ::fchmod(fd, old.st_mode & 07777);
   }
   error = writeAll(fd, bytes);
   if (!error && ::fsync(fd) != 0) error = lastError();
@@ -162,6 +188,46 @@ std::error_code putInPlace(const fs::path& temporary, const fs::path& target, Wr
   return {};
 #endif
 }
+
+// A file the user may not write is not replaced either, though replacing it
+// only needs the folder's permission. The owner's write bit decides even for
+// an administrator, whom the system would let write anything.
+std::error_code refuseReadOnly(const fs::path& target) {
+#ifdef _WIN32
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+      (attributes & FILE_ATTRIBUTE_READONLY)) {
+    return {ERROR_ACCESS_DENIED, std::system_category()};
+  }
+#else
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)) return {};
+  if (!(existing.st_mode & S_IWUSR) || (::access(target.c_str(), W_OK) != 0 && errno == EACCES)) {
+    return {EACCES, std::system_category()};
+  }
+#endif
+  return {};
+}
+
+#ifndef _WIN32
+// A save killed part way leaves its temporary file behind. The next write in
+// the same folder removes those whose process no longer runs; temporary files
+// of this process and of live ones belong to writes still under way.
+void removeAbandonedTemporaries(const fs::path& folder) {
+  std::error_code error;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error);
+  if (error) return;
+  const long long self = static_cast<long long>(::getpid());
+  for (; it != fs::directory_iterator(); it.increment(error)) {
+    if (error) return;
+    const auto owner = temporaryOwner(it->path().filename().native());
+    if (!owner || *owner == self) continue;
+    if (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno != ESRCH) continue;
+    if (!fs::is_regular_file(it->symlink_status(error))) continue;
+    ::unlink(it->path().c_str());
+  }
+}
+#endif
 
 }  // namespace
 
@@ -223,6 +289,12 @@ std::error_code writeFileAtomically(const fs::path& target, std::string_view byt
       const fs::path resolved = fs::canonical(target, ignored);
       if (!ignored) destination = resolved;
     }
+  }
+#ifndef _WIN32
+  removeAbandonedTemporaries(destination.parent_path());
+#endif
+  if (mode == WriteMode::Replace) {
+    if (const auto error = refuseReadOnly(destination)) return error;
   }
   fs::path temporary;
   if (const auto error = writeTemporary(destination, bytes, temporary)) return error;

@@ -25,8 +25,12 @@ enum class WriteMode {
 
 // Writes bytes to a temporary file in the target's folder and then puts it in
 // place in one step, so the target always holds either its old content or the
-// new one, never a part. On failure the temporary file is removed again. A
-// replaced file keeps its permissions; a link is written through, not replaced.
+// new one, never a part. On failure the temporary file is removed again; one
+// left by a writer that was killed is removed by the next write in that folder.
+// An existing file without write permission for its owner (or the user) is
+// refused with a permission error and stays as it was. A replaced file keeps
+// its permissions (and its owner where allowed); a link is written through,
+// not replaced.
 std::error_code writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                     WriteMode mode);
 

@@ -2,6 +2,8 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #endif
@@ -143,7 +145,47 @@ TEST_F(FileCommands, FailedReplaceRemovesItsTemporaryFile) {
   EXPECT_EQ(ws.read("docs/plan.plenk/inside.txt"), "keep");
 }
 
+TEST_F(FileCommands, ReadOnlyFileIsNeitherWrittenNorReplaced) {
+  // Replacing a file only needs the folder's permission; the file's own
+  // read-only mark must still protect it, for an administrator too.
+  ws.write("docs/plan.plenk", "old content");
+  ws.write("docs/out.png", "old picture");
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read;
+  fs::permissions(ws / "docs/plan.plenk", readOnly);
+  fs::permissions(ws / "docs/out.png", readOnly);
+  const std::string plan = ws.text("docs/plan.plenk");
+  const std::string png = ws.text("docs/out.png");
+  const std::string denied = ": Permission denied (os error 13)";
+  EXPECT_EQ(errorOf(commands.writeDiagramFile(plan, "new content")), "Failed to write " + plan + denied);
+  EXPECT_EQ(errorOf(commands.writePng(png, "Zm9v")), "Failed to write " + png + denied);
+  EXPECT_EQ(ws.read("docs/plan.plenk"), "old content");
+  EXPECT_EQ(ws.read("docs/out.png"), "old picture");
+  EXPECT_EQ(fs::status(ws / "docs/plan.plenk").permissions(), readOnly);
+  EXPECT_EQ(ws.names("docs"), (std::vector<std::string>{"out.png", "plan.plenk"}));
+}
+
 #ifndef _WIN32
+TEST_F(FileCommands, NextWriteRemovesTemporaryFilesOfWritersThatAreGone) {
+  // A writer killed part way leaves its temporary file; the process id in
+  // the name tells whether its writer may still be at work.
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const auto temporary = [](long long pid) {
+    return ".plenk-save-" + std::to_string(pid) + "-0123456789abcdef.tmp";
+  };
+  ws.write("docs/" + temporary(child), "abandoned");
+  ws.write("docs/" + temporary(getpid()), "this process");
+  ws.write("docs/" + temporary(getppid()), "a live process");
+  ws.write("docs/.plenk-save-x.tmp", "not named by a writer");
+  ASSERT_TRUE(commands.writeDiagramFile(ws.text("docs/plan.plenk"), "new").ok());
+  std::vector<std::string> kept = {".plenk-save-x.tmp", temporary(getpid()), temporary(getppid()), "plan.plenk"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(ws.names("docs"), kept);
+  EXPECT_EQ(ws.read("docs/plan.plenk"), "new");
+}
+
 TEST_F(FileCommands, ReplacedFileKeepsItsPermissions) {
   ws.write("plan.plenk", "old");
   const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
