@@ -6,6 +6,7 @@
 
 #include "editor/model/ElementFactory.h"
 #include "editor/model/Geometry.h"
+#include "editor/model/TypeTable.h"
 #include "platform/clip/PolygonClip.h"
 #include "platform/json/JsonWriter.h"
 
@@ -74,34 +75,29 @@ Outline pathOutline(const Element& e, const Bounds&) {
 }
 
 struct OutlineRow {
-  std::string_view type;
-  OutlineFn outline;
+  ElementType type;
+  OutlineFn outline;  // null: the type does not combine
 };
 
-// One row per combinable type; every type not listed has no outline.
-constexpr std::array<OutlineRow, 14> kOutlines = {{
-    {"rectangle", boxOutline},
-    {"image", boxOutline},
-    {"text", boxOutline},
-    {"note", boxOutline},
-    {"object", boxOutline},
-    {"entity", boxOutline},
-    {"mindNode", boxOutline},
-    {"ellipse", ellipseOutline},
-    {"connector", ellipseOutline},
-    {"diamond", diamondOutline},
-    {"parallelogram", parallelogramOutline},
-    {"stadium", stadiumOutline},
-    {"draw", strokeOutline},
-    {"path", pathOutline},
-}};
-
-OutlineFn outlineFor(std::string_view type) {
-  for (const OutlineRow& row : kOutlines) {
-    if (row.type == type) return row.outline;
-  }
-  return nullptr;
-}
+constexpr TypeTable<OutlineRow> kOutlines = typeTable<OutlineRow>({
+    {ElementType::Rectangle, boxOutline},
+    {ElementType::Ellipse, ellipseOutline},
+    {ElementType::Diamond, diamondOutline},
+    {ElementType::Stadium, stadiumOutline},
+    {ElementType::Parallelogram, parallelogramOutline},
+    {ElementType::Connector, ellipseOutline},
+    {ElementType::Text, boxOutline},
+    {ElementType::Image, boxOutline},
+    {ElementType::Note, boxOutline},
+    {ElementType::Line, nullptr},
+    {ElementType::Arrow, nullptr},
+    {ElementType::Draw, strokeOutline},
+    {ElementType::Object, boxOutline},
+    {ElementType::Entity, boxOutline},
+    {ElementType::MindNode, boxOutline},
+    {ElementType::Path, pathOutline},
+    {ElementType::Unknown, nullptr},
+});
 
 void closeRing(Ring& ring) {
   if (!ring.empty() && !(ring.back() == ring.front())) ring.push_back(ring.front());
@@ -142,11 +138,10 @@ std::optional<CombineOperation> combineOperationFromName(std::string_view name) 
 }
 
 std::optional<Outline> elementOutline(const Element& element) {
-  const std::string_view type = element.type();
-  const OutlineFn fn = outlineFor(type);
+  const OutlineFn fn = rowFor(kOutlines, element.kind()).outline;
   if (!fn) return std::nullopt;
   // A stroke counts once it is drawn as a loop, filled or not.
-  if (type == "draw" && !isClosedStroke(element)) return std::nullopt;
+  if (element.kind() == ElementType::Draw && !isClosedStroke(element)) return std::nullopt;
 
   const Bounds bounds = elementBounds(element);
   Outline outline = fn(element, bounds);

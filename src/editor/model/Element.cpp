@@ -10,7 +10,16 @@ struct Element::Record {
   // Position of each known field among the members, or -1.
   std::array<std::int32_t, kFieldCount> slot;
 
+  ElementType kind = ElementType::Unknown;
+
   explicit Record(Json value) : json(std::move(value)) {
+    index();
+    kind = elementTypeFromName(typeText());
+  }
+  Record(Json value, ElementType known) : json(std::move(value)), kind(known) { index(); }
+
+ private:
+  void index() noexcept {
     slot.fill(-1);
     const JsonObject& members = json.asObject();
     for (std::size_t i = 0; i < members.size(); ++i) {
@@ -20,11 +29,19 @@ struct Element::Record {
       }
     }
   }
+  std::string_view typeText() const noexcept {
+    const std::int32_t s = slot[static_cast<std::size_t>(Field::Type)];
+    return s < 0 ? std::string_view{} : json.asObject()[static_cast<std::size_t>(s)].value.stringOr({});
+  }
 };
 
 Element::Element() : rec_(std::make_shared<const Record>(Json(JsonObject{}))) {}
 
 Element::Element(Json record) : rec_(std::make_shared<const Record>(std::move(record))) {}
+
+Element::Element(Json record, ElementType kind) : rec_(std::make_shared<const Record>(std::move(record), kind)) {}
+
+ElementType Element::kind() const noexcept { return rec_->kind; }
 
 const Json& Element::json() const noexcept { return rec_->json; }
 bool Element::isRecord() const noexcept { return rec_->json.isObject(); }
@@ -78,12 +95,15 @@ std::vector<double> Element::pressures() const {
 Element Element::with(Field field, Json value) const { return with(fieldName(field), std::move(value)); }
 
 Element Element::with(std::string_view name, Json value) const {
-  return Element(rec_->json.with(name, std::move(value)));
+  if (name == fieldName(Field::Type) || !isRecord()) return Element(rec_->json.with(name, std::move(value)));
+  return Element(rec_->json.with(name, std::move(value)), rec_->kind);
 }
 
 Element Element::with(Patch patch) const {
   JsonObject members = rec_->json.asObject();
+  bool retyped = !isRecord();
   for (const auto& [field, value] : patch) {
+    retyped = retyped || field == Field::Type;
     const std::string_view name = fieldName(field);
     bool replaced = false;
     for (JsonMember& m : members) {
@@ -95,12 +115,15 @@ Element Element::with(Patch patch) const {
     }
     if (!replaced) members.push_back({std::string(name), value});
   }
-  return Element(Json(std::move(members)));
+  if (retyped) return Element(Json(std::move(members)));
+  return Element(Json(std::move(members)), rec_->kind);
 }
 
 Element Element::merged(const Json& patch) const {
   JsonObject members = rec_->json.asObject();
+  bool retyped = !isRecord();
   for (const JsonMember& p : patch.asObject()) {
+    retyped = retyped || p.key == fieldName(Field::Type);
     bool replaced = false;
     for (JsonMember& m : members) {
       if (m.key == p.key) {
@@ -111,10 +134,14 @@ Element Element::merged(const Json& patch) const {
     }
     if (!replaced) members.push_back(p);
   }
-  return Element(Json(std::move(members)));
+  if (retyped) return Element(Json(std::move(members)));
+  return Element(Json(std::move(members)), rec_->kind);
 }
 
-Element Element::without(Field field) const { return Element(rec_->json.without(fieldName(field))); }
+Element Element::without(Field field) const {
+  if (field == Field::Type || !isRecord()) return Element(rec_->json.without(fieldName(field)));
+  return Element(rec_->json.without(fieldName(field)), rec_->kind);
+}
 
 bool operator==(const Element& a, const Element& b) noexcept {
   return a.rec_ == b.rec_ || a.rec_->json == b.rec_->json;

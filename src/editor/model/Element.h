@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/model/ElementType.h"
 #include "editor/model/Field.h"
 #include "editor/model/Point.h"
 #include "platform/json/Json.h"
@@ -43,7 +44,10 @@ class Element {
   bool boolean(Field field, bool def = false) const noexcept;
 
   std::string_view id() const noexcept { return string(Field::Id); }
+  // The `type` text as stored; unknown names ride along unchanged.
   std::string_view type() const noexcept { return string(Field::Type); }
+  // The type resolved from that text when the record was built.
+  ElementType kind() const noexcept;
   double x() const noexcept { return number(Field::X); }
   double y() const noexcept { return number(Field::Y); }
   double width() const noexcept { return number(Field::Width); }
@@ -69,11 +73,16 @@ class Element {
 
   // True when both are the very same record (no field compared).
   bool sameAs(const Element& other) const noexcept { return rec_ == other.rec_; }
+  // The shared record's address: equal exactly when sameAs holds. For
+  // ordering and hashing records, never for reading them.
+  const void* identity() const noexcept { return rec_.get(); }
   friend bool operator==(const Element& a, const Element& b) noexcept;
 
  private:
   struct Record;
   explicit Element(std::shared_ptr<const Record> rec) : rec_(std::move(rec)) {}
+  // A record whose type is already known (the patch left `type` alone).
+  Element(Json record, ElementType kind);
   std::shared_ptr<const Record> rec_;
 };
 

@@ -1,7 +1,10 @@
 #include "editor/model/ElementFactory.h"
 
+#include <optional>
 #include <random>
 #include <unordered_map>
+
+#include "editor/model/TypeTable.h"
 
 namespace plenk {
 
@@ -31,64 +34,123 @@ std::int64_t newSeed() {
   return static_cast<std::int64_t>(engine() >> 33);
 }
 
-Element createElement(std::string_view type, double x, double y, const Style& style) {
-  JsonObject f;
-  f.reserve(24);
-  auto add = [&f](const char* key, Json value) { f.push_back({key, std::move(value)}); };
-  add("id", newId());
-  add("type", type);
-  add("x", x);
-  add("y", y);
-  add("width", 0);
-  add("height", 0);
-  add("angle", 0);
-  add("strokeColor", style.strokeColor);
-  add("backgroundColor", style.backgroundColor);
-  add("fillStyle", style.fillStyle);
-  add("strokeWidth", style.strokeWidth);
-  add("strokeStyle", style.strokeStyle);
-  add("roughness", style.roughness);
-  add("opacity", style.opacity);
-  add("seed", static_cast<double>(newSeed()));
-  add("fontSize", style.fontSize);
-  add("fontFamily", style.fontFamily);
-  auto set = [&f](std::string_view key, Json value) {
-    for (JsonMember& m : f) {
-      if (m.key == key) m.value = std::move(value);
+namespace {
+
+// Building a new element's fields in file order: the common ones, then what
+// its type adds.
+class NewFields {
+ public:
+  NewFields() { f_.reserve(24); }
+  void add(std::string_view key, Json value) { f_.push_back({std::string(key), std::move(value)}); }
+  void add(Field key, Json value) { add(fieldName(key), std::move(value)); }
+  // Replaces a common field's default.
+  void set(Field key, Json value) {
+    for (JsonMember& m : f_) {
+      if (m.key == fieldName(key)) m.value = std::move(value);
     }
-  };
-  if (type == "line" || type == "arrow") {
-    add("points", Json::array({Json::array({0, 0}), Json::array({0, 0})}));
-    add("startBinding", nullptr);
-    add("endBinding", nullptr);
-    add("labelPosition", style.labelPosition);
-    const bool arrow = type == "arrow";
-    add("startArrowhead", arrow ? Json(style.startArrowhead) : Json("none"));
-    add("endArrowhead", arrow ? Json(style.endArrowhead) : Json("none"));
-  } else if (type == "draw") {
-    add("points", Json::array({Json::array({0, 0})}));
-    add("pressures", Json::array({0.5}));
-  } else if (type == "text") {
-    add("text", "");
-  } else if (type == "object") {
-    add("objectName", "ClassName");
-    add("attributes", JsonArray{});
-    add("methods", JsonArray{});
-    add("classKind", "class");
-    set("backgroundColor", "#ffffff");
-    set("fillStyle", "solid");
-  } else if (type == "entity") {
-    add("objectName", "Entity");
-    add("attributes", Json::array({"PK id"}));
-    set("backgroundColor", "#ffffff");
-    set("fillStyle", "solid");
-  } else if (type == "note") {
-    add("text", "");
-    set("backgroundColor", "#fff9c4");
-    set("fillStyle", "solid");
-    set("roughness", 0);
   }
-  return Element(Json(std::move(f)));
+  JsonObject take() { return std::move(f_); }
+
+ private:
+  JsonObject f_;
+};
+
+using AddTypeFields = void (*)(NewFields&, const Style&);
+
+void addConnectorFields(NewFields& f, const Style& style, bool arrow) {
+  f.add(Field::Points, Json::array({Json::array({0, 0}), Json::array({0, 0})}));
+  f.add(Field::StartBinding, nullptr);
+  f.add(Field::EndBinding, nullptr);
+  f.add(Field::LabelPosition, style.labelPosition);
+  f.add(Field::StartArrowhead, arrow ? Json(style.startArrowhead) : Json("none"));
+  f.add(Field::EndArrowhead, arrow ? Json(style.endArrowhead) : Json("none"));
+}
+
+void addLineFields(NewFields& f, const Style& style) { addConnectorFields(f, style, false); }
+void addArrowFields(NewFields& f, const Style& style) { addConnectorFields(f, style, true); }
+
+void addDrawFields(NewFields& f, const Style&) {
+  f.add(Field::Points, Json::array({Json::array({0, 0})}));
+  f.add(Field::Pressures, Json::array({0.5}));
+}
+
+void addTextFields(NewFields& f, const Style&) { f.add(Field::Text, ""); }
+
+void whiteSolidBox(NewFields& f) {
+  f.set(Field::BackgroundColor, "#ffffff");
+  f.set(Field::FillStyle, "solid");
+}
+
+void addObjectFields(NewFields& f, const Style&) {
+  f.add(Field::ObjectName, "ClassName");
+  f.add(Field::Attributes, JsonArray{});
+  f.add(Field::Methods, JsonArray{});
+  f.add(Field::ClassKind, "class");
+  whiteSolidBox(f);
+}
+
+void addEntityFields(NewFields& f, const Style&) {
+  f.add(Field::ObjectName, "Entity");
+  f.add(Field::Attributes, Json::array({"PK id"}));
+  whiteSolidBox(f);
+}
+
+void addNoteFields(NewFields& f, const Style&) {
+  f.add(Field::Text, "");
+  f.set(Field::BackgroundColor, "#fff9c4");
+  f.set(Field::FillStyle, "solid");
+  f.set(Field::Roughness, 0);
+}
+
+struct FactoryRow {
+  ElementType type;
+  AddTypeFields addFields;  // null: the common fields are all
+};
+
+constexpr TypeTable<FactoryRow> kFactory = typeTable<FactoryRow>({
+    {ElementType::Rectangle, nullptr},
+    {ElementType::Ellipse, nullptr},
+    {ElementType::Diamond, nullptr},
+    {ElementType::Stadium, nullptr},
+    {ElementType::Parallelogram, nullptr},
+    {ElementType::Connector, nullptr},
+    {ElementType::Text, addTextFields},
+    {ElementType::Image, nullptr},
+    {ElementType::Note, addNoteFields},
+    {ElementType::Line, addLineFields},
+    {ElementType::Arrow, addArrowFields},
+    {ElementType::Draw, addDrawFields},
+    {ElementType::Object, addObjectFields},
+    {ElementType::Entity, addEntityFields},
+    {ElementType::MindNode, nullptr},
+    {ElementType::Path, nullptr},
+    {ElementType::Unknown, nullptr},
+});
+
+}  // namespace
+
+Element createElement(std::string_view type, double x, double y, const Style& style) {
+  const ElementType kind = elementTypeFromName(type);
+  NewFields f;
+  f.add(Field::Id, newId());
+  f.add(Field::Type, type);
+  f.add(Field::X, x);
+  f.add(Field::Y, y);
+  f.add(Field::Width, 0);
+  f.add(Field::Height, 0);
+  f.add(Field::Angle, 0);
+  f.add(Field::StrokeColor, style.strokeColor);
+  f.add(Field::BackgroundColor, style.backgroundColor);
+  f.add(Field::FillStyle, style.fillStyle);
+  f.add(Field::StrokeWidth, style.strokeWidth);
+  f.add(Field::StrokeStyle, style.strokeStyle);
+  f.add(Field::Roughness, style.roughness);
+  f.add(Field::Opacity, style.opacity);
+  f.add(Field::Seed, static_cast<double>(newSeed()));
+  f.add(Field::FontSize, style.fontSize);
+  f.add(Field::FontFamily, style.fontFamily);
+  if (const AddTypeFields addFields = rowFor(kFactory, kind).addFields) addFields(f, style);
+  return Element(Json(f.take()));
 }
 
 Element createImageElement(double x, double y, double width, double height, std::string src) {
@@ -156,23 +218,39 @@ std::vector<Element> cloneElements(const std::vector<Element>& elements, double 
     }
     JsonObject f = e.json().asObject();
     for (JsonMember& m : f) {
-      const std::string& k = m.key;
-      if (k == "id") {
-        m.value = newIds[std::string(e.id())];
-      } else if (k == "seed") {
-        m.value = static_cast<double>(newSeed());
-      } else if (k == "x") {
-        m.value = m.value.asNumber(0) + dx;
-      } else if (k == "y") {
-        m.value = m.value.asNumber(0) + dy;
-      } else if (k == "points" || k == "subpaths" || k == "pressures") {
-        m.value = copyList(m.value);
-      } else if (k == "startBinding" || k == "endBinding") {
-        m.value = remapBinding(m.value);
-      } else if (k == "groupId" && m.value.isString()) {
-        auto [it, fresh] = newGroups.try_emplace(m.value.asString());
-        if (fresh) it->second = newId();
-        m.value = it->second;
+      const std::optional<Field> field = fieldFromName(m.key);
+      if (!field) continue;
+      switch (*field) {
+        case Field::Id:
+          m.value = newIds[std::string(e.id())];
+          break;
+        case Field::Seed:
+          m.value = static_cast<double>(newSeed());
+          break;
+        case Field::X:
+          m.value = m.value.asNumber(0) + dx;
+          break;
+        case Field::Y:
+          m.value = m.value.asNumber(0) + dy;
+          break;
+        case Field::Points:
+        case Field::Subpaths:
+        case Field::Pressures:
+          m.value = copyList(m.value);
+          break;
+        case Field::StartBinding:
+        case Field::EndBinding:
+          m.value = remapBinding(m.value);
+          break;
+        case Field::GroupId:
+          if (m.value.isString()) {
+            auto [it, fresh] = newGroups.try_emplace(m.value.asString());
+            if (fresh) it->second = newId();
+            m.value = it->second;
+          }
+          break;
+        default:
+          break;
       }
     }
     out.emplace_back(Json(std::move(f)));

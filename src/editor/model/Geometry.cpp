@@ -8,6 +8,7 @@
 
 #include "editor/model/MindMetrics.h"
 #include "editor/model/TextMetrics.h"
+#include "editor/model/TypeTable.h"
 
 namespace plenk {
 
@@ -18,40 +19,33 @@ enum class Extent { Box, ClassBox, EntityBox, MindNode, Polyline, Outlines };
 enum class Hit { None, Box, Ellipse, Diamond, Polyline, Outlines };
 
 struct Behaviour {
-  std::string_view type;
+  ElementType type;
   Extent extent;
   Hit hit;
 };
 
-constexpr Behaviour kBehaviours[] = {
-    {"rectangle", Extent::Box, Hit::Box},
-    {"ellipse", Extent::Box, Hit::Ellipse},
-    {"diamond", Extent::Box, Hit::Diamond},
-    {"stadium", Extent::Box, Hit::Box},
-    {"parallelogram", Extent::Box, Hit::Box},
-    {"connector", Extent::Box, Hit::Ellipse},
-    {"text", Extent::Box, Hit::Box},
-    {"image", Extent::Box, Hit::Box},
-    {"note", Extent::Box, Hit::Box},
-    {"line", Extent::Polyline, Hit::Polyline},
-    {"arrow", Extent::Polyline, Hit::Polyline},
-    {"draw", Extent::Polyline, Hit::Polyline},
-    {"object", Extent::ClassBox, Hit::Box},
-    {"entity", Extent::EntityBox, Hit::Box},
-    {"mindNode", Extent::MindNode, Hit::Box},
-    {"path", Extent::Outlines, Hit::Outlines},
-};
+constexpr TypeTable<Behaviour> kBehaviours = typeTable<Behaviour>({
+    {ElementType::Rectangle, Extent::Box, Hit::Box},
+    {ElementType::Ellipse, Extent::Box, Hit::Ellipse},
+    {ElementType::Diamond, Extent::Box, Hit::Diamond},
+    {ElementType::Stadium, Extent::Box, Hit::Box},
+    {ElementType::Parallelogram, Extent::Box, Hit::Box},
+    {ElementType::Connector, Extent::Box, Hit::Ellipse},
+    {ElementType::Text, Extent::Box, Hit::Box},
+    {ElementType::Image, Extent::Box, Hit::Box},
+    {ElementType::Note, Extent::Box, Hit::Box},
+    {ElementType::Line, Extent::Polyline, Hit::Polyline},
+    {ElementType::Arrow, Extent::Polyline, Hit::Polyline},
+    {ElementType::Draw, Extent::Polyline, Hit::Polyline},
+    {ElementType::Object, Extent::ClassBox, Hit::Box},
+    {ElementType::Entity, Extent::EntityBox, Hit::Box},
+    {ElementType::MindNode, Extent::MindNode, Hit::Box},
+    {ElementType::Path, Extent::Outlines, Hit::Outlines},
+    // Types nobody knows are sized by their box and never hit.
+    {ElementType::Unknown, Extent::Box, Hit::None},
+});
 
-// Types nobody knows are sized by their box and never hit.
-constexpr Behaviour kUnknown = {"", Extent::Box, Hit::None};
-
-const Behaviour& behaviourOf(const Element& e) noexcept {
-  const std::string_view type = e.type();
-  for (const Behaviour& b : kBehaviours) {
-    if (b.type == type) return b;
-  }
-  return kUnknown;
-}
+const Behaviour& behaviourOf(const Element& e) noexcept { return rowFor(kBehaviours, e.kind()); }
 
 Bounds boxFrom(double x, double y, double w, double h) noexcept {
   return {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
@@ -142,7 +136,7 @@ bool hitsPolyline(const Element& e, Point p, double tolerance) {
     });
     if (hit) return true;
   }
-  if (e.type() == "draw" && isFilledStroke(e)) {
+  if (e.kind() == ElementType::Draw && isFilledStroke(e)) {
     const std::vector<Point> ring = absolutePoints(e);
     return pointInPolygon(p, ring);
   }
@@ -331,7 +325,7 @@ double polygonArea(std::span<const Point> ring) noexcept {
 }
 
 bool isClosedStroke(const Element& element) {
-  if (element.type() != "draw") return false;
+  if (element.kind() != ElementType::Draw) return false;
   const std::vector<Point> pts = element.points();
   if (pts.size() < 4) return false;
   Extremes ex;

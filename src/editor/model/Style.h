@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/model/ElementType.h"
 #include "platform/json/Json.h"
 
 namespace plenk {
@@ -30,9 +31,12 @@ inline constexpr std::array<DiagramKindInfo, 5> kDiagramKinds = {{
     {"mindmap", "Mind Map"},
 }};
 
-inline constexpr std::array<std::string_view, 16> kElementTypes = {
-    "rectangle", "ellipse", "diamond", "stadium", "parallelogram", "connector", "text", "image",
-    "note",      "line",    "arrow",   "draw",    "object",        "entity",    "mindNode", "path"};
+// Every known type name, in ElementType order.
+inline constexpr std::array<std::string_view, kElementTypeCount - 1> kElementTypes = [] {
+  std::array<std::string_view, kElementTypeCount - 1> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = elementTypeName(static_cast<ElementType>(i));
+  return names;
+}();
 
 inline constexpr std::array<std::string_view, 12> kArrowheads = {
     "none", "arrow", "triangle", "triangle-hollow", "diamond", "diamond-filled", "dot",
