@@ -83,6 +83,7 @@ Result<Json> HostCommands::writePng(const std::string& path, const std::string& 
       comma == std::string::npos ? std::string_view(dataUrl) : std::string_view(dataUrl).substr(comma + 1);
   const auto bytes = decodeBase64(payload);
   if (!bytes) return Result<Json>::fail("Invalid image data: " + bytes.error());
+  if (bytes->empty()) return Result<Json>::fail("Invalid image data: the picture is empty");
   if (const auto error = writeFileAtomically(pathFromText(path), *bytes, WriteMode::Replace)) {
     return Result<Json>::fail("Failed to write " + path + ": " + systemErrorText(error));
   }

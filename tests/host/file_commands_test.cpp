@@ -288,6 +288,14 @@ TEST_F(FileCommands, WritePngRefusals) {
             "Invalid image data: length 3 is not a multiple of four");
   EXPECT_EQ(errorOf(commands.writePng(inMissing, "a,Zm9,Zm9v")),  // only the first comma splits
             "Invalid image data: invalid character ',' at offset 3");
+  // No bytes at all is no picture: nothing is written, nothing replaced.
+  ws.write("old.png", "old picture");
+  for (const char* empty : {"", "data:image/png;base64,"}) {
+    EXPECT_EQ(errorOf(commands.writePng(ws.text("new.png"), empty)), "Invalid image data: the picture is empty");
+    EXPECT_EQ(errorOf(commands.writePng(ws.text("old.png"), empty)), "Invalid image data: the picture is empty");
+  }
+  EXPECT_EQ(ws.names(), std::vector<std::string>{"old.png"});
+  EXPECT_EQ(ws.read("old.png"), "old picture");
   EXPECT_EQ(errorOf(commands.writePng(inMissing, "data:image/png;base64,Zm9v")),
             "Failed to write " + inMissing + ": No such file or directory (os error 2)");
   EXPECT_FALSE(fs::exists(ws / "missing"));  // the folder is not created
