@@ -1,5 +1,5 @@
-// Scene store figures: one pointer move of a drag, and the memory one recorded
-// undo step costs.
+// Scene store figures: one pointer move of a drag, the memory one recorded
+// undo step costs, and telling what a step changed.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include <malloc.h>  // malloc_usable_size (glibc), _msize (Windows)
 
 #include "BenchScene.h"
+#include "editor/model/ChangeSet.h"
 #include "editor/model/SceneStore.h"
 
 // Counts the bytes the heap really hands out (usable size, its rounding
@@ -114,6 +115,28 @@ void BM_HistoryStep(benchmark::State& state) {
   state.counters["bytes_per_step"] = bytesPerStep;
 }
 BENCHMARK(BM_HistoryStep)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What a repaint after one drag step asks: which ids changed.
+void BM_DiffDragStep(benchmark::State& state) {
+  DragFixture f(static_cast<int>(state.range(0)));
+  const ElementList before = f.store.state().elements;
+  f.moveBy(1, 1);
+  const ElementList after = f.store.state().elements;
+  for (auto _ : state) benchmark::DoNotOptimize(diffElements(before, after));
+}
+BENCHMARK(BM_DiffDragStep)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Bringing the element in the middle to the front: every later record moves.
+void BM_DiffBringToFront(benchmark::State& state) {
+  const ElementList before = bench::makeMixedScene(static_cast<int>(state.range(0)), kSceneSeed);
+  std::vector<Element> items = before.items();
+  const Element raised = items[items.size() / 2];
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(items.size() / 2));
+  items.push_back(raised);
+  const ElementList after(std::move(items));
+  for (auto _ : state) benchmark::DoNotOptimize(diffElements(before, after));
+}
+BENCHMARK(BM_DiffBringToFront)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace plenk
