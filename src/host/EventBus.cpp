@@ -1,16 +1,20 @@
 #include "host/EventBus.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <vector>
 
 namespace plenk {
 
 EventBus::EventBus(QObject* parent) : QObject(parent) {}
 
-int EventBus::listen(const std::string& name, Listener listener) {
+Subscription EventBus::listen(const std::string& name, Listener listener) {
   const int id = nextId_++;
   listeners_.emplace(id, Entry{name, std::move(listener)});
-  return id;
+  // A subscription may outlive its bus: ending it then does nothing.
+  return Subscription([bus = QPointer<EventBus>(this), id] {
+    if (bus) bus->unlisten(id);
+  });
 }
 
 void EventBus::unlisten(int id) { listeners_.erase(id); }

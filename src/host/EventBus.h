@@ -2,13 +2,14 @@
 // In-process event bus between the host and the editor pages of every window.
 // emitEvent() may be called from any thread; listeners always run later,
 // queued on the thread the bus lives on (the UI thread), never inside
-// emitEvent(). listen() and unlisten() belong to the UI thread.
+// emitEvent(). listen() and the Subscriptions it returns belong to the UI thread.
 
 #include <QObject>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "platform/base/Subscription.h"
 #include "platform/json/Json.h"
 
 namespace plenk {
@@ -20,14 +21,16 @@ class EventBus : public QObject {
 
   explicit EventBus(QObject* parent = nullptr);
 
-  // Returns an id for unlisten(). Listening is immediate.
-  int listen(const std::string& name, Listener listener);
-  void unlisten(int id);
+  // Listening starts at once and lasts as long as the returned Subscription
+  // (or the bus, whichever ends first). A listener ended during a delivery is
+  // not called after that.
+  Subscription listen(const std::string& name, Listener listener);
   // Delivers payload to every listener of name, queued on the UI thread.
   void emitEvent(const std::string& name, Json payload = {});
 
  private:
   void deliver(const std::string& name, const Json& payload);
+  void unlisten(int id);
 
   struct Entry {
     std::string name;

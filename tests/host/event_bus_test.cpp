@@ -16,11 +16,11 @@ TEST(EventBus, DeliversLaterToEveryListenerOfTheName) {
   EventBus bus;
   std::vector<std::string> seen;
   bool done = false;
-  bus.listen("plenk://open-file", [&](const Json& payload) {
+  const Subscription first = bus.listen("plenk://open-file", [&](const Json& payload) {
     seen.push_back("first " + std::string(payload.isNull() ? "null" : "value"));
   });
-  bus.listen("plenk://other", [&](const Json&) { seen.push_back("other"); });
-  bus.listen("plenk://open-file", [&](const Json&) {
+  const Subscription other = bus.listen("plenk://other", [&](const Json&) { seen.push_back("other"); });
+  const Subscription second = bus.listen("plenk://open-file", [&](const Json&) {
     seen.push_back("second");
     done = true;
   });
@@ -35,7 +35,7 @@ TEST(EventBus, EventsFromAWorkerArriveOnTheUiThread) {
   bool done = false;
   QThread* deliveredOn = nullptr;
   Json received;
-  bus.listen("plenk://presentation-scene", [&](const Json& payload) {
+  const Subscription listening = bus.listen("plenk://presentation-scene", [&](const Json& payload) {
     deliveredOn = QThread::currentThread();
     received = payload;
     done = true;
@@ -49,17 +49,37 @@ TEST(EventBus, EventsFromAWorkerArriveOnTheUiThread) {
   EXPECT_EQ(received, Json(7));
 }
 
-TEST(EventBus, UnlistenStopsDeliveryEvenDuringOne) {
+TEST(EventBus, EndingASubscriptionStopsDeliveryEvenDuringOne) {
   EventBus bus;
   int removedCalls = 0;
+  int keptCalls = 0;
   bool done = false;
-  int removed = 0;
-  bus.listen("e", [&](const Json&) { bus.unlisten(removed); });
+  Subscription removed;
+  const Subscription remover = bus.listen("e", [&](const Json&) { removed.reset(); });
   removed = bus.listen("e", [&](const Json&) { ++removedCalls; });
-  bus.listen("e", [&](const Json&) { done = true; });
+  const Subscription kept = bus.listen("e", [&](const Json&) {
+    ++keptCalls;
+    done = true;
+  });
+  {
+    // Dropped at once: never called.
+    const Subscription dropped = bus.listen("e", [&](const Json&) { ++removedCalls; });
+  }
   bus.emitEvent("e");
   waitUntil(done);
   EXPECT_EQ(removedCalls, 0);
+  EXPECT_EQ(keptCalls, 1);
+  EXPECT_FALSE(removed.active());
+}
+
+TEST(EventBus, ASubscriptionMayOutliveItsBus) {
+  Subscription listening;
+  {
+    EventBus bus;
+    listening = bus.listen("e", [](const Json&) {});
+  }
+  listening.reset();  // the bus is gone: nothing to end, nothing touched
+  EXPECT_FALSE(listening.active());
 }
 
 }  // namespace

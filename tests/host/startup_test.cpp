@@ -57,14 +57,14 @@ class Startup : public ::testing::Test {
       pageContext = c;
       auto* page = new QLabel("page");
       page->setObjectName("page");
-      c.events->listen(kEventOpenFile, [this](const Json&) { ++openFileEvents; });
+      openFileListening = c.events->listen(kEventOpenFile, [this](const Json&) { ++openFileEvents; });
       return page;
     });
     ASSERT_TRUE(host->start());
     // Everything queued so far (the hook's event included) is delivered
     // before this marker comes back.
     bool flushed = false;
-    host->events().listen("flush", [&](const Json&) { flushed = true; });
+    const Subscription flushing = host->events().listen("flush", [&](const Json&) { flushed = true; });
     host->events().emitEvent("flush");
     waitUntil(flushed);
   }
@@ -72,6 +72,7 @@ class Startup : public ::testing::Test {
   std::unique_ptr<Host> host;
   PageContext pageContext;
   int openFileEvents = 0;
+  Subscription openFileListening;
 };
 
 TEST_F(Startup, MainWindowIsConfigured) {
