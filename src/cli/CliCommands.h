@@ -10,7 +10,8 @@ namespace plenk {
 // `format FILE`: parse the document and print it in the file layout.
 int runFormatCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// Reads a whole file as bytes; false with a message when it cannot.
-bool readWholeFile(const std::string& path, std::string& text, std::string& error);
+// Reads a whole file as bytes; false with "Failed to read PATH: REASON" in
+// error when it cannot.
+bool readInputFile(const std::string& path, std::string& text, std::string& error);
 
 }  // namespace plenk

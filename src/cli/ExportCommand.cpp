@@ -1,9 +1,7 @@
 #include "cli/ExportCommand.h"
 
 #include <QColor>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <charconv>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +12,8 @@
 #include "editor/model/Document.h"
 #include "editor/render/PngExport.h"
 #include "editor/render/QtTextMeasurer.h"
+#include "host/NativeFile.h"
+#include "host/PathText.h"
 
 namespace plenk {
 namespace {
@@ -140,7 +140,7 @@ int runExportCli(const std::vector<std::string>& args, std::ostream& out, std::o
     return 1;
   }
   std::string text;
-  if (!readWholeFile(o.input, text, error)) {
+  if (!readInputFile(o.input, text, error)) {
     err << error << "\n";
     return 1;
   }
@@ -180,10 +180,10 @@ int runExportCli(const std::vector<std::string>& args, std::ostream& out, std::o
     err << "Failed to encode the picture as PNG\n";
     return 1;
   }
-  // Written next to the target and renamed over it: a failed write keeps the old file.
-  QSaveFile file(QString::fromStdString(o.output));
-  if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
-    err << "Failed to write " << o.output << ": " << file.errorString().toStdString() << "\n";
+  // Written next to the target and put in its place: a failed write keeps the old file.
+  const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
+  if (const auto failure = writeFileAtomically(pathFromText(o.output), bytes, WriteMode::Replace)) {
+    err << "Failed to write " << o.output << ": " << systemErrorText(failure) << "\n";
     return 1;
   }
   return 0;

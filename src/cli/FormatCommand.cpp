@@ -1,22 +1,15 @@
-#include <QFile>
-
 #include "cli/CliCommands.h"
 #include "editor/model/Document.h"
+#include "host/NativeFile.h"
+#include "host/PathText.h"
 
 namespace plenk {
 
-bool readWholeFile(const std::string& path, std::string& text, std::string& error) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = "Failed to read " + path + ": " + file.errorString().toStdString();
+bool readInputFile(const std::string& path, std::string& text, std::string& error) {
+  if (const auto failure = readWholeFile(pathFromText(path), text)) {
+    error = "Failed to read " + path + ": " + systemErrorText(failure);
     return false;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    error = "Failed to read " + path + ": " + file.errorString().toStdString();
-    return false;
-  }
-  text.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   return true;
 }
 
@@ -26,7 +19,7 @@ int runFormatCli(const std::vector<std::string>& args, std::ostream& out, std::o
     return 2;
   }
   std::string text, error;
-  if (!readWholeFile(args[0], text, error)) {
+  if (!readInputFile(args[0], text, error)) {
     err << error << "\n";
     return 1;
   }

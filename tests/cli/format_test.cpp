@@ -64,8 +64,9 @@ TEST_F(FormatCli, FailuresGoToStandardErrorWithExitCodeOne) {
     EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
     EXPECT_TRUE(out_.str().empty());
   }
-  EXPECT_EQ(run({(dir_ / "missing.plenk").string()}), 1);
-  EXPECT_NE(err_.str().find("Failed to read"), std::string::npos);
+  const std::string missing = (dir_ / "missing.plenk").string();
+  EXPECT_EQ(run({missing}), 1);
+  EXPECT_EQ(err_.str(), "Failed to read " + missing + ": No such file or directory (os error 2)\n");
   EXPECT_EQ(run({}), 2);
 }
 
