@@ -289,6 +289,10 @@ std::optional<std::size_t> topmostHit(const ElementList& elements, Point p, doub
   return topmostHit(std::span(elements.items()), p, tolerance);
 }
 
+bool isFinite(const Bounds& b) noexcept {
+  return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
+}
+
 bool pointInBounds(Point p, const Bounds& b, double margin) noexcept {
   return b.minX - margin <= p.x && p.x <= b.maxX + margin && b.minY - margin <= p.y && p.y <= b.maxY + margin;
 }

@@ -86,6 +86,9 @@ inline std::optional<std::size_t> topmostHit(const std::vector<Element>& element
   return topmostHit(std::span<const Element>(elements), p, tolerance);
 }
 
+// True when every coordinate of the box is finite.
+bool isFinite(const Bounds& b) noexcept;
+
 // minX - m <= x <= maxX + m and likewise for y.
 bool pointInBounds(Point p, const Bounds& b, double margin = 0) noexcept;
 // True when the element's rotated bounds overlap the box; touching counts.

@@ -11,12 +11,11 @@
 // different text measurer.
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "editor/model/ElementList.h"
 #include "editor/model/Geometry.h"
+#include "editor/model/SpatialGrid.h"
 
 namespace plenk {
 
@@ -34,17 +33,7 @@ class HitIndex {
 
  private:
   ElementList elements_;
-  std::vector<Bounds> bounds_;  // rotated bounds, by list index
-  Bounds area_;
-  double allowance_ = 0;  // rounding slack at the scale of the grid's coordinates
-  double cellSize_ = 1;
-  int columns_ = 0;
-  int rows_ = 0;
-  // Elements by cell, each cell's list in ascending list order (CSR layout).
-  std::vector<std::uint32_t> cellStart_;
-  std::vector<std::uint32_t> cellItems_;
-  // Elements too large or too far out for the grid: always candidates.
-  std::vector<std::uint32_t> everywhere_;
+  SpatialGrid grid_;  // rotated bounds, by list index
 };
 
 }  // namespace plenk

@@ -1,0 +1,51 @@
+#pragma once
+// Elements of one list by id. The index keeps its own copy of the (shared,
+// immutable) list, so the elements it hands out live as long as the index,
+// and isFor tells whether it was built for a given list.
+//
+// Ids should be unique, but a file may repeat one: find answers the first
+// element holding it, as ElementList::find does, and positionsOf all of them.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "editor/model/ElementList.h"
+
+namespace plenk {
+
+class ElementIndex {
+ public:
+  ElementIndex() = default;
+  explicit ElementIndex(ElementList elements);
+
+  // True when the index was built for this very list (not merely an equal one).
+  bool isFor(const ElementList& elements) const noexcept { return elements_.sameAs(elements); }
+  const ElementList& elements() const noexcept { return elements_; }
+
+  // The first element with the id, or null.
+  const Element* find(std::string_view id) const noexcept;
+  // The list position of the first element with the id.
+  std::optional<std::size_t> positionOf(std::string_view id) const noexcept;
+  // Every list position holding the id, ascending; empty when none does.
+  std::span<const std::uint32_t> positionsOf(std::string_view id) const noexcept;
+  // True when some id is held by more than one element.
+  bool hasRepeatedIds() const noexcept { return !repeated_.empty(); }
+
+  // The positions of the mind nodes whose `mindParent` is the id, ascending.
+  std::span<const std::uint32_t> mindChildrenOf(std::string_view id) const noexcept;
+
+ private:
+  using Positions = std::unordered_map<std::string_view, std::vector<std::uint32_t>>;
+  ElementList elements_;
+  // The views point into the records of elements_, which live as long as it.
+  std::unordered_map<std::string_view, std::uint32_t> first_;
+  Positions repeated_;  // only ids held more than once
+  Positions mindChildren_;
+};
+
+}  // namespace plenk

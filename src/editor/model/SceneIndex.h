@@ -1,0 +1,46 @@
+#pragma once
+// Everything a paint of one element list looks up, built once per list:
+// elements by id, each element's painted extent, and a grid of those extents
+// for finding what meets a part of the world. Immutable once built, so a
+// paint on any thread may share it.
+//
+// Extents of class, entity and mind boxes come from the text measurer
+// installed when the index is built: build anew after installing another.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "editor/model/ElementIndex.h"
+#include "editor/model/Geometry.h"
+#include "editor/model/SpatialGrid.h"
+
+namespace plenk {
+
+class SceneIndex {
+ public:
+  SceneIndex() = default;
+  explicit SceneIndex(ElementList elements);
+
+  // True when the index was built for this very list (not merely an equal one).
+  bool isFor(const ElementList& elements) const noexcept { return byId_.isFor(elements); }
+  const ElementList& elements() const noexcept { return byId_.elements(); }
+  const ElementIndex& byId() const noexcept { return byId_; }
+
+  // The painted extent of the element at a list position (paintExtent);
+  // none when it cannot be told.
+  const std::optional<Bounds>& extentAt(std::size_t position) const noexcept { return extents_[position]; }
+
+  // The list positions, in list order, of the elements whose painted extent
+  // meets the world box (touching counts), and of those without a finite
+  // extent.
+  std::vector<std::uint32_t> elementsMeeting(const Bounds& world) const { return grid_.query(world); }
+
+ private:
+  ElementIndex byId_;
+  std::vector<std::optional<Bounds>> extents_;
+  SpatialGrid grid_;
+};
+
+}  // namespace plenk
