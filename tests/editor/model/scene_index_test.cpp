@@ -1,0 +1,213 @@
+#include "editor/model/SceneIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "CrowdedScene.h"
+#include "editor/model/PaintExtent.h"
+
+namespace plenk {
+namespace {
+
+using scenes::crowdedScene;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+Element node(std::string_view id, double x, double y, std::string_view parent = {}) {
+  JsonObject m{{"id", Json(id)}, {"type", Json("mindNode")}, {"x", Json(x)}, {"y", Json(y)}, {"text", Json(id)}};
+  if (!parent.empty()) m.push_back({"mindParent", Json(parent)});
+  return Element(Json(std::move(m)));
+}
+
+Element rect(std::string_view id, double x, double y, double w = 10, double h = 10) {
+  return Element(Json::object({{"id", id}, {"type", "rectangle"}, {"x", x}, {"y", y}, {"width", w}, {"height", h}}));
+}
+
+bool meets(const Bounds& b, const Bounds& q) {
+  return b.minX <= q.maxX && q.minX <= b.maxX && b.minY <= q.maxY && q.minY <= b.maxY;
+}
+
+TEST(ElementIndex, FindsByIdInTheListItKeeps) {
+  const Element a = rect("a", 0, 0);
+  const Element b1 = rect("b", 1, 0);
+  const Element b2 = rect("b", 2, 0);
+  ElementIndex index;
+  {
+    const ElementList list({a, b1, node("c", 0, 0, "b"), b2, node("d", 0, 0, "b"), node("e", 0, 0)});
+    index = ElementIndex(list);
+    EXPECT_TRUE(index.isFor(list));
+    EXPECT_FALSE(index.isFor(ElementList(list.items())));
+  }
+  // The list is gone from here; the index still holds it.
+  ASSERT_EQ(index.elements().size(), 6u);
+  ASSERT_NE(index.find("b"), nullptr);
+  EXPECT_TRUE(index.find("b")->sameAs(b1));
+  EXPECT_EQ(index.find("zz"), nullptr);
+  EXPECT_EQ(index.positionOf("b"), 1u);
+  EXPECT_EQ(index.positionOf(""), std::nullopt);
+  EXPECT_EQ(std::vector<std::uint32_t>(index.positionsOf("b").begin(), index.positionsOf("b").end()),
+            (std::vector<std::uint32_t>{1, 3}));
+  EXPECT_EQ(index.positionsOf("a").size(), 1u);
+  EXPECT_TRUE(index.positionsOf("zz").empty());
+  EXPECT_TRUE(index.hasRepeatedIds());
+  EXPECT_EQ(std::vector<std::uint32_t>(index.mindChildrenOf("b").begin(), index.mindChildrenOf("b").end()),
+            (std::vector<std::uint32_t>{2, 4}));
+  EXPECT_TRUE(index.mindChildrenOf("e").empty());
+  EXPECT_EQ(ElementIndex().find(""), nullptr);
+}
+
+TEST(SpatialGrid, ReturnsWhatMeetsTheAreaAndWhatHasNoBox) {
+  const std::vector<std::optional<Bounds>> boxes = {
+      Bounds{0, 0, 10, 10},     Bounds{20, 0, 30, 10}, std::nullopt, Bounds{-1e9, -1e9, 1e9, 1e9},
+      Bounds{0, kNaN, 10, 10},  Bounds{5, 5, 5, 5},    Bounds{1e12, 0, 1e12 + 1, 1},
+  };
+  const SpatialGrid grid(boxes);
+  struct Case {
+    const char* name;
+    Bounds area;
+    std::vector<std::uint32_t> expected;
+  };
+  const Case cases[] = {
+      {"inside one", {1, 1, 2, 2}, {0, 2, 3, 4}},
+      {"touching an edge counts", {10, 0, 20, 1}, {0, 1, 2, 3, 4}},
+      {"a point box", {5, 5, 5, 5}, {0, 2, 3, 4, 5}},
+      {"far out", {1e12, 0, 1e12, 0}, {2, 4, 6}},
+      {"nowhere near", {-1e10, -1e10, -1e10 + 1, -1e10 + 1}, {2, 4}},
+      {"everything", kWholeScene, {0, 1, 2, 3, 4, 5, 6}},
+      {"turned inside out", {10, 10, 0, 0}, {2, 4}},
+      {"not a number", {kNaN, 0, 10, 10}, {2, 4}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(grid.query(c.area), c.expected) << c.name;
+  EXPECT_EQ(SpatialGrid().query(kWholeScene), std::vector<std::uint32_t>{});
+}
+
+// elementsMeeting answers exactly what a plain scan of paintExtent answers.
+TEST(SceneIndex, MeetsAsThePlainScanDoes) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    const ElementList scene = crowdedScene(seed);
+    const SceneIndex index(scene);
+    ASSERT_TRUE(index.isFor(scene));
+    ASSERT_TRUE(index.byId().isFor(scene));
+    std::vector<std::optional<Bounds>> extents;
+    for (const Element& e : scene) extents.push_back(paintExtent(e, index.byId()));
+    auto scan = [&](const Bounds& q) {
+      std::vector<std::uint32_t> out;
+      const bool valid = q.minX <= q.maxX && q.minY <= q.maxY;
+      for (std::uint32_t i = 0; i < extents.size(); ++i) {
+        if (!extents[i] || (valid && meets(*extents[i], q))) out.push_back(i);
+      }
+      return out;
+    };
+    for (std::uint32_t i = 0; i < extents.size(); ++i) {
+      ASSERT_EQ(index.extentAt(i), extents[i]) << i;
+    }
+    std::mt19937 rng(seed * 31);
+    std::uniform_real_distribution<double> u(-500, 2500);
+    std::uniform_real_distribution<double> size(0, 400);
+    for (int k = 0; k < 2000; ++k) {
+      const double x = u(rng);
+      const double y = u(rng);
+      const Bounds q{x, y, x + size(rng), y + size(rng)};
+      ASSERT_EQ(index.elementsMeeting(q), scan(q)) << q.minX << "," << q.minY;
+    }
+    for (const Bounds& q : {kWholeScene, Bounds{1e7, -1e7, 1e7 + 1, -1e7 + 1}, Bounds{-1e300, -1e300, 1e300, 1e300},
+                            Bounds{3, 3, 3, 3}, Bounds{kNaN, 0, 1, 1}}) {
+      EXPECT_EQ(index.elementsMeeting(q), scan(q));
+    }
+  }
+}
+
+// The model's extents agree with the painter's rules in the cases that show them.
+TEST(PaintExtent, GrowsWithWhatThePaintReaches) {
+  const ElementIndex none;
+  const auto plain = paintExtent(rect("r", 0, 0, 100, 50), none);
+  ASSERT_TRUE(plain);
+  // Sketch reach at roughness 1, width 2: 2 + 2 + (12 + 0.02 * 150) + 2, plus 3.
+  EXPECT_DOUBLE_EQ(plain->minX, -24);
+  EXPECT_DOUBLE_EQ(plain->maxY, 74);
+  const auto turned = paintExtent(rect("r", 0, 0, 100, 50).with(Field::Angle, 1.0), none);
+  ASSERT_TRUE(turned);
+  EXPECT_LT(turned->minY, plain->minY);
+  EXPECT_FALSE(paintExtent(rect("r", 1e308, 0, 1e308, 1), none));
+  // A child's extent reaches its parent's box through the ribbon.
+  const ElementList mind({node("root", 0, 0), node("kid", 1000, 0, "root")});
+  const ElementIndex byId(mind);
+  const auto alone = paintExtent(mind[1], none);
+  const auto attached = paintExtent(mind[1], byId);
+  ASSERT_TRUE(alone && attached);
+  EXPECT_GT(alone->minX, 500);
+  EXPECT_LT(attached->minX, 0);
+}
+
+bool covers(const std::vector<Bounds>& boxes, const Bounds& b) {
+  for (const Bounds& d : boxes) {
+    if (d.minX <= b.minX && d.minY <= b.minY && d.maxX >= b.maxX && d.maxY >= b.maxY) return true;
+  }
+  return false;
+}
+
+// Damage covers the old and new extents of whatever changed, and the ribbons
+// of the children of a mind node that moved, came or went.
+TEST(DamagedExtents, CoverChangesAndTheRibbonsOfTheirChildren) {
+  const Element root = node("root", 0, 0);
+  const Element kid = node("kid", 400, 0, "root");
+  const Element grandkid = node("grandkid", 800, 0, "kid");
+  const Element far = rect("far", 5000, 5000);
+  const ElementList before({root, kid, grandkid, far});
+  const ElementIndex b(before);
+
+  // The child moves: its own extents and its child's ribbon, not the root's.
+  {
+    const ElementList after({root, kid.with({{Field::X, 400}, {Field::Y, 900}}), grandkid, far});
+    const ElementIndex a(after);
+    const ChangeSet changes = diffElements(before, after);
+    const std::vector<Bounds> damage = damagedExtents(before, after, changes);
+    EXPECT_TRUE(covers(damage, *paintExtent(kid, b)));
+    EXPECT_TRUE(covers(damage, *paintExtent(after[1], a)));
+    EXPECT_TRUE(covers(damage, *paintExtent(grandkid, b)));  // ribbon to where the child stood
+    EXPECT_TRUE(covers(damage, *paintExtent(grandkid, a)));  // ribbon to where it stands
+    EXPECT_FALSE(covers(damage, *paintExtent(far, a)));
+    const SceneIndex sb(before);
+    const SceneIndex sa(after);
+    EXPECT_EQ(damagedExtents(sb, sa, changes), damage);
+    EXPECT_EQ(damagedExtents(b, a, changes), damage);
+  }
+  // The child goes: the grandchild no longer draws a ribbon to it.
+  {
+    const ElementList after({root, grandkid, far});
+    const std::vector<Bounds> damage = damagedExtents(before, after, diffElements(before, after));
+    EXPECT_TRUE(covers(damage, *paintExtent(kid, b)));
+    EXPECT_TRUE(covers(damage, *paintExtent(grandkid, b)));
+  }
+  // A parent appears for a node that named it: its ribbon is new.
+  {
+    const ElementList orphan({root, grandkid});
+    const ElementList after({root, grandkid, kid});
+    const ElementIndex a(after);
+    const std::vector<Bounds> damage = damagedExtents(orphan, after, diffElements(orphan, after));
+    EXPECT_TRUE(covers(damage, *paintExtent(grandkid, a)));
+  }
+  // Nothing changed, nothing to paint; an extent that cannot be told repaints all.
+  EXPECT_TRUE(damagedExtents(before, before, {}).empty());
+  {
+    const ElementList after({root, kid, grandkid, far.with(Field::Width, 1e308).with(Field::X, 1e308)});
+    EXPECT_EQ(damagedExtents(before, after, diffElements(before, after)), std::vector<Bounds>{kWholeScene});
+  }
+  // Every record holding a reported id counts, a repeated one too.
+  {
+    const Element twin = rect("far", -3000, -3000);
+    const ElementList doubled({root, kid, grandkid, far, twin});
+    const ElementList after({root, kid, grandkid, far.with(Field::X, 10)});
+    const ElementIndex d(doubled);
+    const std::vector<Bounds> damage = damagedExtents(doubled, after, diffElements(doubled, after));
+    EXPECT_TRUE(covers(damage, *paintExtent(twin, d)));
+    EXPECT_TRUE(covers(damage, *paintExtent(far, d)));
+  }
+}
+
+}  // namespace
+}  // namespace plenk
