@@ -2,7 +2,8 @@
 // a click or a hover on the canvas finds its element (pick tolerance 6 at
 // zoom 1). The canvas keeps a HitIndex per scene version, so the pick itself
 // is what a pointer move costs; the index build and the plain list scan are
-// measured beside it.
+// measured beside it. The painter's scene index (ids, painted extents and
+// their grid) is built once per scene version as well.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "BenchScene.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/HitIndex.h"
+#include "editor/model/SceneIndex.h"
 
 namespace plenk::bench {
 namespace {
@@ -70,6 +72,15 @@ void BM_HitIndexBuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HitIndexBuild)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SceneIndexBuild(benchmark::State& state) {
+  const PickScene& s = pickScene(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    SceneIndex index(s.scene);
+    benchmark::DoNotOptimize(index);
+  }
+}
+BENCHMARK(BM_SceneIndexBuild)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plenk::bench

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/model/MindMetrics.h"
+#include "editor/model/Style.h"
 #include "editor/model/TextMetrics.h"
 #include "editor/model/TypeTable.h"
 
@@ -346,8 +347,9 @@ bool isClosedStroke(const Element& element) {
 
 bool isFilledStroke(const Element& element) {
   // The style fields first: they are cheap, the loop test walks every point.
-  const std::string_view fill = element.string(Field::BackgroundColor);
-  if (fill.empty() || fill == "transparent" || element.string(Field::FillStyle) == "none") return false;
+  if (!isPaintedColour(element.string(Field::BackgroundColor)) || element.string(Field::FillStyle) == "none") {
+    return false;
+  }
   return isClosedStroke(element);
 }
 

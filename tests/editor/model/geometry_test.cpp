@@ -241,8 +241,27 @@ TEST(ClosedStroke, GapShapeAndPointCount) {
     EXPECT_EQ(isClosedStroke(stroke("draw", 7, 7, c.pts)), c.closed) << c.what;
   }
   EXPECT_FALSE(isClosedStroke(stroke("line", 0, 0, loop(100, 0))));
-  EXPECT_TRUE(isFilledStroke(stroke("draw", 0, 0, loop(100, 0), "#ffffff", "solid")));
-  EXPECT_FALSE(isFilledStroke(stroke("draw", 0, 0, loop(100, 0), "transparent", "solid")));
+}
+
+// A loop's inside takes clicks exactly when the painter fills it: a colour
+// that paints and a fill style other than none.
+TEST(ClosedStroke, InsideHitsOnlyWhenPainted) {
+  struct Case {
+    std::string_view background;
+    std::string_view fill;
+    bool filled;
+  };
+  const Case cases[] = {
+      {"#ffffff", "solid", true}, {"#ffc9c9", "hachure", true}, {"transparent", "solid", false},
+      {"none", "solid", false},   {"", "solid", false},         {"#ffffff", "none", false},
+  };
+  for (const Case& c : cases) {
+    const Element e = stroke("draw", 0, 0, loop(100, 0), c.background, c.fill);
+    EXPECT_EQ(isFilledStroke(e), c.filled) << c.background << " " << c.fill;
+    EXPECT_EQ(hitTest(e, {50, 50}, 6), c.filled) << c.background << " " << c.fill;
+    EXPECT_EQ(isPaintedColour(c.background), !c.background.empty() && c.background != "transparent" &&
+                                                 c.background != "none");
+  }
   EXPECT_FALSE(isFilledStroke(record({{"type", "draw"}, {"points", pointsToJson(loop(100, 0))}})));
 }
 
