@@ -77,10 +77,17 @@ void appendArc(Point from, double rx, double ry, double rotationDeg, bool largeA
   if (from == to) return;  // the syntax says: an arc to its own start draws nothing
   rx = std::fabs(rx);
   ry = std::fabs(ry);
-  if (rx == 0 || ry == 0) {
+  // Infinite coordinates or radii (sums that overflowed) have no ellipse
+  // either: a straight line, as for a zero radius.
+  const auto finite = [](double v) { return std::isfinite(v); };
+  if (rx == 0 || ry == 0 || !finite(rx) || !finite(ry) || !finite(from.x) || !finite(from.y) ||
+      !finite(to.x) || !finite(to.y) || !finite(rotationDeg)) {
     out.push_back({false, {}, {}, to});
     return;
   }
+  // Whole turns change nothing; taking them off keeps the angle where the
+  // trigonometry is exact enough, however large the number in the text.
+  rotationDeg = std::fmod(rotationDeg, 360.0);
   double sinPhi, cosPhi;
   sinCos(rotationDeg * (kPi / 180.0), sinPhi, cosPhi);
   // The end points in the ellipse's own axes, centred between them.
@@ -105,6 +112,10 @@ void appendArc(Point from, double rx, double ry, double rotationDeg, bool largeA
   const double cy = sinPhi * cxp + cosPhi * cyp + (from.y + to.y) / 2;
   const double t1 = atan2((y1 - cyp) / ry, (x1 - cxp) / rx);
   const double t2 = atan2((-y1 - cyp) / ry, (-x1 - cxp) / rx);
+  if (!finite(t1) || !finite(t2)) {  // the ellipse's arithmetic overflowed
+    out.push_back({false, {}, {}, to});
+    return;
+  }
   double dt = t2 - t1;
   if (sweep && dt <= 0) dt += kTwoPi;
   if (!sweep && dt >= 0) dt -= kTwoPi;

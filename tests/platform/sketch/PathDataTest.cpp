@@ -116,6 +116,35 @@ TEST(PathData, ZeroRadiusIsALineAndAnArcToItsStartIsNothing) {
   EXPECT_TRUE(out.empty());
 }
 
+TEST(PathData, ArcsWithExtremeNumbersNeitherCrashNorLoseTheirEnd) {
+  const auto finite = [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  // A rotation of many whole turns is the rotation that is left over.
+  std::vector<PathSegment> turned, plain;
+  appendArc({0, 0}, 25, 10, 30 + 360.0 * 1e15, false, true, {50, -25}, turned);
+  appendArc({0, 0}, 25, 10, 30 + 360.0 * 1e15 - 360.0 * 1e15, false, true, {50, -25}, plain);
+  ASSERT_EQ(turned.size(), plain.size());
+  for (std::size_t i = 0; i < turned.size(); ++i) {
+    EXPECT_TRUE(finite(turned[i].c1) && finite(turned[i].c2));
+    EXPECT_NEAR(turned[i].end.x, plain[i].end.x, 1e-9);
+    EXPECT_NEAR(turned[i].end.y, plain[i].end.y, 1e-9);
+  }
+  // Texts whose numbers overflow the trigonometry or the coordinates: the
+  // arc still ends where the text says.
+  const std::pair<std::string, Point> cases[] = {
+      {"M0 0 A25 25 -" + std::string(60, '2') + " 1 1 50 -25", {50, -25}},
+      {"M0 0 A25 25 1e308 1 1 50 -25", {50, -25}},
+      {"M1e308 0 l1e308 0 A5 5 0 0 1 10 10", {10, 10}},
+      {"M0 0 A1e300 1e300 0 0 1 10 10", {10, 10}},
+      {"M0 0 A1e-300 1e-300 0 0 1 1e300 1e300", {1e300, 1e300}},
+  };
+  for (const auto& [text, end] : cases) {
+    const auto paths = parsePathData(text);
+    ASSERT_EQ(paths.size(), 1u) << text;
+    ASSERT_FALSE(paths[0].segments.empty()) << text;
+    EXPECT_EQ(paths[0].segments.back().end, end) << text;
+  }
+}
+
 TEST(PathData, MalformedTextKeepsWhatCameBefore) {
   const auto paths = parsePathData("M0 0 L10 10 L20 X 30 30");
   ASSERT_EQ(paths.size(), 1u);
