@@ -82,7 +82,8 @@ struct DragFixture {
 void BM_DragStep(benchmark::State& state) {
   DragFixture f(static_cast<int>(state.range(0)));
   std::size_t seen = 0;
-  f.store.subscribe([&](const SceneState&, const SceneState& after) { seen += after.elements.size(); });
+  const Subscription listening =
+      f.store.subscribe([&](const SceneState&, const SceneState& after) { seen += after.elements.size(); });
   f.store.commit();
   double d = 1;
   for (auto _ : state) {

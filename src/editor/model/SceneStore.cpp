@@ -107,7 +107,7 @@ std::vector<Element> SceneState::selectedElements() const {
 
 // ---- SceneStore ----
 
-struct SceneStore::Subscription {
+struct SceneStore::Entry {
   int id;
   Listener listener;
   bool active = true;
@@ -115,10 +115,12 @@ struct SceneStore::Subscription {
 
 SceneStore::SceneStore() : state_(std::make_shared<const SceneState>()) {}
 
-int SceneStore::subscribe(Listener listener) {
+Subscription SceneStore::subscribe(Listener listener) {
   const int id = nextId_++;
-  subscriptions_.push_back(std::make_shared<Subscription>(Subscription{id, std::move(listener)}));
-  return id;
+  subscriptions_.push_back(std::make_shared<Entry>(Entry{id, std::move(listener)}));
+  return Subscription([store = std::weak_ptr<SceneStore*>(self_), id] {
+    if (const auto self = store.lock()) (*self)->unsubscribe(id);
+  });
 }
 
 void SceneStore::unsubscribe(int id) {

@@ -23,6 +23,7 @@
 #include "editor/model/ElementList.h"
 #include "editor/model/Point.h"
 #include "editor/model/Style.h"
+#include "platform/base/Subscription.h"
 #include "platform/json/Json.h"
 
 namespace plenk {
@@ -102,10 +103,10 @@ class SceneStore {
 
   // Listeners run after every change, in the order they subscribed. One that
   // changes the store from inside is told about that change after every
-  // listener has seen the current one. Unsubscribing during a notification
-  // (itself or another) takes effect at once.
-  int subscribe(Listener listener);
-  void unsubscribe(int id);
+  // listener has seen the current one. Listening lasts as long as the
+  // returned Subscription; ending it during a notification (its own or
+  // another's) takes effect at once. A Subscription may outlive the store.
+  Subscription subscribe(Listener listener);
 
   void setTool(std::string tool);
   void setErNotation(std::string notation);
@@ -150,16 +151,19 @@ class SceneStore {
   void requestFit();
 
  private:
-  struct Subscription;
+  struct Entry;
   using StatePtr = std::shared_ptr<const SceneState>;
 
   SceneState next() const { return *state_; }
   void replace(SceneState next);
   void deliver();
   static void recordStep(SceneState& s);
+  void unsubscribe(int id);
 
   StatePtr state_;
-  std::vector<std::shared_ptr<Subscription>> subscriptions_;
+  std::vector<std::shared_ptr<Entry>> subscriptions_;
+  // Lives as long as the store: subscriptions check it before they cancel.
+  std::shared_ptr<SceneStore*> self_ = std::make_shared<SceneStore*>(this);
   std::deque<std::pair<StatePtr, StatePtr>> pending_;
   bool delivering_ = false;
   int nextId_ = 1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -238,7 +239,7 @@ TEST(SceneStore, PreconditionsThatFailChangeNothing) {
     store.loadDocument(doc);
     store.select(c.selection);
     int notified = 0;
-    store.subscribe([&](const SceneState&, const SceneState&) { ++notified; });
+    const Subscription listening = store.subscribe([&](const SceneState&, const SceneState&) { ++notified; });
     const SceneState before = store.state();
     c.run(store);
     EXPECT_EQ(notified, 0) << c.name;
@@ -447,7 +448,7 @@ TEST(Subscriptions, ListenersSeeWholeStatesBeforeAndAfter) {
   Scene scene({"a", "b"});
   scene.store.select({"a"});
   std::vector<std::string> seen;
-  scene.store.subscribe([&](const SceneState& before, const SceneState& after) {
+  const Subscription listening = scene.store.subscribe([&](const SceneState& before, const SceneState& after) {
     // The store already holds the new state while listeners run.
     EXPECT_EQ(&scene.store.state(), &after);
     seen.push_back(std::to_string(before.elements.size()) + "->" + std::to_string(after.elements.size()) + " " +
@@ -460,29 +461,49 @@ TEST(Subscriptions, ListenersSeeWholeStatesBeforeAndAfter) {
 TEST(Subscriptions, ListenersMayUnsubscribeThemselvesOrOthers) {
   SceneStore store;
   std::vector<std::string> calls;
-  int second = 0;
-  int first = 0;
-  first = store.subscribe([&](const SceneState&, const SceneState&) {
+  Subscription second;
+  Subscription first = store.subscribe([&](const SceneState&, const SceneState&) {
     calls.push_back("first");
-    store.unsubscribe(first);
-    store.unsubscribe(second);
+    first.reset();
+    second.reset();
   });
   second = store.subscribe([&](const SceneState&, const SceneState&) { calls.push_back("second"); });
-  store.subscribe([&](const SceneState&, const SceneState&) { calls.push_back("third"); });
+  const Subscription third = store.subscribe([&](const SceneState&, const SceneState&) { calls.push_back("third"); });
   store.requestFit();
   store.requestFit();
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "third", "third"}));
-  store.unsubscribe(12345);  // unknown ids are ignored
+}
+
+TEST(Subscriptions, ListeningEndsWithTheSubscription) {
+  SceneStore store;
+  int calls = 0;
+  {
+    const Subscription scoped = store.subscribe([&](const SceneState&, const SceneState&) { ++calls; });
+    store.requestFit();
+  }
+  store.requestFit();
+  EXPECT_EQ(calls, 1);
+  Subscription moved = store.subscribe([&](const SceneState&, const SceneState&) { ++calls; });
+  Subscription owner = std::move(moved);
+  moved.reset();  // the moved-from one ends nothing
+  store.requestFit();
+  EXPECT_EQ(calls, 2);
+  // A subscription may outlive its store.
+  auto shortLived = std::make_unique<SceneStore>();
+  Subscription outliving = shortLived->subscribe([&](const SceneState&, const SceneState&) { ++calls; });
+  shortLived.reset();
+  outliving.reset();
+  EXPECT_EQ(calls, 2);
 }
 
 TEST(Subscriptions, ChangesMadeByAListenerArriveAfterTheCurrentOneInOrder) {
   SceneStore store;
   std::vector<std::string> log;
-  store.subscribe([&](const SceneState& before, const SceneState& after) {
+  const Subscription a = store.subscribe([&](const SceneState& before, const SceneState& after) {
     log.push_back("A " + std::to_string(before.fitNonce) + "->" + std::to_string(after.fitNonce));
     if (after.fitNonce == 1) store.requestFit();
   });
-  store.subscribe([&](const SceneState& before, const SceneState& after) {
+  const Subscription b = store.subscribe([&](const SceneState& before, const SceneState& after) {
     log.push_back("B " + std::to_string(before.fitNonce) + "->" + std::to_string(after.fitNonce));
   });
   store.requestFit();
