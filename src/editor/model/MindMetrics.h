@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "editor/model/Element.h"
+#include "editor/model/Style.h"
 #include "editor/model/TextMetrics.h"
 
 namespace plenk {
@@ -18,11 +19,11 @@ struct MindFont {
 };
 // The fonts offered for mind-map nodes, in menu order.
 inline constexpr std::array<MindFont, 5> kMindFonts = {{
-    {"Hand", "\"Playpen Sans\", \"Segoe UI\", cursive"},
+    {"Hand", kDefaultFontFamily},
     {"Script", "\"Caveat\", cursive"},
     {"Fancy", "\"Pacifico\", cursive"},
     {"Comic", "\"Bangers\", \"Impact\", cursive"},
-    {"Clean", "\"Lexend\", \"Segoe UI\", sans-serif"},
+    {"Clean", kFontPresets[1].fontFamily},
 }};
 
 inline constexpr double kMindDefaultFontSize = 20;
