@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "host/NativeFile.h"
 
 namespace plenk::test {
 
@@ -49,11 +50,11 @@ class TempFolder {
   }
   void mkdir(const std::string& relative) const { fs::create_directories(root_ / relative); }
 
+  // The whole file, or an empty text when it cannot be read.
   static std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+    std::string text;
+    if (readWholeFile(path, text)) text.clear();
+    return text;
   }
   std::string read(const std::string& relative) const { return readFile(root_ / relative); }
 
