@@ -1,9 +1,8 @@
 #include "BundledFonts.h"
 
-#include "FontList.h"
-
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <atomic>
 #include <mutex>
 
 // The resources live in a static library: without this call the linker may
@@ -37,6 +36,12 @@ QStringList bundledFontFamilies() {
   return families;
 }
 
+namespace {
+std::atomic<std::uint64_t> registrations{0};
+}  // namespace
+
+std::uint64_t bundledFontRegistrations() { return registrations.load(); }
+
 QStringList registerBundledFonts() {
   static std::mutex mutex;
   static bool registered = false;
@@ -57,7 +62,7 @@ QStringList registerBundledFonts() {
     if (QFontDatabase::addApplicationFont(path) < 0) failures.append(path);
   }
   registered = true;
-  forgetResolvedFontLists();
+  registrations.fetch_add(1);
   return failures;
 }
 

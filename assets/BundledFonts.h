@@ -4,6 +4,7 @@
 // and measured in its real font from the first paint on.
 
 #include <QStringList>
+#include <cstdint>
 
 namespace plenk {
 
@@ -24,5 +25,8 @@ QStringList bundledFontFamilies();
 // that could not be loaded (empty when all went well). The licence of each
 // family travels with it in the resources, next to its fonts (":/fonts/<Stem>-OFL.txt").
 QStringList registerBundledFonts();
+// Counts the registrations made so far: what fonts resolve to may change
+// when it does.
+std::uint64_t bundledFontRegistrations();
 
 }  // namespace plenk

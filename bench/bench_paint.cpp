@@ -3,6 +3,7 @@
 // ARGB32_Premultiplied surface at dpr 1. From the second paint on, the sketch
 // shapes come from the cache, as when a canvas repaints its scene.
 // BM_PaintSceneCold/N: the same with the caches emptied before every paint.
+// BM_PaintRegion/N: see there.
 // BM_PaintSceneZoomedIn/N: the camera zoomed in on the scene's centre so that
 // about a twentieth of the scene is in view.
 // With PLENK_BENCH_UNTUNED set, the painter's shortcuts (cache, culling, lean
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include "editor/model/Document.h"
 #include "editor/model/Geometry.h"
 #include "editor/render/PaintTuning.h"
+#include "editor/render/RenderCaches.h"
 #include "editor/render/ScenePainter.h"
 
 namespace plenk {
@@ -116,6 +119,28 @@ void BM_PaintSceneWithoutText(benchmark::State& state) {
 BENCHMARK(BM_PaintSceneWithoutText)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PaintScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// BM_PaintRegion/N: a 256 x 256 pixel rectangle of the scene around one
+// element near its middle, at the camera of BM_PaintScene, warm: what a canvas
+// repaints when one element changes.
+void BM_PaintRegion(benchmark::State& state) {
+  const PaintRequest request = paintRequestFor(static_cast<int>(state.range(0)));
+  const Element& target = request.elements[request.elements.size() / 2];
+  const Bounds b = elementBounds(target);
+  const double s = request.camera.zoom * request.dpr;
+  const int cx = static_cast<int>(((b.minX + b.maxX) / 2 - request.camera.x) * s);
+  const int cy = static_cast<int>(((b.minY + b.maxY) / 2 - request.camera.y) * s);
+  const PixelRect region{std::clamp(cx - 128, 0, kWidth - 256), std::clamp(cy - 128, 0, kHeight - 256), 256, 256};
+  QImage surface(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&surface);
+  RenderCaches caches;
+  paintScene(painter, request, PaintScope{}, &caches);
+  for (auto _ : state) {
+    paintRegion(painter, request, region, &caches);
+    benchmark::DoNotOptimize(surface.constBits());
+  }
+}
+BENCHMARK(BM_PaintRegion)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plenk

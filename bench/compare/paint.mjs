@@ -4,6 +4,9 @@
 // canvas of 1920 x 1080 in headless Chromium (Debian's chromium), one full
 // paint per measurement, flushed by reading a pixel back. Prints
 //   paint-10000 BM_PaintScene/10000 <median ns per paint>
+//   paint-10000-warm BM_PaintScene/10000 <median ns per paint>
+// the second with every roughjs drawable and freehand outline generated once
+// before the timed paints, which only draw them.
 import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -46,6 +49,20 @@ try {
     const canvas = document.getElementById('c');
     const ctx = canvas.getContext('2d');
     const rc = rough.canvas(canvas);
+    const generator = rc.generator;
+    // Warm paints draw drawables generated once beforehand, as a web
+    // whiteboard keeps them per element; cold paints generate every shape.
+    // Calls are numbered in paint order, which is the same on every paint.
+    let kept = null;
+    let call = 0;
+    const sk = (kind, ...args) => {
+      if (!kept) { rc[kind](...args); return; }
+      const k = call++;
+      let d = kept.get(k);
+      if (!d) { d = generator[kind](...args); kept.set(k, d); }
+      rc.draw(d);
+    };
+    let strokes = null;
     const getStroke = window.freehand.getStroke ?? window.freehand.default;
     const painted = (c) => c && c !== 'transparent' && c !== 'none';
     const dash = (e) => {
@@ -85,32 +102,32 @@ try {
       const x = e.x ?? 0, y = e.y ?? 0, w = e.width ?? 0, h = e.height ?? 0;
       const o = options(e);
       switch (e.type) {
-        case 'rectangle': rc.rectangle(x, y, w, h, o); textLines(e, e.label, x + w / 2, y + h / 2); break;
+        case 'rectangle': sk('rectangle', x, y, w, h, o); textLines(e, e.label, x + w / 2, y + h / 2); break;
         case 'ellipse': case 'connector':
-          rc.ellipse(x + w / 2, y + h / 2, Math.abs(w), Math.abs(h), o); textLines(e, e.label, x + w / 2, y + h / 2); break;
+          sk('ellipse', x + w / 2, y + h / 2, Math.abs(w), Math.abs(h), o); textLines(e, e.label, x + w / 2, y + h / 2); break;
         case 'diamond':
-          rc.polygon([[x + w / 2, y], [x + w, y + h / 2], [x + w / 2, y + h], [x, y + h / 2]], o);
+          sk('polygon', [[x + w / 2, y], [x + w, y + h / 2], [x + w / 2, y + h], [x, y + h / 2]], o);
           textLines(e, e.label, x + w / 2, y + h / 2); break;
         case 'parallelogram': {
           const s = Math.min(Math.abs(w) * 0.25, Math.abs(h));
-          rc.polygon([[x + s, y], [x + w, y], [x + w - s, y + h], [x, y + h]], o);
+          sk('polygon', [[x + s, y], [x + w, y], [x + w - s, y + h], [x, y + h]], o);
           textLines(e, e.label, x + w / 2, y + h / 2); break;
         }
-        case 'stadium': rc.path(stadium(x, y, w, h), o); textLines(e, e.label, x + w / 2, y + h / 2); break;
+        case 'stadium': sk('path', stadium(x, y, w, h), o); textLines(e, e.label, x + w / 2, y + h / 2); break;
         case 'path': {
           const d = (e.subpaths ?? []).filter((s) => s.length).map((s) =>
             `M ${s.map(([px, py]) => `${x + px} ${y + py}`).join(' L ')} Z`).join(' ');
-          if (d) rc.path(d, o);
+          if (d) sk('path', d, o);
           textLines(e, e.label, x + w / 2, y + h / 2); break;
         }
         case 'line': case 'arrow': {
           const pts = (e.points ?? []).map(([px, py]) => [x + px, y + py]);
           if (pts.length < 2) break;
           const lo = { ...o }; delete lo.fill;
-          rc.linearPath(pts, lo);
+          sk('linearPath', pts, lo);
           const head = (tip, from) => {
             const a = Math.atan2(tip[1] - from[1], tip[0] - from[0]), l = 10 + 2 * (e.strokeWidth ?? 2);
-            rc.linearPath([[tip[0] - l * Math.cos(a - 0.45), tip[1] - l * Math.sin(a - 0.45)], tip,
+            sk('linearPath', [[tip[0] - l * Math.cos(a - 0.45), tip[1] - l * Math.sin(a - 0.45)], tip,
               [tip[0] - l * Math.cos(a + 0.45), tip[1] - l * Math.sin(a + 0.45)]], lo);
           };
           if ((e.endArrowhead ?? (e.type === 'arrow' ? 'arrow' : 'none')) !== 'none') head(pts[pts.length - 1], pts[pts.length - 2]);
@@ -120,14 +137,20 @@ try {
           break;
         }
         case 'draw': {
-          const pts = (e.points ?? []).map(([px, py], i) => [x + px, y + py, (e.pressures ?? [])[i] ?? 0.5]);
-          const outline = getStroke(pts, { size: (e.strokeWidth ?? 2) * 4.5, thinning: 0.6, smoothing: 0.5,
-            streamline: 0.5, simulatePressure: !(e.pressures && e.pressures.length), last: false });
-          if (outline.length) {
-            ctx.beginPath(); ctx.moveTo(outline[0][0], outline[0][1]);
-            for (const p of outline) ctx.lineTo(p[0], p[1]);
-            ctx.closePath(); ctx.fillStyle = e.strokeColor ?? '#1e1e1e'; ctx.fill('nonzero');
+          let path = strokes?.get(e.id);
+          if (!path) {
+            const pts = (e.points ?? []).map(([px, py], i) => [x + px, y + py, (e.pressures ?? [])[i] ?? 0.5]);
+            const outline = getStroke(pts, { size: (e.strokeWidth ?? 2) * 4.5, thinning: 0.6, smoothing: 0.5,
+              streamline: 0.5, simulatePressure: !(e.pressures && e.pressures.length), last: false });
+            path = new Path2D();
+            if (outline.length) {
+              path.moveTo(outline[0][0], outline[0][1]);
+              for (const p of outline) path.lineTo(p[0], p[1]);
+              path.closePath();
+            }
+            if (strokes) strokes.set(e.id, path);
           }
+          ctx.fillStyle = e.strokeColor ?? '#1e1e1e'; ctx.fill(path, 'nonzero');
           break;
         }
         case 'text': textLines(e, e.text, x + w / 2, y + h / 2); break;
@@ -141,7 +164,7 @@ try {
         case 'object': case 'entity': {
           const rows = [e.objectName, ...(e.attributes ?? []), ...((e.methods ?? []).map((m) => m.text))];
           const lh = (e.fontSize ?? 16) * 1.25, bw = Math.max(w, 160), bh = Math.max(h, rows.length * lh + 16);
-          rc.rectangle(x, y, bw, bh, o);
+          sk('rectangle', x, y, bw, bh, o);
           ctx.strokeStyle = e.strokeColor ?? '#1e1e1e'; ctx.lineWidth = 1;
           ctx.beginPath(); ctx.moveTo(x, y + lh + 8); ctx.lineTo(x + bw, y + lh + 8); ctx.stroke();
           ctx.font = font(e); ctx.fillStyle = e.strokeColor ?? '#1e1e1e'; ctx.textAlign = 'left'; ctx.textBaseline = 'middle';
@@ -162,6 +185,7 @@ try {
       }
     };
     const paint = () => {
+      call = 0;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.clearRect(0, 0, canvas.width, canvas.height);
       const s = camera.zoom;
@@ -178,17 +202,25 @@ try {
       }
       ctx.getImageData(0, 0, 1, 1);  // wait for the canvas to finish drawing
     };
-    paint(); paint();
-    const times = [];
-    for (let i = 0; i < 9; i++) {
-      const t0 = performance.now();
-      paint();
-      times.push(performance.now() - t0);
-    }
-    times.sort((a, b) => a - b);
-    return times[4] * 1e6;
+    const medianPaint = () => {
+      paint(); paint();
+      const times = [];
+      for (let i = 0; i < 9; i++) {
+        const t0 = performance.now();
+        paint();
+        times.push(performance.now() - t0);
+      }
+      times.sort((a, b) => a - b);
+      return times[4] * 1e6;
+    };
+    const cold = medianPaint();
+    kept = new Map();
+    strokes = new Map();
+    const warm = medianPaint();
+    return { cold, warm };
   }, { elements: doc.elements, camera });
-  console.log(`paint-10000 BM_PaintScene/10000 ${Math.round(median)}`);
+  console.log(`paint-10000 BM_PaintScene/10000 ${Math.round(median.cold)}`);
+  console.log(`paint-10000-warm BM_PaintScene/10000 ${Math.round(median.warm)}`);
 } finally {
   await browser.close();
   rmSync(profile, { recursive: true, force: true });

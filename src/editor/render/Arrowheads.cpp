@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "editor/render/PaintRequest.h"
+#include "editor/render/PaintContext.h"
 
 namespace plenk {
 

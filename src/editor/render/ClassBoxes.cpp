@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/model/TextMetrics.h"
+#include "editor/render/ClassBoxes.h"
 #include "editor/render/TextBoxes.h"
 #include "editor/render/TextDrawing.h"
 
@@ -65,11 +66,11 @@ void drawClassBox(PaintContext& ctx, const Element& element, const std::set<int>
   const double centreX = frame.x + frame.width / 2;
   double rowCentre = frame.y + u / 2;
   if (isInterface) {
-    drawTextLine(painter, textFont(family, {kStereotypeScale * c, false, false}), "«interface»", {centreX, rowCentre},
+    drawTextLine(painter, ctx.caches.textLines(), textFont(family, {kStereotypeScale * c, false, false}), "«interface»", {centreX, rowCentre},
                  HAlign::Centre);
     rowCentre += u;
   }
-  drawTextLine(painter, textFont(family, {c, true, kind == "abstract"}), element.string(Field::ObjectName),
+  drawTextLine(painter, ctx.caches.textLines(), textFont(family, {c, true, kind == "abstract"}), element.string(Field::ObjectName),
                {centreX, rowCentre}, HAlign::Centre);
 
   const QFont regular = textFont(family, {c, false, false});
@@ -77,14 +78,14 @@ void drawClassBox(PaintContext& ctx, const Element& element, const std::set<int>
   const double textX = frame.x + kRowInset;
   const JsonArray& attributes = element.get(Field::Attributes).asArray();
   for (std::size_t i = 0; i < attributes.size(); ++i) {
-    drawTextLine(painter, regular, attributes[i].asString(), {textX, layout.attributeRowCentre(static_cast<int>(i))},
+    drawTextLine(painter, ctx.caches.textLines(), regular, attributes[i].asString(), {textX, layout.attributeRowCentre(static_cast<int>(i))},
                  HAlign::Left);
   }
   const JsonArray& methods = element.get(Field::Methods).asArray();
   for (std::size_t i = 0; i < methods.size(); ++i) {
     const Json& method = methods[i];
     const bool abstract = isInterface || method["abstract"].asBool();
-    drawTextLine(painter, abstract ? italic : regular, method["text"].asString(),
+    drawTextLine(painter, ctx.caches.textLines(), abstract ? italic : regular, method["text"].asString(),
                  {textX, layout.methodRowCentre(static_cast<int>(i))}, HAlign::Left);
   }
 
@@ -119,7 +120,7 @@ void drawEntityBox(PaintContext& ctx, const Element& element) {
   drawDivider(painter, x, w, y + row);
 
   const std::string_view family = fontFamilyOf(element);
-  drawTextLine(painter, textFont(family, {s, true, false}), element.string(Field::ObjectName),
+  drawTextLine(painter, ctx.caches.textLines(), textFont(family, {s, true, false}), element.string(Field::ObjectName),
                {x + w / 2, y + row / 2}, HAlign::Centre);
 
   const QFont keyFont = textFont(family, {kKeyScale * s, true, false});
@@ -130,8 +131,8 @@ void drawEntityBox(PaintContext& ctx, const Element& element) {
   for (std::size_t i = 0; i < attributes.size(); ++i) {
     const double centre = y + row + static_cast<double>(i) * row + row / 2;
     const AttributeKey split = splitAttributeKey(attributes[i].asString());
-    if (!split.key.empty()) drawTextLine(painter, keyFont, split.key, {x + kRowInset, centre}, HAlign::Left);
-    drawTextLine(painter, textFontRegular, split.text, {textX, centre}, HAlign::Left);
+    if (!split.key.empty()) drawTextLine(painter, ctx.caches.textLines(), keyFont, split.key, {x + kRowInset, centre}, HAlign::Left);
+    drawTextLine(painter, ctx.caches.textLines(), textFontRegular, split.text, {textX, centre}, HAlign::Left);
     if (split.key == "PK" && !split.text.empty()) {
       const double underlineY = centre + kUnderlineDrop * s;
       const double width = textMeasurer().lineWidth(split.text, s, family, false);

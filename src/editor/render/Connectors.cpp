@@ -46,17 +46,17 @@ void drawLineLabel(PaintContext& ctx, const Element& element, const std::vector<
   if (layout.angle != 0) painter.rotate(layout.angle * 180 / std::numbers::pi);
   painter.setPen(strokeColorOf(element));
   const QFont font = textFont(family, {size, false, false});
-  for (std::size_t i = 0; i < lines.size(); ++i) drawTextLine(painter, font, lines[i], layout.lineCentres[i], HAlign::Centre);
+  for (std::size_t i = 0; i < lines.size(); ++i) drawTextLine(painter, ctx.caches.textLines(), font, lines[i], layout.lineCentres[i], HAlign::Centre);
   painter.restore();
 }
 
-void drawEndLabel(QPainter& painter, const QFont& font, std::string_view text, Point end, Point neighbour) {
+void drawEndLabel(QPainter& painter, ShapedLines& lines, const QFont& font, std::string_view text, Point end, Point neighbour) {
   if (text.empty()) return;
   // An end label is one line: line breaks read as spaces.
   std::string line(text);
   std::replace(line.begin(), line.end(), '\n', ' ');
   std::replace(line.begin(), line.end(), '\r', ' ');
-  drawTextLine(painter, font, line, endLabelCentre(end, neighbour), HAlign::Centre);
+  drawTextLine(painter, lines, font, line, endLabelCentre(end, neighbour), HAlign::Centre);
 }
 
 void drawEndLabels(PaintContext& ctx, const Element& element, const std::vector<Point>& points) {
@@ -69,8 +69,8 @@ void drawEndLabels(PaintContext& ctx, const Element& element, const std::vector<
   painter.save();
   painter.setPen(strokeColorOf(element));
   const std::size_t n = points.size();
-  drawEndLabel(painter, font, start, points[0], points[1]);
-  drawEndLabel(painter, font, end, points[n - 1], points[n - 2]);
+  drawEndLabel(painter, ctx.caches.textLines(), font, start, points[0], points[1]);
+  drawEndLabel(painter, ctx.caches.textLines(), font, end, points[n - 1], points[n - 2]);
   painter.restore();
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/model/Geometry.h"
-#include "editor/render/PaintRequest.h"
+#include "editor/render/PaintContext.h"
 
 namespace plenk {
 

@@ -1,4 +1,8 @@
-#include "FontList.h"
+#include "editor/render/FontList.h"
+
+#include <cstdint>
+
+#include "assets/BundledFonts.h"
 
 #include <QFontDatabase>
 #include <algorithm>
@@ -107,6 +111,8 @@ ParsedFontList resolve(ParsedFontList parsed) {
 struct ResolvedCache {
   std::mutex mutex;
   std::unordered_map<std::string, ParsedFontList> lists;
+  // Fonts registered since the lists were resolved may change what they resolve to.
+  std::uint64_t registrations = 0;
 };
 
 ResolvedCache& resolvedCache() {
@@ -137,6 +143,10 @@ QFont fontFromList(std::string_view fontFamilyList, double pixelSize, bool bold)
   {
     ResolvedCache& cache = resolvedCache();
     std::lock_guard lock(cache.mutex);
+    if (const std::uint64_t now = bundledFontRegistrations(); now != cache.registrations) {
+      cache.lists.clear();
+      cache.registrations = now;
+    }
     std::string key(fontFamilyList);
     auto found = cache.lists.find(key);
     if (found == cache.lists.end()) {

@@ -5,7 +5,7 @@
 
 #include <QPainterPath>
 
-#include "editor/render/PaintRequest.h"
+#include "editor/render/PaintContext.h"
 #include "platform/freehand/Freehand.h"
 
 namespace plenk {

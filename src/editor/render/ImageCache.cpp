@@ -5,14 +5,24 @@
 #include <QMetaObject>
 #include <QThreadPool>
 #include <QUrl>
+#include <algorithm>
 
 namespace plenk {
 
+namespace {
+
+// Decoded pixels kept for the whole program: a few hundred photographs.
+constexpr std::size_t kPictureBudget = std::size_t{512} << 20;
+
+}  // namespace
+
 ImageCache& ImageCache::instance() {
   // Never destroyed: worker threads may still finish a decode at exit.
-  static ImageCache* cache = new ImageCache();
+  static ImageCache* cache = new ImageCache(kPictureBudget);
   return *cache;
 }
+
+ImageCache::ImageCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
 
 QImage ImageCache::decode(std::string_view src) {
   constexpr std::string_view kData = "data:";
@@ -37,18 +47,26 @@ QImage ImageCache::decode(std::string_view src) {
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-std::optional<QImage> ImageCache::imageFor(std::string_view src, std::function<void()> onLoad) {
+std::optional<QImage> ImageCache::imageFor(std::string_view src, const Listener& listener) {
   std::string key;
   {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(src);
     if (it != entries_.end()) {
-      if (it->second.state == State::Usable) return it->second.image;
+      Entry& entry = it->second;
+      entry.lastUse = ++clock_;
+      if (entry.state == State::Usable) return entry.image;
+      if (entry.state == State::Decoding && listener) {
+        const bool known = std::any_of(entry.listeners.begin(), entry.listeners.end(),
+                                       [&](const auto& w) { return w.lock() == listener; });
+        if (!known) entry.listeners.emplace_back(listener);
+      }
       return std::nullopt;
     }
     key = std::string(src);
     Entry& entry = entries_[key];
-    entry.onLoad = std::move(onLoad);
+    entry.lastUse = ++clock_;
+    if (listener) entry.listeners.emplace_back(listener);
   }
   QThreadPool::globalInstance()->start([this, key] { runDecode(key); });
   return std::nullopt;
@@ -57,33 +75,58 @@ std::optional<QImage> ImageCache::imageFor(std::string_view src, std::function<v
 void ImageCache::runDecode(const std::string& src) {
   {
     std::lock_guard lock(mutex_);
-    Entry& entry = entries_[src];
-    if (entry.claimed) return;  // an export decoded it meanwhile
-    entry.claimed = true;
+    auto it = entries_.find(src);
+    // Claimed by an export meanwhile, or dropped.
+    if (it == entries_.end() || it->second.claimed) return;
+    it->second.claimed = true;
   }
   finish(src, decode(src));
 }
 
 void ImageCache::finish(const std::string& src, QImage image) {
-  std::function<void()> onLoad;
+  std::vector<std::weak_ptr<const std::function<void()>>> listeners;
   {
     std::lock_guard lock(mutex_);
     Entry& entry = entries_[src];
+    entry.lastUse = ++clock_;
     if (image.isNull()) {
       entry.state = State::Unusable;
-      entry.onLoad = nullptr;
     } else {
       entry.state = State::Usable;
+      entry.bytes = static_cast<std::size_t>(image.sizeInBytes());
       entry.image = std::move(image);
-      onLoad = std::move(entry.onLoad);
-      entry.onLoad = nullptr;
+      bytes_ += entry.bytes;
+      listeners = std::move(entry.listeners);
     }
+    entry.listeners.clear();
+    trimLocked();
   }
   done_.notify_all();
-  if (!onLoad) return;
-  // The callback repaints: it belongs on the UI thread.
+  if (listeners.empty()) return;
+  // Listeners repaint: they belong on the UI thread. Each is looked at only
+  // there, so one dropped meanwhile is simply not called.
   if (QCoreApplication* app = QCoreApplication::instance()) {
-    QMetaObject::invokeMethod(app, std::move(onLoad), Qt::QueuedConnection);
+    for (auto& weak : listeners) {
+      QMetaObject::invokeMethod(
+          app,
+          [weak = std::move(weak)] {
+            if (const Listener listener = weak.lock()) (*listener)();
+          },
+          Qt::QueuedConnection);
+    }
+  }
+}
+
+void ImageCache::trimLocked() {
+  while (bytes_ > budget_) {
+    auto oldest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->second.state != State::Usable) continue;
+      if (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+    }
+    if (oldest == entries_.end()) return;
+    bytes_ -= oldest->second.bytes;
+    entries_.erase(oldest);
   }
 }
 
@@ -98,7 +141,10 @@ void ImageCache::finishDecoding(std::span<const std::string> sources) {
         entry.claimed = true;
         decodeHere = true;
       } else {
-        done_.wait(lock, [&] { return entries_[src].state != State::Decoding; });
+        done_.wait(lock, [&] {
+          auto it = entries_.find(src);
+          return it == entries_.end() || it->second.state != State::Decoding;
+        });
       }
     }
     if (decodeHere) finish(src, decode(src));
@@ -110,6 +156,11 @@ std::optional<ImageCache::State> ImageCache::stateOf(std::string_view src) const
   auto it = entries_.find(src);
   if (it == entries_.end()) return std::nullopt;
   return it->second.state;
+}
+
+std::size_t ImageCache::bytes() const {
+  std::lock_guard lock(mutex_);
+  return bytes_;
 }
 
 }  // namespace plenk

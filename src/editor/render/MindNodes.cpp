@@ -6,7 +6,7 @@
 
 #include "editor/model/MindMetrics.h"
 #include "editor/render/ImageCache.h"
-#include "editor/render/PaintExtent.h"
+#include "editor/render/SurfaceArea.h"
 #include "editor/render/PaintTuning.h"
 #include "editor/render/TextBoxes.h"
 #include "editor/render/TextDrawing.h"
@@ -157,9 +157,8 @@ void drawMindNode(PaintContext& ctx, const Element& element, bool edited) {
   painter.save();
 
   if (!root) {
-    const auto parent = ctx.byId.find(element.string(Field::MindParent));
-    if (parent != ctx.byId.end() && parent->second) {
-      const Element& p = *parent->second;
+    if (const Element* parent = ctx.byId.find(element.string(Field::MindParent))) {
+      const Element& p = *parent;
       const BranchRibbon ribbon = branchRibbon(mindBox(p), box, mindLevel(p) == 0, level);
       drawRibbon(painter, ribbon, colorFromText(branchShade(element), QColor(0x19, 0x71, 0xc2)));
     }
@@ -171,7 +170,7 @@ void drawMindNode(PaintContext& ctx, const Element& element, bool edited) {
     const std::string_view src = element.string(Field::Src);
     if (!src.empty()) {
       // Until the picture decodes, the box colour shows; the load callback repaints.
-      if (const std::optional<QImage> image = ImageCache::instance().imageFor(src, ctx.request.onImageLoad)) {
+      if (const std::optional<QImage> image = ctx.caches.pictures().imageFor(src, ctx.request.onImageLoad)) {
         painter.save();
         painter.setClipPath(outline, Qt::IntersectClip);
         painter.drawImage(QRectF(box.x, box.y, box.width, box.height), *image);
@@ -185,7 +184,7 @@ void drawMindNode(PaintContext& ctx, const Element& element, bool edited) {
   if (!edited && !text.empty()) {
     painter.setPen(root ? strokeColorOf(element) : colorFromText(branchShade(element), strokeColorOf(element)));
     const QFont font = textFont(fontFamilyOf(element), {mindFontSize(element), level <= 1, false});
-    drawTextLine(painter, font, text, centreOf(box), HAlign::Centre);
+    drawTextLine(painter, ctx.caches.textLines(), font, text, centreOf(box), HAlign::Centre);
   }
   painter.restore();
 }

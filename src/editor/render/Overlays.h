@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "editor/render/PaintRequest.h"
+#include "editor/render/PaintContext.h"
 
 namespace plenk {
 

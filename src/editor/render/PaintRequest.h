@@ -1,13 +1,12 @@
 #pragma once
-// Everything one paint of the scene needs, and the context the per-type
-// drawing functions share during that paint.
+// Everything one paint of the scene needs: plain data, no Qt, so that stores
+// and tools can build a request without a paint device.
 
-#include <QPainter>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -15,12 +14,15 @@
 #include "editor/model/Element.h"
 #include "editor/model/ElementList.h"
 #include "editor/model/Geometry.h"
-#include "platform/sketch/SketchDrawer.h"
-#include "platform/sketch/SketchOptions.h"
+#include "editor/model/SceneIndex.h"
 
 namespace plenk {
 
-using ElementMap = std::unordered_map<std::string_view, const Element*>;
+// Told, on the UI thread, when a picture a paint asked for has decoded. The
+// picture store keeps only a weak reference: whoever painted keeps the
+// listener alive for as long as it wants to hear, and dropping it cancels
+// every call still on its way.
+using ImageLoadListener = std::shared_ptr<const std::function<void()>>;
 
 struct PaintRequest {
   ElementList elements;
@@ -39,23 +41,19 @@ struct PaintRequest {
   std::optional<Bounds> marquee;
   std::string highlightId;
   bool presentation = false;
-  // Runs once when a picture requested during this paint finishes decoding.
-  std::function<void()> onImageLoad;
-  // id -> element of `elements`; built by the painter when empty.
-  ElementMap byId;
+  ImageLoadListener onImageLoad;
+  // Ids and painted extents of `elements`, built once per list and reused.
+  // Ignored unless it was built for this very list: the painter then uses
+  // the one its caches keep (building it when the list is new).
+  std::shared_ptr<const SceneIndex> index;
 };
 
-// What the drawing functions of one paint share.
-struct PaintContext {
-  QPainter& painter;
-  sketch::SketchCanvas& sketch;
-  const PaintRequest& request;
-  const ElementMap& byId;
+// A rectangle of the target surface in device pixels.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
 };
-
-// The single mapping from an element's style fields to the sketch options.
-sketch::SketchOptions sketchOptions(const Element& element);
-// Dash and gap lengths for the element's stroke style; empty for solid.
-std::vector<double> dashPattern(const Element& element);
 
 }  // namespace plenk

@@ -2,27 +2,28 @@
 
 #include <atomic>
 
-#include "platform/sketch/SketchCache.h"
+#include "editor/render/RenderCaches.h"
 
 namespace plenk {
 namespace {
 
+std::atomic<bool> cachesOn{true};
 std::atomic<bool> cullingOn{true};
 std::atomic<bool> leanStateOn{true};
 
 }  // namespace
 
 void setPaintTuning(const PaintTuning& tuning) {
-  sketch::SketchCache::setEnabled(tuning.sketchCache);
+  cachesOn.store(tuning.caches, std::memory_order_relaxed);
   cullingOn.store(tuning.culling, std::memory_order_relaxed);
   leanStateOn.store(tuning.leanState, std::memory_order_relaxed);
 }
 
 PaintTuning paintTuning() {
-  return {sketch::SketchCache::enabled(), cullingOn.load(std::memory_order_relaxed),
+  return {cachesOn.load(std::memory_order_relaxed), cullingOn.load(std::memory_order_relaxed),
           leanStateOn.load(std::memory_order_relaxed)};
 }
 
-void clearPaintCaches() { sketch::SketchCache::local().clear(); }
+void clearPaintCaches() { RenderCaches::forThisThread().clear(); }
 
 }  // namespace plenk

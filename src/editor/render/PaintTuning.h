@@ -6,8 +6,8 @@
 namespace plenk {
 
 struct PaintTuning {
-  // Keep generated sketch shapes between paints (per thread).
-  bool sketchCache = true;
+  // Keep generated sketch shapes and wrapped notes between paints.
+  bool caches = true;
   // Skip elements whose painted extent lies wholly outside the surface.
   bool culling = true;
   // Set and reset only opacity and rotation around each element instead of
@@ -18,7 +18,7 @@ struct PaintTuning {
 void setPaintTuning(const PaintTuning& tuning);
 PaintTuning paintTuning();
 
-// Forgets every generated shape the calling thread keeps.
+// Forgets everything the calling thread's own caches keep.
 void clearPaintCaches();
 
 }  // namespace plenk

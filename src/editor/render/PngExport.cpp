@@ -10,15 +10,9 @@
 #include "editor/render/ImageCache.h"
 #include "editor/render/ScenePainter.h"
 #include "editor/render/TextDrawing.h"
+#include "platform/sketch/SketchOptions.h"
 
 namespace plenk {
-namespace {
-
-bool isTransparent(std::string_view background) {
-  return background.empty() || background == "transparent" || background == "none";
-}
-
-}  // namespace
 
 std::vector<std::string> pictureSources(const ElementList& elements) {
   std::vector<std::string> sources;
@@ -62,10 +56,10 @@ Result<QImage> renderPngImage(const ElementList& elements, double scale, std::st
   request.dpr = scale;
   request.width = w;
   request.height = h;
-  request.background = isTransparent(background) ? std::string("transparent") : std::string(background);
+  request.background = !sketch::isPaintedColor(background) ? std::string("transparent") : std::string(background);
   paintScene(image, request);
 
-  if (isTransparent(background)) return image;
+  if (!sketch::isPaintedColor(background)) return image;
   const QColor color = colorFromText(background, QColor());
   if (!color.isValid()) return image;
   QImage filled(image.size(), QImage::Format_ARGB32_Premultiplied);

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "assets/FontList.h"
+#include "editor/render/FontList.h"
 
 namespace plenk {
 

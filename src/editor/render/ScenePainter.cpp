@@ -15,9 +15,11 @@
 #include "editor/render/FreehandStroke.h"
 #include "editor/render/ImageCache.h"
 #include "editor/render/Overlays.h"
-#include "editor/render/PaintExtent.h"
+#include "editor/render/SurfaceArea.h"
 #include "editor/render/PaintTuning.h"
+#include "editor/render/ClassBoxes.h"
 #include "editor/render/TextBoxes.h"
+#include "editor/model/TypeTable.h"
 
 namespace plenk {
 namespace {
@@ -34,45 +36,13 @@ void appendPoint(std::string& out, double x, double y) {
   appendNumber(out, y);
 }
 
-// The drawing kinds of the dispatch table.
-enum class Kind { ClosedShape, Connector, Draw, Text, Note, Image, Object, Entity, MindNode, Other };
-
-Kind kindOf(std::string_view type) {
-  if (type.empty()) return Kind::Other;
-  switch (type[0]) {
-    case 'r': if (type == "rectangle") return Kind::ClosedShape; break;
-    case 'e':
-      if (type == "ellipse") return Kind::ClosedShape;
-      if (type == "entity") return Kind::Entity;
-      break;
-    case 'c': if (type == "connector") return Kind::ClosedShape; break;
-    case 'd':
-      if (type == "diamond") return Kind::ClosedShape;
-      if (type == "draw") return Kind::Draw;
-      break;
-    case 'p':
-      if (type == "parallelogram" || type == "path") return Kind::ClosedShape;
-      break;
-    case 's': if (type == "stadium") return Kind::ClosedShape; break;
-    case 'l': if (type == "line") return Kind::Connector; break;
-    case 'a': if (type == "arrow") return Kind::Connector; break;
-    case 't': if (type == "text") return Kind::Text; break;
-    case 'n': if (type == "note") return Kind::Note; break;
-    case 'i': if (type == "image") return Kind::Image; break;
-    case 'o': if (type == "object") return Kind::Object; break;
-    case 'm': if (type == "mindNode") return Kind::MindNode; break;
-    default: break;
-  }
-  return Kind::Other;
-}
-
 double finiteOr(double v, double def) { return std::isfinite(v) ? v : def; }
 
-// The world box the surface shows under the camera transform of scale s
-// (world to painter units); none when the numbers give no sensible box.
-std::optional<Bounds> visibleWorld(const QPainter& painter, const Camera& camera, double s) {
+// The world box that the painter-unit rectangle `area` shows under the camera
+// transform of scale s (world to painter units); none when the numbers give
+// no sensible box.
+std::optional<Bounds> worldBoxOf(const QRectF& area, const Camera& camera, double s) {
   if (!(s > 0) || !std::isfinite(s)) return std::nullopt;
-  const QRectF area = surfaceArea(painter);
   const Bounds view{camera.x + area.left() / s, camera.y + area.top() / s, camera.x + area.right() / s,
                     camera.y + area.bottom() / s};
   if (!std::isfinite(view.minX) || !std::isfinite(view.minY) || !std::isfinite(view.maxX) ||
@@ -82,11 +52,7 @@ std::optional<Bounds> visibleWorld(const QPainter& painter, const Camera& camera
   return view;
 }
 
-bool outside(const Element& element, const Bounds& view, const ElementMap& byId) {
-  const std::optional<Bounds> extent = paintExtent(element, byId);
-  return extent && (extent->maxX < view.minX || extent->minX > view.maxX || extent->maxY < view.minY ||
-                    extent->minY > view.maxY);
-}
+Point originOf(const Element& element) { return {finiteOr(element.x(), 0), finiteOr(element.y(), 0)}; }
 
 }  // namespace
 
@@ -112,34 +78,119 @@ std::string stadiumPathData(double x, double y, double w, double h) {
   return d;
 }
 
+namespace {
+
+// The sketched outline of each closed shape type, drawn from the element's
+// box; each generates its shape relative to the box's corner, so the same
+// shape elsewhere is the same cached shape.
+using ShapeDrawer = void (*)(PaintContext& ctx, const Element& element, const sketch::SketchOptions& o);
+
+void rectangleShape(PaintContext& ctx, const Element& e, const sketch::SketchOptions& o) {
+  const Point at = originOf(e);
+  ctx.sketch.rectangle(at.x, at.y, finiteOr(e.width(), 0), finiteOr(e.height(), 0), o);
+}
+void ellipseShape(PaintContext& ctx, const Element& e, const sketch::SketchOptions& o) {
+  const Point at = originOf(e);
+  const double w = finiteOr(e.width(), 0);
+  const double h = finiteOr(e.height(), 0);
+  ctx.sketch.ellipse(at.x + w / 2, at.y + h / 2, std::abs(w), std::abs(h), o);
+}
+void diamondShape(PaintContext& ctx, const Element& e, const sketch::SketchOptions& o) {
+  const Point at = originOf(e);
+  const double w = finiteOr(e.width(), 0);
+  const double h = finiteOr(e.height(), 0);
+  const sketch::Point pts[] = {{at.x + w / 2, at.y}, {at.x + w, at.y + h / 2}, {at.x + w / 2, at.y + h}, {at.x, at.y + h / 2}};
+  ctx.sketch.polygon(pts, o);
+}
+void parallelogramShape(PaintContext& ctx, const Element& e, const sketch::SketchOptions& o) {
+  const Point at = originOf(e);
+  const double w = finiteOr(e.width(), 0);
+  const double h = finiteOr(e.height(), 0);
+  const double s = std::min(std::abs(w) * 0.25, std::abs(h));
+  const sketch::Point pts[] = {{at.x + s, at.y}, {at.x + w, at.y}, {at.x + w - s, at.y + h}, {at.x, at.y + h}};
+  ctx.sketch.polygon(pts, o);
+}
+void stadiumShape(PaintContext& ctx, const Element& e, const sketch::SketchOptions& o) {
+  const Point at = originOf(e);
+  ctx.sketch.path(stadiumPathData(0, 0, finiteOr(e.width(), 0), finiteOr(e.height(), 0)), {at.x, at.y}, o);
+}
+void pathShape(PaintContext& ctx, const Element& e, const sketch::SketchOptions& o) {
+  const Point at = originOf(e);
+  // The outlines are stored relative to the element's corner.
+  const std::string d = pathData(e.with({{Field::X, Json(0.0)}, {Field::Y, Json(0.0)}}));
+  if (!d.empty()) ctx.sketch.path(d, {at.x, at.y}, o);
+}
+
+// How each type is painted: its shape (closed shapes only) and its whole paint.
+using Painter = void (*)(PaintContext& ctx, const Element& element, bool edited);
+
+struct TypePaint {
+  ElementType type;
+  ShapeDrawer shape;
+  Painter paint;
+};
+
+void paintClosedShape(PaintContext& ctx, const Element& element, bool edited) {
+  drawShape(ctx, element);
+  if (!edited) drawShapeLabel(ctx, element);
+}
+void paintConnector(PaintContext& ctx, const Element& element, bool edited) {
+  drawConnectorShape(ctx, element);
+  drawConnectorLabels(ctx, element, edited);
+}
+void paintStroke(PaintContext& ctx, const Element& element, bool) { drawFreehandStroke(ctx, element); }
+void paintText(PaintContext& ctx, const Element& element, bool edited) {
+  if (!edited) drawText(ctx, element);
+}
+void paintNote(PaintContext& ctx, const Element& element, bool edited) {
+  if (!edited) {
+    drawNote(ctx, element);
+    return;
+  }
+  // While its text is edited a note shows as a plain sketched box in its own style.
+  rectangleShape(ctx, element, sketchOptions(element));
+}
+void paintImage(PaintContext& ctx, const Element& element, bool) { drawImage(ctx, element); }
+void paintClassBox(PaintContext& ctx, const Element& element, bool) {
+  auto it = ctx.request.overrides.find(std::string(element.id()));
+  drawClassBox(ctx, element, it == ctx.request.overrides.end() ? nullptr : &it->second);
+}
+void paintEntityBox(PaintContext& ctx, const Element& element, bool) { drawEntityBox(ctx, element); }
+void paintMindNode(PaintContext& ctx, const Element& element, bool edited) { drawMindNode(ctx, element, edited); }
+void paintUnknown(PaintContext& ctx, const Element& element, bool edited) {
+  // An unknown type has no shape; its label, if any, still shows.
+  if (!edited) drawShapeLabel(ctx, element);
+}
+
+constexpr auto kTypePaint = typeTable<TypePaint>({
+    {ElementType::Rectangle, rectangleShape, paintClosedShape},
+    {ElementType::Ellipse, ellipseShape, paintClosedShape},
+    {ElementType::Diamond, diamondShape, paintClosedShape},
+    {ElementType::Stadium, stadiumShape, paintClosedShape},
+    {ElementType::Parallelogram, parallelogramShape, paintClosedShape},
+    {ElementType::Connector, ellipseShape, paintClosedShape},
+    {ElementType::Text, nullptr, paintText},
+    {ElementType::Image, nullptr, paintImage},
+    {ElementType::Note, nullptr, paintNote},
+    {ElementType::Line, nullptr, paintConnector},
+    {ElementType::Arrow, nullptr, paintConnector},
+    {ElementType::Draw, nullptr, paintStroke},
+    {ElementType::Object, nullptr, paintClassBox},
+    {ElementType::Entity, nullptr, paintEntityBox},
+    {ElementType::MindNode, nullptr, paintMindNode},
+    {ElementType::Path, pathShape, paintClosedShape},
+    {ElementType::Unknown, nullptr, paintUnknown},
+});
+
+}  // namespace
+
 void drawShape(PaintContext& ctx, const Element& element) {
-  const std::string_view type = element.type();
-  if (type == "line" || type == "arrow") {
+  const TypePaint& row = rowFor(kTypePaint, element.kind());
+  if (row.paint == paintConnector) {
     drawConnectorShape(ctx, element);
     return;
   }
-  const double x = finiteOr(element.x(), 0);
-  const double y = finiteOr(element.y(), 0);
-  const double w = finiteOr(element.width(), 0);
-  const double h = finiteOr(element.height(), 0);
-  const sketch::SketchOptions o = sketchOptions(element);
-  if (type == "rectangle") {
-    ctx.sketch.rectangle(x, y, w, h, o);
-  } else if (type == "ellipse" || type == "connector") {
-    ctx.sketch.ellipse(x + w / 2, y + h / 2, std::abs(w), std::abs(h), o);
-  } else if (type == "diamond") {
-    const sketch::Point pts[] = {{x + w / 2, y}, {x + w, y + h / 2}, {x + w / 2, y + h}, {x, y + h / 2}};
-    ctx.sketch.polygon(pts, o);
-  } else if (type == "parallelogram") {
-    const double s = std::min(std::abs(w) * 0.25, std::abs(h));
-    const sketch::Point pts[] = {{x + s, y}, {x + w, y}, {x + w - s, y + h}, {x, y + h}};
-    ctx.sketch.polygon(pts, o);
-  } else if (type == "stadium") {
-    ctx.sketch.path(stadiumPathData(x, y, w, h), o);
-  } else if (type == "path") {
-    const std::string d = pathData(element);
-    if (!d.empty()) ctx.sketch.path(d, o);
-  }
+  if (row.shape) row.shape(ctx, element, sketchOptions(element));
 }
 
 void drawImage(PaintContext& ctx, const Element& element) {
@@ -147,7 +198,7 @@ void drawImage(PaintContext& ctx, const Element& element) {
                    finiteOr(element.height(), 0));
   const std::string_view src = element.string(Field::Src);
   if (!src.empty()) {
-    if (auto image = ImageCache::instance().imageFor(src, ctx.request.onImageLoad)) {
+    if (auto image = ctx.caches.pictures().imageFor(src, ctx.request.onImageLoad)) {
       ctx.painter.drawImage(box, *image);
       return;
     }
@@ -182,49 +233,7 @@ void paintElement(PaintContext& ctx, const Element& element) {
     p.translate(-c.x, -c.y);
   }
   const bool edited = !ctx.request.editingId.empty() && element.id() == ctx.request.editingId;
-  switch (kindOf(element.type())) {
-    case Kind::ClosedShape:
-      drawShape(ctx, element);
-      if (!edited) drawShapeLabel(ctx, element);
-      break;
-    case Kind::Connector:
-      drawShape(ctx, element);
-      drawConnectorLabels(ctx, element, edited);
-      break;
-    case Kind::Draw:
-      drawFreehandStroke(ctx, element);
-      break;
-    case Kind::Text:
-      if (!edited) drawText(ctx, element);
-      break;
-    case Kind::Note:
-      if (edited) {
-        // While its text is edited a note shows as a plain sketched box in its own style.
-        ctx.sketch.rectangle(finiteOr(element.x(), 0), finiteOr(element.y(), 0), finiteOr(element.width(), 0),
-                             finiteOr(element.height(), 0), sketchOptions(element));
-      } else {
-        drawNote(ctx, element);
-      }
-      break;
-    case Kind::Image:
-      drawImage(ctx, element);
-      break;
-    case Kind::Object: {
-      auto it = ctx.request.overrides.find(std::string(element.id()));
-      drawClassBox(ctx, element, it == ctx.request.overrides.end() ? nullptr : &it->second);
-      break;
-    }
-    case Kind::Entity:
-      drawEntityBox(ctx, element);
-      break;
-    case Kind::MindNode:
-      drawMindNode(ctx, element, edited);
-      break;
-    case Kind::Other:
-      // An unknown type has no shape; its label, if any, still shows.
-      if (!edited) drawShapeLabel(ctx, element);
-      break;
-  }
+  rowFor(kTypePaint, element.kind()).paint(ctx, element, edited);
   if (!lean) {
     p.restore();
     return;
@@ -233,45 +242,103 @@ void paintElement(PaintContext& ctx, const Element& element) {
   p.setOpacity(oldOpacity);
 }
 
-void paintScene(QPainter& painter, const PaintRequest& request) {
-  if (!painter.isActive()) return;
+namespace {
+
+// Paints what reaches `region` (painter units; none: the whole device) and
+// clears only the region. Unless `clip` is set, elements reaching into the
+// region are painted whole, past its edges.
+void paintArea(QPainter& painter, const PaintRequest& request, const PaintScope& scope, RenderCaches& caches,
+               const std::optional<QRectF>& region, bool clip) {
   QPaintDevice* device = painter.device();
-  sketch::SketchCanvas sketchCanvas(painter);
+  sketch::SketchCanvas sketchCanvas(painter, paintTuning().caches ? &caches.sketches() : nullptr);
 
   painter.save();
   painter.resetTransform();
   painter.setOpacity(1);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.fillRect(QRect(0, 0, device->width(), device->height()), Qt::transparent);
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  // A device with a pixel ratio of its own already maps logical to device pixels.
+  const double deviceRatio = device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1.0;
+  // The painter-unit area this paint covers: the region, or the whole device.
+  QRectF area = surfaceArea(painter);
+  if (region) {
+    if (clip) painter.setClipRect(*region, Qt::IntersectClip);
+    area = region->adjusted(-kSurfaceMargin, -kSurfaceMargin, kSurfaceMargin, kSurfaceMargin);
+  }
+  if (scope.clear) {
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(region ? *region : QRectF(0, 0, device->width(), device->height()), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
 
-  // A device with a pixel ratio of its own already maps logical to device pixels.
-  const double deviceRatio = device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1.0;
   const double zoom = finiteOr(request.camera.zoom, 1);
   const double s = zoom * finiteOr(request.dpr, 1) / deviceRatio;
   painter.setTransform(QTransform(s, 0, 0, s, -request.camera.x * s, -request.camera.y * s));
 
-  ElementMap built;
-  if (request.byId.empty()) {
-    built.reserve(request.elements.size());
-    for (const Element& e : request.elements) built.emplace(e.id(), &e);
-  }
-  const ElementMap& byId = request.byId.empty() ? built : request.byId;
-  PaintContext ctx{painter, sketchCanvas, request, byId};
+  const SceneIndex& index = caches.sceneIndexFor(request.elements, request.index);
+  PaintContext ctx{painter, sketchCanvas, request, index.byId(), caches};
 
-  const std::optional<Bounds> view = paintTuning().culling ? visibleWorld(painter, request.camera, s) : std::nullopt;
-  for (const Element& element : request.elements) {
-    if (view && outside(element, *view, byId)) continue;
-    paintElement(ctx, element);
+  if (scope.elements) {
+    const std::optional<Bounds> view = paintTuning().culling ? worldBoxOf(area, request.camera, s) : std::nullopt;
+    if (view) {
+      for (const std::uint32_t i : index.elementsMeeting(*view)) paintElement(ctx, request.elements[i]);
+    } else {
+      for (const Element& element : request.elements) paintElement(ctx, element);
+    }
   }
+  if (scope.overlays) paintOverlays(ctx);
+  painter.restore();
+}
+
+}  // namespace
+
+void paintScene(QPainter& painter, const PaintRequest& request, const PaintScope& scope, RenderCaches* given) {
+  if (!painter.isActive()) return;
+  RenderCaches& caches = given ? *given : RenderCaches::forThisThread();
+  caches.beginPaint();
+  if (!scope.region) {
+    paintArea(painter, request, scope, caches, std::nullopt, false);
+    return;
+  }
+  QPaintDevice* device = painter.device();
+  const double deviceRatio = device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1.0;
+  // The region within the device, in device pixels.
+  const QRect deviceRect(0, 0, static_cast<int>(std::ceil(device->width() * deviceRatio)),
+                         static_cast<int>(std::ceil(device->height() * deviceRatio)));
+  const PixelRect& r = *scope.region;
+  const QRect region = QRect(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0)) & deviceRect;
+  if (region.isEmpty()) return;
+  const QRectF logical(region.x() / deviceRatio, region.y() / deviceRatio, region.width() / deviceRatio,
+                       region.height() / deviceRatio);
+  if (!scope.clear) {
+    // Drawn over what is there: a clip is enough.
+    paintArea(painter, request, scope, caches, logical, true);
+    return;
+  }
+  // A clip changes how Qt blends antialiased edges and glyphs by a shade,
+  // and moving the camera by whole pixels changes how glyphs snap to pixels.
+  // So the elements reaching the region are painted unclipped, at their very
+  // places, onto an image the size of the device (of which only the region is
+  // cleared), and the region is copied in place.
+  QImage& scratch = caches.scratchImage(deviceRect.size(), deviceRatio);
+  QPainter scratchPainter(&scratch);
+  paintArea(scratchPainter, request, scope, caches, logical, false);
+  scratchPainter.end();
+  painter.save();
+  painter.resetTransform();
+  painter.setOpacity(1);
+  painter.setClipping(false);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(logical, scratch, QRectF(region));
+  painter.restore();
+}
+
+void paintOverlays(PaintContext& ctx) {
+  const PaintRequest& request = ctx.request;
   if (request.preview) paintElement(ctx, *request.preview);
-
   if (request.marquee) drawMarquee(ctx, *request.marquee);
   if (!request.highlightId.empty()) {
-    auto it = byId.find(request.highlightId);
-    if (it != byId.end()) drawHighlight(ctx, *it->second);
+    if (const Element* highlighted = ctx.byId.find(request.highlightId)) drawHighlight(ctx, *highlighted);
   }
   const auto inList = [&](const std::vector<std::string>& ids) {
     std::vector<const Element*> found;
@@ -288,13 +355,18 @@ void paintScene(QPainter& painter, const PaintRequest& request) {
   }
   drawSelection(ctx, inList(request.selectedIds), request.presentation);
   updateDotGrid(request);
-  painter.restore();
 }
 
-void paintScene(QImage& image, const PaintRequest& request) {
+void paintRegion(QPainter& painter, const PaintRequest& request, const PixelRect& region, RenderCaches* caches) {
+  PaintScope scope;
+  scope.region = region;
+  paintScene(painter, request, scope, caches);
+}
+
+void paintScene(QImage& image, const PaintRequest& request, RenderCaches* caches) {
   if (image.isNull()) return;
   QPainter painter(&image);
-  paintScene(painter, request);
+  paintScene(painter, request, PaintScope{}, caches);
 }
 
 }  // namespace plenk

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/render/PaintRequest.h"
+#include "editor/render/PaintContext.h"
 
 namespace plenk {
 

@@ -1,21 +1,13 @@
 #pragma once
-// How far painting an element can reach: a generous box that holds every
-// pixel its paint may touch (rough strokes straying off the geometry, pen
-// widths, arrowheads, labels wider than their shape, end labels, a mind
-// node's ribbon to its parent), turned with the element.
+// The part of the painter's device a paint covers, in painter units.
 
 #include <QPainter>
 #include <QRectF>
-#include <optional>
-
-#include "editor/model/Geometry.h"
-#include "editor/render/PaintRequest.h"
 
 namespace plenk {
 
-// The world box the element's paint stays within, or none when that cannot be
-// told (numbers that are not finite): such an element is always painted.
-std::optional<Bounds> paintExtent(const Element& element, const ElementMap& byId);
+// Painter units added around an area so antialiased edges just outside it count.
+inline constexpr double kSurfaceMargin = 4;
 
 // The painter's device in painter units before any transform, grown by a few
 // units for antialiasing; never smaller than what the device shows.

@@ -20,30 +20,6 @@ constexpr double kNoteFoldMax = 16;
 constexpr double kNotePadding = 8;
 constexpr std::string_view kNoteDefaultFill = "#fff9c4";
 
-// A note's text wrapped to its width: measured once per text, width, font and
-// measurer rather than on every paint. One per thread, as paints may run on
-// several.
-const std::vector<std::string>& wrappedNoteText(std::string_view text, double width, double size,
-                                                std::string_view family) {
-  struct Cache {
-    std::unordered_map<std::string, std::vector<std::string>> lines;
-    std::string key;
-  };
-  thread_local Cache cache;
-  const TextMeasurer* measurer = &textMeasurer();
-  std::string& key = cache.key;
-  key.assign(reinterpret_cast<const char*>(&measurer), sizeof measurer);
-  key.append(reinterpret_cast<const char*>(&width), sizeof width);
-  key.append(reinterpret_cast<const char*>(&size), sizeof size);
-  const auto familyLength = static_cast<std::uint32_t>(family.size());
-  key.append(reinterpret_cast<const char*>(&familyLength), sizeof familyLength);
-  key.append(family);
-  key.append(text);
-  if (auto found = cache.lines.find(key); found != cache.lines.end()) return found->second;
-  if (cache.lines.size() >= 20000) cache.lines.clear();
-  return cache.lines.emplace(key, wrapText(text, width, size, family)).first->second;
-}
-
 }  // namespace
 
 void drawText(PaintContext& ctx, const Element& element) {
@@ -57,7 +33,7 @@ void drawText(PaintContext& ctx, const Element& element) {
   painter.setPen(strokeColorOf(element));
   double top = element.y();
   for (std::string_view line : splitLines(text)) {
-    drawTextLine(painter, font, line, {element.x(), top}, HAlign::Left, VAlign::Top);
+    drawTextLine(painter, ctx.caches.textLines(), font, line, {element.x(), top}, HAlign::Left, VAlign::Top);
     top += lineHeight;
   }
   painter.restore();
@@ -76,7 +52,7 @@ void drawShapeLabel(PaintContext& ctx, const Element& element) {
   painter.save();
   painter.setPen(strokeColorOf(element));
   for (std::string_view line : lines) {
-    drawTextLine(painter, font, line, {centreX, centreY}, HAlign::Centre);
+    drawTextLine(painter, ctx.caches.textLines(), font, line, {centreX, centreY}, HAlign::Centre);
     centreY += lineHeight;
   }
   painter.restore();
@@ -117,11 +93,11 @@ void drawNote(PaintContext& ctx, const Element& element) {
     double top = y + kNotePadding;
     const double wrapWidth = w - 2 * kNotePadding;
     const std::vector<std::string> fresh =
-        paintTuning().sketchCache ? std::vector<std::string>() : wrapText(text, wrapWidth, size, family);
+        paintTuning().caches ? std::vector<std::string>() : wrapText(text, wrapWidth, size, family);
     const std::vector<std::string>& lines =
-        paintTuning().sketchCache ? wrappedNoteText(text, wrapWidth, size, family) : fresh;
+        paintTuning().caches ? ctx.caches.noteLines().wrapped(text, wrapWidth, size, family) : fresh;
     for (const std::string& line : lines) {
-      drawTextLine(painter, font, line, {x + kNotePadding, top}, HAlign::Left, VAlign::Top);
+      drawTextLine(painter, ctx.caches.textLines(), font, line, {x + kNotePadding, top}, HAlign::Left, VAlign::Top);
       top += lineHeight;
     }
   }

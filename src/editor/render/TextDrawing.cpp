@@ -3,16 +3,14 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QFont>
-#include <QHash>
 #include <QString>
 #include <QTextLayout>
+#include <cmath>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 
-#include "assets/FontList.h"
+#include "editor/render/FontList.h"
 #include "editor/model/Style.h"
 
 namespace plenk {
@@ -21,7 +19,10 @@ std::string_view fontFamilyOf(const Element& element) {
   return element.string(Field::FontFamily, kDefaultFontFamily);
 }
 
-double fontSizeOf(const Element& element, double fallback) { return element.number(Field::FontSize, fallback); }
+double fontSizeOf(const Element& element, double fallback) {
+  const double size = element.number(Field::FontSize, fallback);
+  return std::isfinite(size) && size > 0 ? size : fallback;
+}
 
 QFont textFont(std::string_view fontFamily, const TextStyle& style) {
   QFont font = fontFromList(fontFamily, style.size, style.bold);
@@ -55,87 +56,78 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 namespace {
 
-// A line shaped once: its glyph runs (positioned from the layout's top-left),
-// the distance from that top to the baseline, and its advance. Shaping is the
-// dearest part of drawing text, and the same lines are drawn on every paint.
-struct ShapedLine {
-  std::shared_ptr<QTextLayout> layout;
-  double baselineOffset = 0;
-  double advance = 0;
-};
-
-struct FontInfo {
-  double ascent = 0;
-  double descent = 0;
-};
-
-class ShapedLineCache {
- public:
-  ShapedLine line(const QFont& font, std::string_view text) {
-    std::lock_guard lock(mutex_);
-    // Keeps memory bounded for documents whose texts change all the time.
-    if (lines_.size() >= kMaxLines || fontIds_.size() >= kMaxFonts) {
-      lines_.clear();
-      fontIds_.clear();
-    }
-    // Fonts are told apart by their request (QFont's == and qHash), which is
-    // far cheaper than spelling out their key text for every line drawn.
-    auto id = fontIds_.constFind(font);
-    if (id == fontIds_.constEnd()) id = fontIds_.insert(font, static_cast<std::uint32_t>(fontIds_.size()));
-    const std::uint32_t fontId = id.value();
-    keyBuffer_.assign(reinterpret_cast<const char*>(&fontId), sizeof fontId);
-    keyBuffer_.append(text);
-    if (auto found = lines_.find(keyBuffer_); found != lines_.end()) return found->second;
-    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    auto layout = std::make_shared<QTextLayout>(qtext, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    QTextLine textLine = layout->createLine();
-    if (textLine.isValid()) textLine.setLineWidth(1e9);
-    layout->endLayout();
-    ShapedLine shaped;
-    shaped.layout = layout;
-    shaped.baselineOffset = textLine.isValid() ? textLine.ascent() : 0;
-    shaped.advance = QFontMetricsF(font).horizontalAdvance(qtext);
-    return lines_.emplace(keyBuffer_, std::move(shaped)).first->second;
-  }
-
-  FontInfo info(const QFont& font) {
-    std::lock_guard lock(mutex_);
-    if (auto found = fonts_.constFind(font); found != fonts_.constEnd()) return found.value();
-    const QFontMetricsF metrics(font);
-    const FontInfo info{metrics.ascent(), metrics.descent()};
-    if (fonts_.size() >= kMaxFonts) fonts_.clear();
-    fonts_.insert(font, info);
-    return info;
-  }
-
- private:
-  static constexpr std::size_t kMaxLines = 50000;
-  static constexpr qsizetype kMaxFonts = 4096;
-  std::mutex mutex_;
-  std::unordered_map<std::string, ShapedLine> lines_;
-  QHash<QFont, std::uint32_t> fontIds_;
-  std::string keyBuffer_;
-  QHash<QFont, FontInfo> fonts_;
-};
-
-ShapedLineCache& shapedLines() {
-  static ShapedLineCache cache;
-  return cache;
-}
+// Shaped lines kept across paints: a line costs about its length in glyphs
+// plus the layout's own bookkeeping.
+constexpr std::size_t kShapedLinesBudget = 2'000'000;
+constexpr qsizetype kMaxFonts = 4096;
 
 }  // namespace
 
-void drawTextLine(QPainter& painter, const QFont& font, std::string_view line, Point at, HAlign align,
-                  VAlign valign) {
+ShapedLines::ShapedLines() : lines_(kShapedLinesBudget) {}
+ShapedLines::~ShapedLines() = default;
+
+void ShapedLines::beginPaint() { lines_.beginPaint(); }
+
+void ShapedLines::clear() {
+  lines_.clear();
+  fontIds_.clear();
+  fonts_.clear();
+}
+
+std::size_t ShapedLines::cost() const { return lines_.cost(); }
+
+std::uint32_t ShapedLines::fontId(const QFont& font) {
+  // Fonts are told apart by their request (QFont's == and qHash), which is
+  // far cheaper than spelling out their key text for every line drawn.
+  auto id = fontIds_.constFind(font);
+  if (id != fontIds_.constEnd()) return id.value();
+  if (fontIds_.size() >= kMaxFonts) {
+    // Line keys name fonts by number: forget the lines with the numbers.
+    lines_.clear();
+    fontIds_.clear();
+  }
+  return fontIds_.insert(font, static_cast<std::uint32_t>(fontIds_.size())).value();
+}
+
+const ShapedLines::Line& ShapedLines::line(const QFont& font, std::string_view text) {
+  const std::uint32_t id = fontId(font);
+  keyBuffer_.assign(reinterpret_cast<const char*>(&id), sizeof id);
+  keyBuffer_.append(text);
+  if (const Line* found = lines_.find(keyBuffer_)) return *found;
+  const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  auto layout = std::make_shared<QTextLayout>(qtext, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine textLine = layout->createLine();
+  if (textLine.isValid()) textLine.setLineWidth(1e9);
+  layout->endLayout();
+  Line shaped;
+  shaped.layout = layout;
+  shaped.baselineOffset = textLine.isValid() ? textLine.ascent() : 0;
+  shaped.advance = QFontMetricsF(font).horizontalAdvance(qtext);
+  if (const Line* kept = lines_.insert(keyBuffer_, shaped, 16 + text.size())) return *kept;
+  // The cache is full: hand out this one line, kept until the next call.
+  uncached_ = std::move(shaped);
+  return uncached_;
+}
+
+ShapedLines::FontInfo ShapedLines::info(const QFont& font) {
+  if (auto found = fonts_.constFind(font); found != fonts_.constEnd()) return found.value();
+  const QFontMetricsF metrics(font);
+  const FontInfo info{metrics.ascent(), metrics.descent()};
+  if (fonts_.size() >= kMaxFonts) fonts_.clear();
+  fonts_.insert(font, info);
+  return info;
+}
+
+void drawTextLine(QPainter& painter, ShapedLines& lines, const QFont& font, std::string_view line, Point at,
+                  HAlign align, VAlign valign) {
   if (line.empty()) return;
-  ShapedLineCache& cache = shapedLines();
-  const ShapedLine shaped = cache.line(font, line);
-  const FontInfo info = cache.info(font);
+  const ShapedLines::Line& shaped = lines.line(font, line);
+  const ShapedLines::FontInfo info = lines.info(font);
   double left = at.x;
   if (align == HAlign::Centre) left -= shaped.advance / 2;
   const double extent = info.ascent + info.descent;

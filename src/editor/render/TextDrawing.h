@@ -12,12 +12,18 @@
 // still sit where a font of ordinary proportions would.
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
+#include <QTextLayout>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/model/Element.h"
 #include "editor/model/Point.h"
+#include "platform/base/BoundedCache.h"
 
 namespace plenk {
 
@@ -29,7 +35,7 @@ struct TextStyle {
 
 // The element's `fontFamily`, or the default list when absent.
 std::string_view fontFamilyOf(const Element& element);
-// The element's `fontSize` when it is a positive number, else `fallback`.
+// The element's `fontSize` when it is a positive, finite number, else `fallback`.
 double fontSizeOf(const Element& element, double fallback);
 QFont textFont(std::string_view fontFamily, const TextStyle& style);
 
@@ -45,9 +51,45 @@ std::vector<std::string_view> splitLines(std::string_view text);
 enum class HAlign { Left, Centre };
 enum class VAlign { Top, Middle };
 
+// Lines of text shaped once and kept: shaping is the dearest part of drawing
+// text, and the same lines are drawn on every paint. Not thread-safe; each
+// painting thread or view owns its own (see RenderCaches).
+class ShapedLines {
+ public:
+  // A shaped line: its layout (positioned from its top-left), the distance
+  // from that top to the baseline, and its advance.
+  struct Line {
+    std::shared_ptr<QTextLayout> layout;
+    double baselineOffset = 0;
+    double advance = 0;
+  };
+  struct FontInfo {
+    double ascent = 0;
+    double descent = 0;
+  };
+
+  ShapedLines();
+  ~ShapedLines();
+  void beginPaint();
+  void clear();
+  std::size_t cost() const;
+
+  const Line& line(const QFont& font, std::string_view text);
+  FontInfo info(const QFont& font);
+
+ private:
+  std::uint32_t fontId(const QFont& font);
+
+  BoundedCache<Line> lines_;
+  QHash<QFont, std::uint32_t> fontIds_;
+  QHash<QFont, FontInfo> fonts_;
+  std::string keyBuffer_;
+  Line uncached_;
+};
+
 // Draws one line starting at `at.x` (Left) or centred on it (Centre), its em
 // box's top (Top) or middle (Middle) at `at.y`, in the painter's current pen.
-void drawTextLine(QPainter& painter, const QFont& font, std::string_view line, Point at, HAlign align,
-                  VAlign valign = VAlign::Middle);
+void drawTextLine(QPainter& painter, ShapedLines& shaped, const QFont& font, std::string_view line, Point at,
+                  HAlign align, VAlign valign = VAlign::Middle);
 
 }  // namespace plenk

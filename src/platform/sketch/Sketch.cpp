@@ -1,6 +1,7 @@
 #include "platform/sketch/Sketch.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/sketch/PathData.h"
@@ -31,6 +32,15 @@ bool isPaintedColor(std::string_view color) {
 }
 
 namespace {
+
+// How many steps a hand-drawn ellipse takes round: more for larger ones, within
+// these limits. The fixed point buffers below are sized from the upper limit.
+constexpr int kMinEllipseSteps = 8;
+constexpr int kMaxEllipseSteps = 40;
+// A pass round an ellipse of n steps holds n + 1 points and a spline guide at
+// each end, plus one spare: n + 3 points.
+constexpr int kEllipseRunPoints = kMaxEllipseSteps + 3;
+static_assert(kMinEllipseSteps > 2 && kMinEllipseSteps <= kMaxEllipseSteps);
 
 using detmath::Random;
 
@@ -182,6 +192,7 @@ class Generator {
   // One pass round an ellipse by hand: starts at a random angle, wobbles in
   // and out a little and runs on past its start before lifting the pen.
   void ellipsePass(double cx, double cy, double rx, double ry, int n) {
+    assert(n >= kMinEllipseSteps && n <= kMaxEllipseSteps);
     const double r = rough_;
     const double wobble = r * std::clamp((rx + ry) * 0.012, 0.4, 1.6);
     const double start = rnd_.next() * detmath::kTwoPi;
@@ -190,7 +201,7 @@ class Generator {
     const double scale = 1 + r * rnd_.signedUnit() * 0.008;
     // n + 1 points on the run, plus one before and one after as spline guides.
     // The angle advances by a fixed step: rotate (c, s) instead of new sines.
-    Point pts[96];
+    Point pts[kEllipseRunPoints];
     const int count = n + 3;
     double s, c, ss, cs;
     detmath::sinCos(start - sweep / n, s, c);
@@ -415,7 +426,7 @@ void polygonShape(std::span<const Point> pts, const SketchOptions& o, SketchDraw
 
 int ellipseSteps(double rx, double ry) {
   const double perimeter = detmath::kTwoPi * std::sqrt((rx * rx + ry * ry) / 2);
-  return std::clamp(static_cast<int>(perimeter / 22), 8, 40);
+  return std::clamp(static_cast<int>(perimeter / 22), kMinEllipseSteps, kMaxEllipseSteps);
 }
 
 // Flattens a cubic into `out` (end point included, start point not).
@@ -459,7 +470,7 @@ void sketchEllipse(double cx, double cy, double w, double h, const SketchOptions
             g.exactEllipse(cx, cy, rx, ry);
             return;
           }
-          Point pts[40];
+          Point pts[kMaxEllipseSteps];
           const double wobble = g.rough() * std::clamp((rx + ry) * 0.006, 0.2, 0.8);
           double sn = 0, cs = 1, ss, sc;
           detmath::sinCos(detmath::kTwoPi / n, ss, sc);

@@ -1,8 +1,6 @@
 #include "platform/sketch/SketchCache.h"
 
 #include <QPainter>
-#include <atomic>
-#include <cstring>
 
 #include "platform/sketch/SketchDrawer.h"
 
@@ -12,10 +10,6 @@ namespace {
 // Path elements (24 bytes each) the cache keeps across paints: a few tens of
 // megabytes, enough for the shapes of a scene of tens of thousands of elements.
 constexpr std::size_t kBudget = 4'000'000;
-// Within one paint nothing is dropped, but beyond this nothing more is kept.
-constexpr std::size_t kCeiling = 3 * kBudget;
-
-std::atomic<bool> cacheEnabled{true};
 
 }  // namespace
 
@@ -97,51 +91,11 @@ void SketchKey::add(std::string_view text) {
   bytes_.append(text);
 }
 
-SketchCache& SketchCache::local() {
-  thread_local SketchCache cache;
-  return cache;
-}
-
-void SketchCache::setEnabled(bool enabled) { cacheEnabled.store(enabled, std::memory_order_relaxed); }
-bool SketchCache::enabled() { return cacheEnabled.load(std::memory_order_relaxed); }
-
-void SketchCache::beginPaint() {
-  ++paint_;
-  // Shapes not drawn in the last two paints are what a changed scene left behind.
-  if (cost_ > kBudget && paint_ > 2) evictUnused(paint_ - 2);
-}
-
-const PaintedSketch* SketchCache::find(std::string_view key) {
-  const auto it = entries_.find(key);
-  if (it == entries_.end()) return nullptr;
-  it->second.lastPaint = paint_;
-  return &it->second.sketch;
-}
+SketchCache::SketchCache() : shapes_(kBudget) {}
 
 const PaintedSketch* SketchCache::insert(std::string_view key, PaintedSketch sketch) {
-  const std::size_t cost = sketch.cost() + key.size() / 16 + 4;
-  if (cost_ + cost > kCeiling) return nullptr;
-  auto [it, added] = entries_.try_emplace(std::string(key));
-  if (!added) cost_ -= it->second.cost;
-  it->second = Entry{std::move(sketch), cost, paint_};
-  cost_ += cost;
-  return &it->second.sketch;
-}
-
-void SketchCache::evictUnused(std::uint64_t olderThan) {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.lastPaint < olderThan) {
-      cost_ -= it->second.cost;
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-void SketchCache::clear() {
-  entries_.clear();
-  cost_ = 0;
+  const std::size_t cost = sketch.cost();
+  return shapes_.insert(key, std::move(sketch), cost);
 }
 
 }  // namespace plenk::sketch

@@ -8,8 +8,9 @@
 // Drawing a cached shape issues the very same QPainter calls as drawing a
 // freshly generated one, so the pixels are the same.
 //
-// Each thread has its own cache: QPainterPath fills in lazy state of its own
-// while it is drawn, so one path must not be drawn by two threads at once.
+// Shapes are keyed by what shapes them, never by where they stand: the canvas
+// generates each shape at its own origin and draws it moved into place, so a
+// shape dragged across the scene is generated once.
 // Memory stays bounded: entries not used in the last paints go first, and a
 // hard ceiling stops caching altogether.
 
@@ -21,9 +22,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/base/BoundedCache.h"
 #include "platform/sketch/SketchDrawable.h"
 #include "platform/sketch/SketchOptions.h"
 
@@ -67,43 +68,26 @@ class SketchKey {
   std::string bytes_;
 };
 
+// Generated shapes by their key. Not thread-safe: QPainterPath fills in lazy
+// state of its own while it is drawn, so one path must not be drawn by two
+// threads at once; each painting thread (or view) owns its own cache.
 class SketchCache {
  public:
-  // The calling thread's cache.
-  static SketchCache& local();
+  SketchCache();
 
-  // Switches caching on or off for every thread (on by default). Off, every
-  // call generates its shape anew.
-  static void setEnabled(bool enabled);
-  static bool enabled();
-
-  // Marks the start of a paint: entries unused for the last few paints are
-  // dropped when the cache holds more than its budget.
-  void beginPaint();
+  // Marks the start of a paint (see BoundedCache).
+  void beginPaint() { shapes_.beginPaint(); }
   // The cached shape for the key, or null.
-  const PaintedSketch* find(std::string_view key);
+  const PaintedSketch* find(std::string_view key) { return shapes_.find(key); }
   // Stores the shape under the key; returns it (or null when the cache is full).
   const PaintedSketch* insert(std::string_view key, PaintedSketch sketch);
-  void clear();
+  void clear() { shapes_.clear(); }
 
-  std::size_t size() const { return entries_.size(); }
-  std::size_t cost() const { return cost_; }
+  std::size_t size() const { return shapes_.size(); }
+  std::size_t cost() const { return shapes_.cost(); }
 
  private:
-  struct Entry {
-    PaintedSketch sketch;
-    std::size_t cost = 0;
-    std::uint64_t lastPaint = 0;
-  };
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-  };
-  void evictUnused(std::uint64_t olderThan);
-
-  std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
-  std::size_t cost_ = 0;
-  std::uint64_t paint_ = 0;
+  BoundedCache<PaintedSketch> shapes_;
 };
 
 }  // namespace plenk::sketch

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QVector>
+#include <cmath>
 
 namespace plenk::sketch {
 namespace {
@@ -85,80 +86,81 @@ void drawSketch(QPainter& painter, const SketchDrawable& d) {
   painter.restore();
 }
 
-SketchCanvas::SketchCanvas(QPainter& painter) : painter_(painter), cached_(SketchCache::enabled()) {
-  if (cached_) SketchCache::local().beginPaint();
+namespace {
+
+bool finitePoint(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+}  // namespace
+
+SketchCanvas::SketchCanvas(QPainter& painter, SketchCache* cache) : painter_(painter), cache_(cache) {
+  if (cache_) cache_->beginPaint();
 }
 
 template <typename Generate>
-void SketchCanvas::draw(Generate&& generate) {
-  if (!cached_) {
-    generate();
-    drawSketch(painter_, buffer_);
-    return;
-  }
-  SketchCache& cache = SketchCache::local();
-  const PaintedSketch* painted = cache.find(key_.bytes());
+void SketchCanvas::draw(Point anchor, Generate&& generate) {
+  const bool moved = anchor.x != 0 || anchor.y != 0;
+  const QTransform before = moved ? painter_.transform() : QTransform();
+  if (moved) painter_.translate(anchor.x, anchor.y);
+  const PaintedSketch* painted = cache_ ? cache_->find(key_.bytes()) : nullptr;
   if (!painted) {
     generate();
-    PaintedSketch fresh = paintedSketch(buffer_);
-    painted = cache.insert(key_.bytes(), std::move(fresh));
-    if (!painted) {
-      // The cache is full: draw this one without keeping it.
-      drawSketch(painter_, buffer_);
-      return;
-    }
+    if (cache_) painted = cache_->insert(key_.bytes(), paintedSketch(buffer_));
   }
-  drawPainted(painter_, *painted);
+  // Without a cache, or with a full one, the shape is drawn without keeping it.
+  if (painted) drawPainted(painter_, *painted);
+  else drawSketch(painter_, buffer_);
+  if (moved) painter_.setTransform(before);
+}
+
+Point SketchCanvas::relativePoints(std::span<const Point> points) {
+  relative_.assign(points.begin(), points.end());
+  if (points.empty() || !finitePoint(points[0])) return {0, 0};
+  const Point anchor = points[0];
+  for (Point& p : relative_) p = {p.x - anchor.x, p.y - anchor.y};
+  return anchor;
 }
 
 void SketchCanvas::rectangle(double x, double y, double w, double h, const SketchOptions& o) {
-  if (cached_) {
-    key_.begin(SketchKey::Op::Rectangle, o);
-    for (double v : {x, y, w, h}) key_.add(v);
-  }
-  draw([&] { sketchRectangle(x, y, w, h, o, buffer_); });
+  const Point at = finitePoint({x, y}) ? Point{x, y} : Point{0, 0};
+  key_.begin(SketchKey::Op::Rectangle, o);
+  for (double v : {x - at.x, y - at.y, w, h}) key_.add(v);
+  draw(at, [&] { sketchRectangle(x - at.x, y - at.y, w, h, o, buffer_); });
 }
 void SketchCanvas::ellipse(double cx, double cy, double w, double h, const SketchOptions& o) {
-  if (cached_) {
-    key_.begin(SketchKey::Op::Ellipse, o);
-    for (double v : {cx, cy, w, h}) key_.add(v);
-  }
-  draw([&] { sketchEllipse(cx, cy, w, h, o, buffer_); });
+  const Point at = finitePoint({cx, cy}) ? Point{cx, cy} : Point{0, 0};
+  key_.begin(SketchKey::Op::Ellipse, o);
+  for (double v : {cx - at.x, cy - at.y, w, h}) key_.add(v);
+  draw(at, [&] { sketchEllipse(cx - at.x, cy - at.y, w, h, o, buffer_); });
 }
 void SketchCanvas::circle(double cx, double cy, double diameter, const SketchOptions& o) {
-  if (cached_) {
-    key_.begin(SketchKey::Op::Circle, o);
-    for (double v : {cx, cy, diameter}) key_.add(v);
-  }
-  draw([&] { sketchCircle(cx, cy, diameter, o, buffer_); });
+  const Point at = finitePoint({cx, cy}) ? Point{cx, cy} : Point{0, 0};
+  key_.begin(SketchKey::Op::Circle, o);
+  for (double v : {cx - at.x, cy - at.y, diameter}) key_.add(v);
+  draw(at, [&] { sketchCircle(cx - at.x, cy - at.y, diameter, o, buffer_); });
 }
 void SketchCanvas::polygon(std::span<const Point> points, const SketchOptions& o) {
-  if (cached_) {
-    key_.begin(SketchKey::Op::Polygon, o);
-    key_.add(points);
-  }
-  draw([&] { sketchPolygon(points, o, buffer_); });
+  const Point at = relativePoints(points);
+  key_.begin(SketchKey::Op::Polygon, o);
+  key_.add(relative_);
+  draw(at, [&] { sketchPolygon(relative_, o, buffer_); });
 }
-void SketchCanvas::path(std::string_view pathData, const SketchOptions& o) {
-  if (cached_) {
-    key_.begin(SketchKey::Op::Path, o);
-    key_.add(pathData);
-  }
-  draw([&] { plenk::sketch::sketchPath(pathData, o, buffer_); });
+void SketchCanvas::path(std::string_view pathData, Point origin, const SketchOptions& o) {
+  const Point at = finitePoint(origin) ? origin : Point{0, 0};
+  key_.begin(SketchKey::Op::Path, o);
+  key_.add(pathData);
+  draw(at, [&] { plenk::sketch::sketchPath(pathData, o, buffer_); });
 }
 void SketchCanvas::polyline(std::span<const Point> points, const SketchOptions& o) {
-  if (cached_) {
-    key_.begin(SketchKey::Op::Polyline, o);
-    key_.add(points);
-  }
-  draw([&] { sketchPolyline(points, o, buffer_); });
+  const Point at = relativePoints(points);
+  key_.begin(SketchKey::Op::Polyline, o);
+  key_.add(relative_);
+  draw(at, [&] { sketchPolyline(relative_, o, buffer_); });
 }
 void SketchCanvas::line(double x1, double y1, double x2, double y2, const SketchOptions& o) {
-  if (cached_) {
-    key_.begin(SketchKey::Op::Line, o);
-    for (double v : {x1, y1, x2, y2}) key_.add(v);
-  }
-  draw([&] { sketchLine(x1, y1, x2, y2, o, buffer_); });
+  const Point at = finitePoint({x1, y1}) ? Point{x1, y1} : Point{0, 0};
+  key_.begin(SketchKey::Op::Line, o);
+  for (double v : {x1 - at.x, y1 - at.y, x2 - at.x, y2 - at.y}) key_.add(v);
+  draw(at, [&] { sketchLine(x1 - at.x, y1 - at.y, x2 - at.x, y2 - at.y, o, buffer_); });
 }
 
 }  // namespace plenk::sketch

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <numbers>
+#include <span>
 
 #include "PaintTestApp.h"
 #include "editor/render/FreehandStroke.h"
@@ -53,10 +55,20 @@ TEST_F(ScenePainterTest, ClearsTheSurfaceAndPaintsNoBackground) {
 }
 
 TEST_F(ScenePainterTest, InactivePainterDrawsNothing) {
-  QPainter painter;
+  QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
   PaintRequest r;
   r.elements = ElementList({solidRect(10, 10, 50, 50)});
-  paintScene(painter, r);  // no crash, nothing to draw on
+  QPainter painter;  // never begun on the image
+  paintScene(painter, r);
+  // A painter that ends before the paint leaves its image untouched too.
+  QPainter ended(&image);
+  ended.end();
+  paintScene(ended, r);
+  EXPECT_EQ(image.pixel(30, 30), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+  paintScene(image, r);
+  EXPECT_EQ(image.pixel(0, 0), qRgba(0, 0, 0, 0));  // an active one clears and paints
 }
 
 TEST_F(ScenePainterTest, SketchOptionsMapTheStyle) {
@@ -282,6 +294,14 @@ TEST_F(ScenePainterTest, OverlaysDrawNothingYet) {
   EXPECT_EQ(paint(plain), paint(busy));
 }
 
+// Runs the event loop until `done` or a few seconds have passed.
+template <typename Done>
+void processEventsUntil(Done done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 TEST_F(ScenePainterTest, ImagePlaceholderUntilDecodedThenThePicture) {
   const std::string src = test::solidPngDataUrl(QColor(0, 200, 0), 8, 8);
   const Element image = elementFromJson(R"({"id":"i","type":"image","x":20,"y":20,"width":100,"height":80,"src":")" +
@@ -289,7 +309,7 @@ TEST_F(ScenePainterTest, ImagePlaceholderUntilDecodedThenThePicture) {
   int loads = 0;
   PaintRequest r;
   r.elements = ElementList({image});
-  r.onImageLoad = [&] { ++loads; };
+  r.onImageLoad = std::make_shared<const std::function<void()>>([&] { ++loads; });
   ASSERT_FALSE(ImageCache::instance().stateOf(src));
   QImage first = paint(r);
   EXPECT_EQ(first.pixel(70, 60), QColor("#f1f1f5").rgb());
@@ -298,19 +318,60 @@ TEST_F(ScenePainterTest, ImagePlaceholderUntilDecodedThenThePicture) {
   EXPECT_NEAR(qRed(edge), 0xc9, 1);
   EXPECT_NEAR(qBlue(edge), 0xd6, 1);
   EXPECT_NEAR(qAlpha(first.pixel(19, 60)), 128, 2);
-  // A second request with another callback does not replace the first.
-  int otherLoads = 0;
-  PaintRequest again = r;
-  again.onImageLoad = [&] { ++otherLoads; };
-  paint(again);
-  QElapsedTimer timer;
-  timer.start();
-  while (loads == 0 && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  paint(r);  // asking again does not make a second call
+  processEventsUntil([&] { return loads > 0; });
   EXPECT_EQ(loads, 1);
-  EXPECT_EQ(otherLoads, 0);
   EXPECT_EQ(paint(r).pixel(70, 60), qRgb(0, 200, 0));
   QCoreApplication::processEvents();
   EXPECT_EQ(loads, 1);  // once only
+}
+
+// Two views painting the same picture are both told when it arrives; a view
+// gone before that is not called at all.
+TEST_F(ScenePainterTest, EveryLiveRequesterIsToldWhenAPictureArrives) {
+  const std::string src = test::solidPngDataUrl(QColor(200, 0, 0), 600, 600);
+  const Element image = elementFromJson(R"({"id":"i","type":"image","x":20,"y":20,"width":100,"height":80,"src":")" +
+                                        src + R"("})");
+  int mainView = 0;
+  int presentation = 0;
+  auto gone = std::make_unique<int>(0);
+  PaintRequest r;
+  r.elements = ElementList({image});
+  r.onImageLoad = std::make_shared<const std::function<void()>>([&] { ++mainView; });
+  PaintRequest other = r;
+  other.onImageLoad = std::make_shared<const std::function<void()>>([&] { ++presentation; });
+  PaintRequest closing = r;
+  int* goneCount = gone.get();
+  closing.onImageLoad = std::make_shared<const std::function<void()>>([goneCount] { ++*goneCount; });
+  paint(r);
+  paint(other);
+  paint(closing);
+  // The closing view goes away (with what its listener points at) before decoding ends.
+  closing.onImageLoad.reset();
+  gone.reset();
+  processEventsUntil([&] { return mainView > 0 && presentation > 0; });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(mainView, 1);
+  EXPECT_EQ(presentation, 1);
+}
+
+TEST(ImageCacheTest, DecodedPicturesStayWithinTheBudget) {
+  test::ensurePaintApp();
+  // Room for two 100 x 100 pictures (40,000 bytes each), not three.
+  ImageCache cache(100'000);
+  std::vector<std::string> sources;
+  for (int i = 0; i < 3; ++i) sources.push_back(test::solidPngDataUrl(QColor(i * 50, 0, 0), 100, 100));
+  for (const std::string& src : sources) {
+    cache.finishDecoding(std::span<const std::string>(&src, 1));
+    EXPECT_LE(cache.bytes(), 100'000u);
+  }
+  // The least recently used went; the newest is there.
+  EXPECT_FALSE(cache.stateOf(sources[0]));
+  EXPECT_EQ(cache.stateOf(sources[2]), ImageCache::State::Usable);
+  // A dropped picture decodes again when it is next asked for.
+  EXPECT_FALSE(cache.imageFor(sources[0], nullptr));
+  cache.finishDecoding(std::span<const std::string>(&sources[0], 1));
+  EXPECT_TRUE(cache.imageFor(sources[0], nullptr));
 }
 
 TEST_F(ScenePainterTest, UndecodablePictureStaysAPlaceholder) {

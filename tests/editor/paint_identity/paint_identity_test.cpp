@@ -3,17 +3,22 @@
 // painted with them off, then on from empty caches and on again with warm
 // ones, at cameras that show the whole scene and ones that cut elements in
 // part or leave them wholly outside, and the images must match byte for byte.
+// Paints of one rectangle, and paints on two threads at once, must match the
+// same rectangle of a whole paint.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../paint/PaintTestApp.h"
@@ -187,7 +192,7 @@ constexpr View kViews[] = {
     {"outside", 1.6, -0.4, 2, 1, false},
 };
 
-QImage paint(const ElementList& elements, const View& view) {
+PaintRequest requestFor(const ElementList& elements, const View& view) {
   const Rect b = sceneBounds(elements).value_or(Rect{0, 0, 1, 1});
   const double fit = std::min(kWidth / std::max(b.width, 1.0), kHeight / std::max(b.height, 1.0));
   const double zoom = fit * view.zoomFactor;
@@ -198,11 +203,71 @@ QImage paint(const ElementList& elements, const View& view) {
   request.dpr = view.dpr;
   request.width = kWidth;
   request.height = kHeight;
+  return request;
+}
+
+QImage surfaceFor(const View& view) {
   QImage image(static_cast<int>(kWidth * view.dpr), static_cast<int>(kHeight * view.dpr),
                QImage::Format_ARGB32_Premultiplied);
   if (view.imageRatio) image.setDevicePixelRatio(view.dpr);
-  paintScene(image, request);
   return image;
+}
+
+QImage paint(const ElementList& elements, const View& view) {
+  QImage image = surfaceFor(view);
+  paintScene(image, requestFor(elements, view));
+  return image;
+}
+
+// The region paints of `rects` onto a surface filled with a colour no paint
+// leaves, by one painter after the other.
+QImage paintRegions(const PaintRequest& request, const View& view, std::span<const PixelRect> rects,
+                    RenderCaches& caches) {
+  QImage image = surfaceFor(view);
+  image.fill(QColor(255, 0, 255, 255));
+  QPainter painter(&image);
+  for (const PixelRect& r : rects) paintRegion(painter, request, r, &caches);
+  return image;
+}
+
+// Every pixel inside one of `rects` is the full paint's; every other pixel
+// still has the fill colour. Returns the number of mismatches.
+int regionMismatches(const QImage& regions, const QImage& full, std::span<const PixelRect> rects) {
+  int wrong = 0;
+  const QRgb untouched = qRgba(255, 0, 255, 255);
+  for (int y = 0; y < full.height(); ++y) {
+    for (int x = 0; x < full.width(); ++x) {
+      bool inside = false;
+      for (const PixelRect& r : rects) inside = inside || (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height);
+      const QRgb want = inside ? full.pixel(x, y) : untouched;
+      if (regions.pixel(x, y) != want) ++wrong;
+    }
+  }
+  return wrong;
+}
+
+// Random rectangles of a surface of w x h device pixels, some reaching past its edges.
+std::vector<PixelRect> randomRects(std::mt19937& rng, int w, int h, int count) {
+  std::vector<PixelRect> rects;
+  for (int i = 0; i < count; ++i) {
+    const int rw = 1 + static_cast<int>(rng() % static_cast<unsigned>(w / 2));
+    const int rh = 1 + static_cast<int>(rng() % static_cast<unsigned>(h / 2));
+    const int x = static_cast<int>(rng() % static_cast<unsigned>(w + 20)) - 10 - rw / 4;
+    const int y = static_cast<int>(rng() % static_cast<unsigned>(h + 20)) - 10 - rh / 4;
+    rects.push_back({x, y, rw, rh});
+  }
+  return rects;
+}
+
+// Views with random cameras and pixel ratios.
+std::vector<View> randomViews(std::mt19937& rng, int count) {
+  std::vector<View> views;
+  const double ratios[] = {1, 1.5, 2};
+  for (int i = 0; i < count; ++i) {
+    const auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    views.push_back({"random", u(-0.2, 1.2), u(-0.2, 1.2), u(0.5, 8), ratios[rng() % 3], rng() % 4 == 0});
+  }
+  return views;
 }
 
 bool sameBytes(const QImage& a, const QImage& b) {
@@ -245,6 +310,57 @@ class PaintIdentity : public ::testing::Test {
     return shown;
   }
 };
+
+// Region paints: each rectangle comes out exactly as the same rectangle of a
+// full paint, and nothing outside it is touched.
+TEST_F(PaintIdentity, RegionPaintsMatchTheFullPaint) {
+  std::mt19937 rng(5);
+  const ElementList scenes[] = {MixedScene(3).make(170), MixedScene(11).make(170)};
+  std::vector<View> views(std::begin(kViews), std::end(kViews));
+  for (const View& v : randomViews(rng, 6)) views.push_back(v);
+  for (const ElementList& elements : scenes) {
+    for (const View& view : views) {
+      SCOPED_TRACE(std::string(view.name) + " dpr " + std::to_string(view.dpr) + " zoom " +
+                   std::to_string(view.zoomFactor));
+      const PaintRequest request = requestFor(elements, view);
+      const QImage full = paint(elements, view);
+      const std::vector<PixelRect> rects = randomRects(rng, full.width(), full.height(), 5);
+      RenderCaches caches;
+      EXPECT_EQ(regionMismatches(paintRegions(request, view, rects, caches), full, rects), 0);
+      // Again with warm caches.
+      EXPECT_EQ(regionMismatches(paintRegions(request, view, rects, caches), full, rects), 0);
+    }
+  }
+}
+
+// Two threads, each with caches of its own, paint different rectangles of the
+// same scene at the same time and get the pixels one thread gets.
+TEST_F(PaintIdentity, TwoThreadsPaintTheSamePixelsAsOne) {
+  std::mt19937 rng(9);
+  const ElementList elements = MixedScene(11).make(170);
+  for (const View& view : {kViews[0], kViews[3], kViews[5]}) {
+    SCOPED_TRACE(view.name);
+    const PaintRequest request = requestFor(elements, view);
+    const QImage full = paint(elements, view);
+    const int w = full.width();
+    const int h = full.height();
+    // Bands across the surface, alternating between the threads.
+    std::vector<PixelRect> bands[2];
+    for (int i = 0; i < 8; ++i) bands[i % 2].push_back({0, h * i / 8, w, h * (i + 1) / 8 - h * i / 8});
+    QImage results[2];
+    for (int round = 0; round < 3; ++round) {
+      RenderCaches caches[2];
+      std::thread workers[2];
+      for (int t = 0; t < 2; ++t) {
+        workers[t] = std::thread([&, t] {
+          for (int k = 0; k < 2; ++k) results[t] = paintRegions(request, view, bands[t], caches[t]);
+        });
+      }
+      for (std::thread& worker : workers) worker.join();
+      for (int t = 0; t < 2; ++t) EXPECT_EQ(regionMismatches(results[t], full, bands[t]), 0) << "thread " << t;
+    }
+  }
+}
 
 TEST_F(PaintIdentity, FixtureDocumentsPaintTheSameWithAndWithoutShortcuts) {
   // The documents of the other paint tests, next to this folder.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "assets/BundledFonts.h"
-#include "editor/render/PaintRequest.h"
+#include "editor/render/PaintContext.h"
 #include "editor/render/QtTextMeasurer.h"
 #include "platform/json/Json.h"
 #include "platform/json/JsonReader.h"
@@ -36,8 +36,8 @@ struct Canvas {
   explicit Canvas(int w, int h, double scale = 1)
       : image(static_cast<int>(w * scale), static_cast<int>(h * scale), QImage::Format_ARGB32_Premultiplied),
         painter((image.fill(Qt::transparent), &image)),
-        sketch(painter),
-        ctx{painter, sketch, request, byId},
+        sketch(painter, &caches.sketches()),
+        ctx{painter, sketch, request, byId, caches},
         scale(scale) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -77,9 +77,10 @@ struct Canvas {
 
   QImage image;
   QPainter painter;
+  RenderCaches caches;
   sketch::SketchCanvas sketch;
   PaintRequest request;
-  ElementMap byId;
+  ElementIndex byId;
   PaintContext ctx;
   double scale;
 };

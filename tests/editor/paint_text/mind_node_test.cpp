@@ -83,9 +83,9 @@ TEST_F(MindPaint, EditedNodeKeepsRibbonAndBoxButNotTheKeyword) {
   const BoxSize childSize = mindNodeSize(child);
   for (const bool edited : {false, true}) {
     Canvas canvas(700, 400);
-    canvas.byId = {{"root", &root}, {"kid", &child}};
-    drawMindNode(canvas.ctx, root, edited);
-    drawMindNode(canvas.ctx, child, edited);
+    canvas.byId = ElementIndex(ElementList({root, child}));
+    drawMindNode(canvas.ctx, *canvas.byId.find("root"), edited);
+    drawMindNode(canvas.ctx, *canvas.byId.find("kid"), edited);
     // The root's box is filled with the default colour, its centre shows the keyword unless edited.
     EXPECT_EQ(canvas.at(8, rootSize.height / 2), QColor("#fff3bf"));
     EXPECT_EQ(canvas.anyInk(420, 200, 400 + childSize.width - 20, 200 + childSize.height - 4), !edited);

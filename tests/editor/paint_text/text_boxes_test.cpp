@@ -1,3 +1,4 @@
+#include "editor/render/ClassBoxes.h"
 #include "editor/render/TextBoxes.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include <QFontMetricsF>
 #include <limits>
 
-#include "GuiApp.h"
-#include "assets/FontList.h"
+#include "../../assets/GuiApp.h"
+#include "editor/render/FontList.h"
 
 namespace plenk {
 namespace {

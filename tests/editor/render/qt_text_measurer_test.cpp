@@ -5,7 +5,7 @@
 #include <QFontMetricsF>
 
 #include "../../assets/GuiApp.h"
-#include "assets/FontList.h"
+#include "editor/render/FontList.h"
 #include "editor/model/Element.h"
 #include "editor/model/Style.h"
 #include "editor/model/TextMetrics.h"

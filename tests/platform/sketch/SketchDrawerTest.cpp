@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 
 #include "platform/sketch/SketchDrawer.h"
 
@@ -115,20 +116,55 @@ TEST(SketchDrawer, FillOnlyShapeHasNoOutline) {
   EXPECT_EQ(img.pixel(60, 60), qRgba(0, 255, 0, 255));
 }
 
-TEST(SketchDrawer, CanvasDrawsEveryOperation) {
-  QImage img(240, 240, QImage::Format_ARGB32_Premultiplied);
+// Draws every operation twice, the second time 100 units further right and down.
+QImage canvasPicture(SketchCache* cache) {
+  QImage img(400, 400, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter p(&img);
-  SketchCanvas canvas(p);
+  p.setRenderHint(QPainter::Antialiasing);
+  SketchCanvas canvas(p, cache);
   const SketchOptions o = opts(1, FillStyle::Hachure, "#ff0000");
-  const Point pts[] = {{10, 10}, {50, 10}, {30, 40}};
-  canvas.rectangle(10, 10, 40, 40, o);
-  canvas.ellipse(100, 30, 40, 30, o);
-  canvas.circle(150, 30, 30, o);
-  canvas.polygon(pts, o);
-  canvas.path("M10 100 L60 100 A20 20 0 0 1 60 140 Z", o);
+  for (const double d : {0.0, 100.0}) {
+    const Point pts[] = {{10 + d, 10 + d}, {50 + d, 10 + d}, {30 + d, 40 + d}};
+    canvas.rectangle(10 + d, 10 + d, 40, 40, o);
+    canvas.ellipse(100 + d, 30 + d, 40, 30, o);
+    canvas.circle(150 + d, 30 + d, 30, o);
+    canvas.polygon(pts, o);
+    canvas.path("M0 0 L50 0 A20 20 0 0 1 50 40 Z", {10 + d, 100 + d}, o);
+    canvas.polyline(pts, o);
+    canvas.line(d, 200 + d, 200 + d, 200 + d, o);
+  }
+  return img;
+}
+
+TEST(SketchDrawer, CanvasKeysShapesByFormNotPlace) {
+  SketchCache cache;
+  const QImage cached = canvasPicture(&cache);
+  // Moved copies are the same shapes: one entry per operation, not two.
+  EXPECT_EQ(cache.size(), 7u);
+  const QImage warm = canvasPicture(&cache);
+  EXPECT_EQ(cache.size(), 7u);
+  const QImage plain = canvasPicture(nullptr);
+  EXPECT_TRUE(cached == plain);
+  EXPECT_TRUE(warm == plain);
+  EXPECT_GT(alphaAt(plain, 100, 200), 0);  // the first line
+  EXPECT_GT(alphaAt(plain, 250, 300), 0);  // the moved line
+  EXPECT_GT(alphaAt(plain, 110, 130), 0);  // the moved rectangle's edge
+}
+
+TEST(SketchDrawer, CanvasDrawsShapesAtUnusableAnchors) {
+  // A shape whose anchor is not finite is generated where it stands; nothing breaks.
+  QImage img(100, 100, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  SketchCache cache;
+  SketchCanvas canvas(p, &cache);
+  const SketchOptions o = opts(1, FillStyle::Solid, "#ff0000");
+  const double nan = std::nan("");
+  canvas.rectangle(nan, 10, 40, 40, o);
+  const Point pts[] = {{INFINITY, 0}, {10, 10}};
   canvas.polyline(pts, o);
-  canvas.line(0, 200, 200, 200, o);
+  canvas.rectangle(10, 10, 40, 40, o);
   p.end();
-  EXPECT_GT(alphaAt(img, 100, 200), 0);
+  EXPECT_GT(alphaAt(img, 30, 30), 0);
 }

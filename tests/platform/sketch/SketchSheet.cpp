@@ -63,8 +63,8 @@ void drawOperation(SketchCanvas& c, int op, double x, double y, const SketchOpti
       c.polygon(star, o);
       break;
     }
-    case 4: c.path(holePath(x + 10, y + 5), o); break;
-    case 5: c.path(stadiumPath(x + 6, y + 18, 88, 54), o); break;
+    case 4: c.path(holePath(0, 0), {x + 10, y + 5}, o); break;
+    case 5: c.path(stadiumPath(0, 0, 88, 54), {x + 6, y + 18}, o); break;
     case 6: {
       std::vector<Point> zig;
       for (int k = 0; k < 6; ++k) zig.push_back({x + 6 + k * 17.0, y + (k % 2 ? 70 : 20)});
@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
   QFont font("DejaVu Sans");
   font.setPixelSize(12);
   p.setFont(font);
-  SketchCanvas canvas(p);
+  SketchCache cache;
+  SketchCanvas canvas(p, &cache);
 
   for (int r = 0; r < 3; ++r) {
     p.setPen(Qt::black);
