@@ -82,5 +82,20 @@ void BM_SceneIndexBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneIndexBuild)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A drag step's new list indexed from the previous list's index.
+void BM_SceneIndexAfterDrag(benchmark::State& state) {
+  const PickScene& s = pickScene(static_cast<int>(state.range(0)));
+  const SceneIndex previous(s.scene);
+  std::vector<Element> items = s.scene.items();
+  Element& dragged = items[items.size() / 2];
+  dragged = dragged.with({{Field::X, Json(dragged.x() + 5)}, {Field::Y, Json(dragged.y() + 5)}});
+  const ElementList next(std::move(items));
+  for (auto _ : state) {
+    SceneIndex index(next, previous);
+    benchmark::DoNotOptimize(index);
+  }
+}
+BENCHMARK(BM_SceneIndexAfterDrag)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace plenk::bench

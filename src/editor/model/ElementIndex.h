@@ -40,10 +40,19 @@ class ElementIndex {
   std::span<const std::uint32_t> mindChildrenOf(std::string_view id) const noexcept;
 
  private:
+  // An open-addressing table of the first position of each id: one block
+  // of memory, no allocation per element.
+  struct Slot {
+    std::uint32_t hash;
+    std::uint32_t pos;  // kNoPosition: empty
+  };
+  static constexpr std::uint32_t kNoPosition = 0xFFFFFFFFu;
+  const Slot* slotOf(std::string_view id) const noexcept;
+
   using Positions = std::unordered_map<std::string_view, std::vector<std::uint32_t>>;
   ElementList elements_;
+  std::vector<Slot> slots_;  // size a power of two, at least twice the elements
   // The views point into the records of elements_, which live as long as it.
-  std::unordered_map<std::string_view, std::uint32_t> first_;
   Positions repeated_;  // only ids held more than once
   Positions mindChildren_;
 };

@@ -5,7 +5,8 @@
 // paint on any thread may share it.
 //
 // Extents of class, entity and mind boxes come from the text measurer
-// installed when the index is built: build anew after installing another.
+// installed when the index is built; an index built after installing another
+// measures everything again.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,11 @@ class SceneIndex {
  public:
   SceneIndex() = default;
   explicit SceneIndex(ElementList elements);
+  // The same index, taking the extents `previous` holds for records it
+  // shares with `elements` instead of computing them again (a mind node's
+  // only when its parent's record is the same too). After an edit of a few
+  // elements this costs little more than indexing the ids.
+  SceneIndex(ElementList elements, const SceneIndex& previous);
 
   // True when the index was built for this very list (not merely an equal one).
   bool isFor(const ElementList& elements) const noexcept { return byId_.isFor(elements); }
@@ -39,6 +45,7 @@ class SceneIndex {
 
  private:
   ElementIndex byId_;
+  std::uint64_t measurer_ = 0;  // textMeasurerGeneration() when built
   std::vector<std::optional<Bounds>> extents_;
   SpatialGrid grid_;
 };

@@ -15,6 +15,18 @@ bool meets(const Bounds& b, const Bounds& q) noexcept {
 // Entries covering more cells than this are kept beside the grid.
 constexpr double kMaxCellsPerEntry = 64;
 
+// Boxes reaching beyond this distance from the origin are kept beside the
+// grid, so that the grid's area, and its cell arithmetic, stays finite.
+constexpr double kGridReach = 1e12;
+
+bool withinGridReach(const Bounds& b) noexcept {
+  return std::max({std::abs(b.minX), std::abs(b.minY), std::abs(b.maxX), std::abs(b.maxY)}) <= kGridReach;
+}
+
+Bounds unite(const Bounds& a, const Bounds& b) noexcept {
+  return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
+}
+
 }  // namespace
 
 int SpatialGrid::cellOf(double v, double origin, int limit) const noexcept {
@@ -27,7 +39,9 @@ SpatialGrid::SpatialGrid(std::span<const std::optional<Bounds>> boxes) {
   spans_.assign(n, Span{1, 1, 0, 0});  // an empty span: in no cell
   std::vector<std::uint32_t> gridded;
   gridded.reserve(n);
+  Bounds all;  // every bounded box, for the rounding allowance
   bool any = false;
+  bool anyGridded = false;
   for (std::size_t i = 0; i < n; ++i) {
     if (!boxes[i] || !isFinite(*boxes[i])) {
       unbounded_.push_back(static_cast<std::uint32_t>(i));
@@ -35,15 +49,18 @@ SpatialGrid::SpatialGrid(std::span<const std::optional<Bounds>> boxes) {
     }
     const Bounds& b = *boxes[i];
     boxes_[i] = b;
-    gridded.push_back(static_cast<std::uint32_t>(i));
-    area_ = any ? Bounds{std::min(area_.minX, b.minX), std::min(area_.minY, b.minY), std::max(area_.maxX, b.maxX),
-                         std::max(area_.maxY, b.maxY)}
-                : b;
+    all = any ? unite(all, b) : b;
     any = true;
+    if (!withinGridReach(b)) {
+      large_.push_back(static_cast<std::uint32_t>(i));
+      continue;
+    }
+    gridded.push_back(static_cast<std::uint32_t>(i));
+    area_ = anyGridded ? unite(area_, b) : b;
+    anyGridded = true;
   }
-  allowance_ = std::max({std::abs(area_.minX), std::abs(area_.maxX), std::abs(area_.minY), std::abs(area_.maxY), 1.0}) *
-               1e-9;
-  if (!any) return;
+  allowance_ = std::max({std::abs(all.minX), std::abs(all.maxX), std::abs(all.minY), std::abs(all.maxY), 1.0}) * 1e-9;
+  if (!anyGridded) return;
 
   // The grid spans the bounded boxes; cells about twice the size of an
   // average entry's share of the area keep a cell's list short.

@@ -20,6 +20,7 @@ namespace {
 
 const FixedAdvanceMeasurer kFixedAdvance;
 std::atomic<const TextMeasurer*> installed{nullptr};
+std::atomic<std::uint64_t> installations{0};
 
 double widthOf(std::string_view line, double fontSize, std::string_view fontFamily) {
   return textMeasurer().lineWidth(line, fontSize, fontFamily, false);
@@ -27,7 +28,12 @@ double widthOf(std::string_view line, double fontSize, std::string_view fontFami
 
 }  // namespace
 
-void setTextMeasurer(const TextMeasurer* measurer) noexcept { installed.store(measurer); }
+void setTextMeasurer(const TextMeasurer* measurer) noexcept {
+  installed.store(measurer);
+  installations.fetch_add(1);
+}
+
+std::uint64_t textMeasurerGeneration() noexcept { return installations.load(); }
 
 const TextMeasurer& textMeasurer() noexcept {
   const TextMeasurer* m = installed.load(std::memory_order_acquire);

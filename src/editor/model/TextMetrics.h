@@ -9,6 +9,7 @@
 // Line height is 1.25 x fontSize everywhere; rows of class and entity boxes
 // are 1.5 x fontSize. Measurements always use the regular weight.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,8 @@ class FixedAdvanceMeasurer final : public TextMeasurer {
 // start-up, before any measuring thread runs.
 void setTextMeasurer(const TextMeasurer* measurer) noexcept;
 const TextMeasurer& textMeasurer() noexcept;
+// Counts installations: sizes kept from an earlier count may be stale.
+std::uint64_t textMeasurerGeneration() noexcept;
 
 inline constexpr double kLineHeightFactor = 1.25;
 inline constexpr double kBoxRowFactor = 1.5;

@@ -30,6 +30,21 @@ TEST(HitIndex, AnswersAsTheListScanDoes) {
   }
 }
 
+// Elements at both ends of the number range: the grid's area would be
+// wider than any number, and must not break the index.
+TEST(HitIndex, ElementsAtTheEndsOfTheNumberRange) {
+  std::vector<Element> items;
+  for (double x : {-1e308, -1e300, 0.0, 1e300, 1e308}) {
+    items.emplace_back(Json::object({{"type", "rectangle"}, {"x", x}, {"y", -x}, {"width", 10}, {"height", 10}}));
+  }
+  const ElementList scene(std::move(items));
+  const HitIndex index(scene);
+  for (Point p : {Point{5, 5}, Point{-1e308 + 5, 1e308 + 5}, Point{1e300, -1e300}, Point{20, 20}}) {
+    EXPECT_EQ(index.topmost(p, 6), topmostHit(scene, p, 6)) << p.x;
+  }
+  EXPECT_EQ(index.topmost({5, 5}, 6), 2u);
+}
+
 TEST(HitIndex, EmptyAndForeignLists) {
   const HitIndex empty{ElementList()};
   EXPECT_EQ(empty.topmost({0, 0}, 6), std::nullopt);

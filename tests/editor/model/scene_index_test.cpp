@@ -9,6 +9,7 @@
 
 #include "CrowdedScene.h"
 #include "editor/model/PaintExtent.h"
+#include "editor/model/TextMetrics.h"
 
 namespace plenk {
 namespace {
@@ -118,6 +119,51 @@ TEST(SceneIndex, MeetsAsThePlainScanDoes) {
                             Bounds{3, 3, 3, 3}, Bounds{kNaN, 0, 1, 1}}) {
       EXPECT_EQ(index.elementsMeeting(q), scan(q));
     }
+  }
+}
+
+// An index built from the previous one holds exactly what a fresh build
+// holds, whatever the edit: moves, new and removed records, reorders, mind
+// nodes whose parent moved, and a measurer installed in between.
+TEST(SceneIndex, BuiltFromThePreviousEqualsAFreshBuild) {
+  struct WideMeasurer final : TextMeasurer {
+    double lineWidth(std::string_view line, double fontSize, std::string_view, bool) const override {
+      return static_cast<double>(line.size()) * fontSize * 2;
+    }
+  };
+  const WideMeasurer wide;
+  std::mt19937 rng(11);
+  for (int round = 0; round < 40; ++round) {
+    const ElementList before = crowdedScene(static_cast<unsigned>(round % 3 + 1));
+    const SceneIndex previous(before);
+    std::vector<Element> items = before.items();
+    for (int k = 0; k < 30; ++k) {
+      const std::size_t at = rng() % items.size();
+      switch (rng() % 4) {
+        case 0:  // a move, of a mind-map parent as often as not
+          items[at] = items[at].with({{Field::X, Json(items[at].x() + 50)}, {Field::Text, Json("renamed node")}});
+          break;
+        case 1:
+          items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+          break;
+        case 2:
+          std::swap(items[at], items[rng() % items.size()]);
+          break;
+        default:
+          items.push_back(items[at].with(Field::Id, Json("new" + std::to_string(k))));
+      }
+    }
+    const bool remeasure = round % 5 == 4;
+    if (remeasure) setTextMeasurer(&wide);
+    const ElementList after(std::move(items));
+    const SceneIndex fresh(after);
+    const SceneIndex reused(after, previous);
+    setTextMeasurer(nullptr);
+    ASSERT_TRUE(reused.isFor(after));
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      ASSERT_EQ(reused.extentAt(i), fresh.extentAt(i)) << round << " " << i << " " << after[i].type();
+    }
+    EXPECT_EQ(reused.elementsMeeting({0, 0, 800, 800}), fresh.elementsMeeting({0, 0, 800, 800})) << round;
   }
 }
 
