@@ -61,6 +61,18 @@ TEST(ElementIndex, FindsByIdInTheListItKeeps) {
   EXPECT_EQ(ElementIndex().find(""), nullptr);
 }
 
+TEST(ElementIndex, FindsWhatTheListFinds) {
+  std::vector<Element> items = crowdedScene(5).items();
+  for (int i = 0; i < 3000; ++i) items.push_back(rect("r" + std::to_string(i * 7919 % 2000), i, 0));
+  const ElementList list(std::move(items));
+  const ElementIndex index(list);
+  for (const Element& e : list) {
+    ASSERT_EQ(index.find(e.id()), list.find(e.id())) << e.id();
+    ASSERT_EQ(&list[index.positionsOf(e.id()).front()], list.find(e.id()));
+  }
+  for (const char* absent : {"r2000", "e600", "E1", "r", " "}) EXPECT_EQ(index.find(absent), nullptr) << absent;
+}
+
 TEST(SpatialGrid, ReturnsWhatMeetsTheAreaAndWhatHasNoBox) {
   const std::vector<std::optional<Bounds>> boxes = {
       Bounds{0, 0, 10, 10},     Bounds{20, 0, 30, 10}, std::nullopt, Bounds{-1e9, -1e9, 1e9, 1e9},
