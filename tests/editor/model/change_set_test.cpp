@@ -184,5 +184,70 @@ TEST(ChangeSet, AgreesWithAPlainReferenceOnRandomEdits) {
   }
 }
 
+// Lists full of repeated ids, edited at random: every id whose records
+// differ in any way is reported, in one list only, added and removed ids
+// really are absent on the other side, and the records of unreported ids
+// keep their order.
+TEST(ChangeSet, SoundWithRepeatedIds) {
+  std::mt19937 rng(3);
+  const char* ids[] = {"a", "b", "c", "", "d"};
+  for (int round = 0; round < 400; ++round) {
+    std::vector<Element> before;
+    const int n = static_cast<int>(rng() % 12);
+    for (int i = 0; i < n; ++i) before.emplace_back(Json::object({{"id", ids[rng() % 5]}, {"n", i}}));
+    if (n > 2 && rng() % 2) before.push_back(before[rng() % before.size()]);  // one record listed twice
+    std::vector<Element> after = before;
+    for (int k = static_cast<int>(rng() % 4); k > 0; --k) {
+      const std::size_t at = after.empty() ? 0 : rng() % after.size();
+      switch (rng() % 4) {
+        case 0:
+          after.insert(after.begin() + static_cast<std::ptrdiff_t>(at),
+                       Element(Json::object({{"id", ids[rng() % 5]}, {"k", k}})));
+          break;
+        case 1:
+          if (!after.empty()) after.erase(after.begin() + static_cast<std::ptrdiff_t>(at));
+          break;
+        case 2:
+          if (!after.empty()) after[at] = after[at].with("k", k);
+          break;
+        default:
+          if (!after.empty()) std::swap(after[at], after[rng() % after.size()]);
+      }
+    }
+    const ChangeSet got = diffElements(ElementList(before), ElementList(after));
+
+    std::map<std::string, std::vector<const void*>> was;
+    std::map<std::string, std::vector<const void*>> is;
+    for (const Element& e : before) was[std::string(e.id())].push_back(e.identity());
+    for (const Element& e : after) is[std::string(e.id())].push_back(e.identity());
+    std::map<std::string, int> reported;
+    for (const auto& id : got.added) {
+      ++reported[id];
+      EXPECT_FALSE(was.count(id)) << round << " " << id;
+    }
+    for (const auto& id : got.removed) {
+      ++reported[id];
+      EXPECT_FALSE(is.count(id)) << round << " " << id;
+    }
+    for (const auto& id : got.changed) ++reported[id];
+    std::set<std::string> all;
+    for (const auto& [id, v] : was) all.insert(id);
+    for (const auto& [id, v] : is) all.insert(id);
+    for (const std::string& id : all) {
+      if (was[id] != is[id]) EXPECT_EQ(reported[id], 1) << round << " '" << id << "'";
+      EXPECT_LE(reported[id], 1) << round << " '" << id << "'";
+    }
+    std::vector<const void*> keptBefore;
+    std::vector<const void*> keptAfter;
+    for (const Element& e : before) {
+      if (!reported.count(std::string(e.id()))) keptBefore.push_back(e.identity());
+    }
+    for (const Element& e : after) {
+      if (!reported.count(std::string(e.id()))) keptAfter.push_back(e.identity());
+    }
+    EXPECT_EQ(keptBefore, keptAfter) << round;
+  }
+}
+
 }  // namespace
 }  // namespace plenk
