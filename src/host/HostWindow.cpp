@@ -44,7 +44,7 @@ HostWindow::HostWindow(const WindowConfig& config, QWidget* page)
 
 void HostWindow::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
-  if (event->isAccepted()) emit closed();
+  if (event->isAccepted()) Q_EMIT closed();
 }
 
 void HostWindow::showEvent(QShowEvent* event) {

@@ -27,7 +27,7 @@ class HostWindow : public QWidget {
 
   const QString& label() const { return label_; }
 
- signals:
+ Q_SIGNALS:
   // The window has accepted a close request.
   void closed();
 

@@ -85,7 +85,7 @@ void ExplorerColumn::setExpanded(bool expanded) {
   panel_->setVisible(expanded);
   strip_->setVisible(!expanded);
   setFixedWidth(expanded ? kExpandedWidth : kCollapsedWidth);
-  emit expandedChanged(expanded);
+  Q_EMIT expandedChanged(expanded);
 }
 
 }  // namespace plenk

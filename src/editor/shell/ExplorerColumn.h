@@ -25,7 +25,7 @@ class ExplorerColumn : public QWidget {
   QWidget* body() const { return body_; }
   QLabel* title() const { return title_; }
 
- signals:
+ Q_SIGNALS:
   void expandedChanged(bool expanded);
 
  private:
