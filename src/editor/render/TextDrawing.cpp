@@ -134,13 +134,6 @@ void drawTextLine(QPainter& painter, ShapedLines& lines, const QFont& font, std:
   const double em = font.pixelSize() > 0 ? font.pixelSize() : extent;
   const double emAscent = extent > 0 ? em * info.ascent / extent : em;
   const double baseline = valign == VAlign::Top ? at.y + emAscent : at.y + emAscent - em / 2;
-  if (painter.transform().type() > QTransform::TxScale) {
-    // Turned text takes another way through the paint engine; drawn directly
-    // it stays exactly as it has always looked.
-    painter.setFont(font);
-    painter.drawText(QPointF(left, baseline), shaped.layout->text());
-    return;
-  }
   shaped.layout->draw(&painter, QPointF(left, baseline - shaped.baselineOffset));
 }
 
