@@ -44,11 +44,12 @@ for t in "${targets[@]}"; do
   findings=$build/findings/$t
   log=$build/logs/$t.log
   mkdir -p "$corpus" "$findings"
-  seeds=("$root/fuzz/seeds/$t")
-  case $t in
-    document) cp -n $(find "$root/tests" -path '*/fixtures/*' \( -name '*.plenk' -o -name '*.json' \)) "$corpus/" 2>/dev/null ;;
-    host_args) cp -n "$root"/fuzz/seeds/document/* "$corpus/" 2>/dev/null ;;
-  esac
+  seeds=()
+  [ -d "$root/fuzz/seeds/$t" ] && seeds=("$root/fuzz/seeds/$t")
+  if [ "$t" = document ]; then
+    find "$root/tests" -path '*/fixtures/*' \( -name '*.plenk' -o -name '*.plenklib' -o -name '*.json' \) \
+      -exec cp -n {} "$corpus/" \;
+  fi
   regressions=("$root"/fuzz/regressions/"$t"/*)
   if [ -e "${regressions[0]}" ]; then
     if "$bin" "${regressions[@]}" >"$build/logs/$t.regressions.log" 2>&1; then
