@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -22,6 +23,10 @@ class ElementIndex {
  public:
   ElementIndex() = default;
   explicit ElementIndex(ElementList elements);
+  // The same index, sharing the tables of `previous` when they still hold:
+  // the lists are as long, every position keeps its id, no record that
+  // differs is a mind node, and no id repeats. Otherwise a fresh build.
+  ElementIndex(ElementList elements, const ElementIndex& previous);
 
   // True when the index was built for this very list (not merely an equal one).
   bool isFor(const ElementList& elements) const noexcept { return elements_.sameAs(elements); }
@@ -34,7 +39,7 @@ class ElementIndex {
   // Every list position holding the id, ascending; empty when none does.
   std::span<const std::uint32_t> positionsOf(std::string_view id) const noexcept;
   // True when some id is held by more than one element.
-  bool hasRepeatedIds() const noexcept { return !repeated_.empty(); }
+  bool hasRepeatedIds() const noexcept { return !tables_->repeated.empty(); }
 
   // The positions of the mind nodes whose `mindParent` is the id, ascending.
   std::span<const std::uint32_t> mindChildrenOf(std::string_view id) const noexcept;
@@ -50,11 +55,18 @@ class ElementIndex {
   const Slot* slotOf(std::string_view id) const noexcept;
 
   using Positions = std::unordered_map<std::string_view, std::vector<std::uint32_t>>;
+  // Immutable once built; indexes of lists with the same ids share them.
+  struct Tables {
+    std::vector<Slot> byHash;  // size a power of two, at least twice the elements
+    // The views point into records of the list, which live as long as it.
+    Positions repeated;  // only ids held more than once
+    Positions mindChildren;
+  };
+  void build();
+  static const std::shared_ptr<const Tables>& noTables();
+
   ElementList elements_;
-  std::vector<Slot> slots_;  // size a power of two, at least twice the elements
-  // The views point into the records of elements_, which live as long as it.
-  Positions repeated_;  // only ids held more than once
-  Positions mindChildren_;
+  std::shared_ptr<const Tables> tables_ = noTables();
 };
 
 }  // namespace plenk

@@ -13,7 +13,7 @@ SceneIndex::SceneIndex(ElementList elements) : byId_(std::move(elements)), measu
 }
 
 SceneIndex::SceneIndex(ElementList elements, const SceneIndex& previous)
-    : byId_(std::move(elements)), measurer_(textMeasurerGeneration()) {
+    : byId_(std::move(elements), previous.byId_), measurer_(textMeasurerGeneration()) {
   const ElementList& list = byId_.elements();
   const ElementList& old = previous.elements();
   const bool sameMeasurer = previous.measurer_ == measurer_;

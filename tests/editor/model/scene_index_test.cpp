@@ -73,6 +73,41 @@ TEST(ElementIndex, FindsWhatTheListFinds) {
   for (const char* absent : {"r2000", "e600", "E1", "r", " "}) EXPECT_EQ(index.find(absent), nullptr) << absent;
 }
 
+// An index built from the previous one answers as a fresh one, whether it
+// can share the previous tables or not.
+TEST(ElementIndex, BuiltFromThePreviousAnswersAsAFreshOne) {
+  const ElementList before({rect("a", 0, 0), node("m", 0, 0, "a"), rect("b", 0, 0), node("n", 0, 0, "m")});
+  const ElementIndex previous(before);
+  struct Case {
+    const char* name;
+    ElementList after;
+  };
+  const Case cases[] = {
+      {"a box moved", ElementList({rect("a", 5, 5), before[1], before[2], before[3]})},
+      {"a box renamed", ElementList({rect("z", 0, 0), before[1], before[2], before[3]})},
+      {"a node re-parented", ElementList({before[0], before[1], before[2], node("n", 0, 0, "b")})},
+      {"a node moved", ElementList({before[0], node("m", 9, 9, "a"), before[2], before[3]})},
+      {"swapped", ElementList({before[2], before[1], before[0], before[3]})},
+      {"shorter", ElementList({before[0], before[1], before[2]})},
+      {"an id repeated", ElementList({before[0], before[1], rect("a", 1, 1), before[3]})},
+  };
+  for (const Case& c : cases) {
+    const ElementIndex reused(c.after, previous);
+    const ElementIndex fresh(c.after);
+    ASSERT_TRUE(reused.isFor(c.after)) << c.name;
+    for (const char* id : {"a", "b", "m", "n", "z", "absent"}) {
+      auto all = [&](const ElementIndex& index, auto which) {
+        const auto span = (index.*which)(id);
+        return std::vector<std::uint32_t>(span.begin(), span.end());
+      };
+      EXPECT_EQ(reused.find(id), fresh.find(id)) << c.name << " " << id;
+      EXPECT_EQ(all(reused, &ElementIndex::positionsOf), all(fresh, &ElementIndex::positionsOf)) << c.name << " " << id;
+      EXPECT_EQ(all(reused, &ElementIndex::mindChildrenOf), all(fresh, &ElementIndex::mindChildrenOf))
+          << c.name << " " << id;
+    }
+  }
+}
+
 TEST(SpatialGrid, ReturnsWhatMeetsTheAreaAndWhatHasNoBox) {
   const std::vector<std::optional<Bounds>> boxes = {
       Bounds{0, 0, 10, 10},     Bounds{20, 0, 30, 10}, std::nullopt, Bounds{-1e9, -1e9, 1e9, 1e9},
