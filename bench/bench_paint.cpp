@@ -139,6 +139,17 @@ void BM_PaintRegion(benchmark::State& state) {
     paintRegion(painter, request, region, &caches);
     benchmark::DoNotOptimize(surface.constBits());
   }
+  // How many elements the region's paint took on, against how many truly show there.
+  const Bounds world{request.camera.x + region.x / s, request.camera.y + region.y / s,
+                     request.camera.x + (region.x + region.width) / s, request.camera.y + (region.y + region.height) / s};
+  const SceneIndex index(request.elements);
+  state.counters["painted"] = static_cast<double>(index.elementsMeeting(world).size());
+  int inside = 0;
+  for (const Element& e : request.elements) {
+    const Bounds b = elementBounds(e);
+    inside += b.maxX >= world.minX && b.minX <= world.maxX && b.maxY >= world.minY && b.minY <= world.maxY;
+  }
+  state.counters["inRegion"] = inside;
 }
 BENCHMARK(BM_PaintRegion)->Arg(10000)->Unit(benchmark::kMillisecond);
 

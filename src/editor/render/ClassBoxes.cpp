@@ -66,15 +66,15 @@ void drawClassBox(PaintContext& ctx, const Element& element, const std::set<int>
   const double centreX = frame.x + frame.width / 2;
   double rowCentre = frame.y + u / 2;
   if (isInterface) {
-    drawTextLine(painter, ctx.caches.textLines(), textFont(family, {kStereotypeScale * c, false, false}), "«interface»", {centreX, rowCentre},
+    drawTextLine(painter, ctx.caches.textLines(), FontSpec{family, {kStereotypeScale * c, false, false}}, "«interface»", {centreX, rowCentre},
                  HAlign::Centre);
     rowCentre += u;
   }
-  drawTextLine(painter, ctx.caches.textLines(), textFont(family, {c, true, kind == "abstract"}), element.string(Field::ObjectName),
+  drawTextLine(painter, ctx.caches.textLines(), FontSpec{family, {c, true, kind == "abstract"}}, element.string(Field::ObjectName),
                {centreX, rowCentre}, HAlign::Centre);
 
-  const QFont regular = textFont(family, {c, false, false});
-  const QFont italic = textFont(family, {c, false, true});
+  const FontSpec regular = FontSpec{family, {c, false, false}};
+  const FontSpec italic = FontSpec{family, {c, false, true}};
   const double textX = frame.x + kRowInset;
   const JsonArray& attributes = element.get(Field::Attributes).asArray();
   for (std::size_t i = 0; i < attributes.size(); ++i) {
@@ -120,11 +120,11 @@ void drawEntityBox(PaintContext& ctx, const Element& element) {
   drawDivider(painter, x, w, y + row);
 
   const std::string_view family = fontFamilyOf(element);
-  drawTextLine(painter, ctx.caches.textLines(), textFont(family, {s, true, false}), element.string(Field::ObjectName),
+  drawTextLine(painter, ctx.caches.textLines(), FontSpec{family, {s, true, false}}, element.string(Field::ObjectName),
                {x + w / 2, y + row / 2}, HAlign::Centre);
 
-  const QFont keyFont = textFont(family, {kKeyScale * s, true, false});
-  const QFont textFontRegular = textFont(family, {s, false, false});
+  const FontSpec keyFont = FontSpec{family, {kKeyScale * s, true, false}};
+  const FontSpec textFontRegular = FontSpec{family, {s, false, false}};
   // Every text starts in one column, keyed or not.
   const double textX = x + kRowInset + kKeyColumn * s;
   const JsonArray& attributes = element.get(Field::Attributes).asArray();

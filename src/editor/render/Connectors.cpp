@@ -45,12 +45,12 @@ void drawLineLabel(PaintContext& ctx, const Element& element, const std::vector<
   painter.translate(layout.origin.x, layout.origin.y);
   if (layout.angle != 0) painter.rotate(layout.angle * 180 / std::numbers::pi);
   painter.setPen(strokeColorOf(element));
-  const QFont font = textFont(family, {size, false, false});
+  const FontSpec font = FontSpec{family, {size, false, false}};
   for (std::size_t i = 0; i < lines.size(); ++i) drawTextLine(painter, ctx.caches.textLines(), font, lines[i], layout.lineCentres[i], HAlign::Centre);
   painter.restore();
 }
 
-void drawEndLabel(QPainter& painter, ShapedLines& lines, const QFont& font, std::string_view text, Point end, Point neighbour) {
+void drawEndLabel(QPainter& painter, ShapedLines& lines, const FontSpec& font, std::string_view text, Point end, Point neighbour) {
   if (text.empty()) return;
   // An end label is one line: line breaks read as spaces.
   std::string line(text);
@@ -63,8 +63,8 @@ void drawEndLabels(PaintContext& ctx, const Element& element, const std::vector<
   const std::string_view start = element.string(Field::StartLabel);
   const std::string_view end = element.string(Field::EndLabel);
   if (start.empty() && end.empty()) return;
-  const QFont font =
-      textFont(fontFamilyOf(element), {fontSizeOf(element, kEndLabelDefaultSize) * kEndLabelScale, false, false});
+  const FontSpec font =
+      FontSpec{fontFamilyOf(element), {fontSizeOf(element, kEndLabelDefaultSize) * kEndLabelScale, false, false}};
   QPainter& painter = ctx.painter;
   painter.save();
   painter.setPen(strokeColorOf(element));

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "editor/model/Geometry.h"
+#include "editor/render/PaintContext.h"
+#include "editor/render/PaintTuning.h"
 #include "editor/render/TextDrawing.h"
 #include "platform/freehand/Freehand.h"
 
@@ -24,9 +26,12 @@ freehand::FreehandOptions freehandOptionsFor(const Element& element) {
   return o;
 }
 
-QPainterPath freehandOutline(const Element& element) {
-  const double x = element.x();
-  const double y = element.y();
+namespace {
+
+// Freehand outlines kept across paints: a path costs about its points.
+constexpr std::size_t kOutlinesBudget = 2'000'000;
+
+QPainterPath outlineAt(const Element& element, double x, double y) {
   const std::vector<Point> points = element.points();
   const std::vector<double> pressures = element.pressures();
   std::vector<freehand::StrokeSample> samples;
@@ -44,6 +49,33 @@ QPainterPath freehandOutline(const Element& element) {
   return path;
 }
 
+double finiteOr(double v, double def) { return std::isfinite(v) ? v : def; }
+
+}  // namespace
+
+QPainterPath freehandOutline(const Element& element) { return outlineAt(element, element.x(), element.y()); }
+QPainterPath relativeFreehandOutline(const Element& element) { return outlineAt(element, 0, 0); }
+
+FreehandOutlines::FreehandOutlines() : outlines_(kOutlinesBudget) {}
+
+const QPainterPath& FreehandOutlines::outlineOf(const Element& element) {
+  const Json& points = element.get(Field::Points);
+  const Json& pressures = element.get(Field::Pressures);
+  const freehand::FreehandOptions o = freehandOptionsFor(element);
+  // What shapes the outline: the point and pressure arrays (by identity:
+  // values are immutable and shared) and the options.
+  const void* ids[] = {&points.asArray(), &pressures.asArray()};
+  key_.assign(reinterpret_cast<const char*>(ids), sizeof ids);
+  key_.append(reinterpret_cast<const char*>(&o.size), sizeof o.size);
+  key_.push_back(o.simulatePressure ? 1 : 0);
+  if (const Entry* found = outlines_.find(key_)) return found->path;
+  Entry entry{points, pressures, relativeFreehandOutline(element)};
+  const std::size_t cost = 8 + static_cast<std::size_t>(entry.path.elementCount());
+  if (const Entry* kept = outlines_.insert(key_, std::move(entry), cost)) return kept->path;
+  uncached_ = Entry{points, pressures, relativeFreehandOutline(element)};
+  return uncached_.path;
+}
+
 void drawFreehandStroke(PaintContext& ctx, const Element& element) {
   if (isFilledStroke(element)) {
     sketch::SketchOptions o = sketchOptions(element);
@@ -55,8 +87,15 @@ void drawFreehandStroke(PaintContext& ctx, const Element& element) {
   }
   const std::string_view color = element.string(Field::StrokeColor, "#1e1e1e");
   if (!sketch::isPaintedColor(color)) return;
-  const QPainterPath outline = freehandOutline(element);
-  if (!outline.isEmpty()) ctx.painter.fillPath(outline, colorFromText(color, Qt::black));
+  const double x = finiteOr(element.x(), 0);
+  const double y = finiteOr(element.y(), 0);
+  const QPainterPath fresh = paintTuning().caches ? QPainterPath() : relativeFreehandOutline(element);
+  const QPainterPath& outline = paintTuning().caches ? ctx.caches.freehandOutlines().outlineOf(element) : fresh;
+  if (outline.isEmpty()) return;
+  const QTransform before = ctx.painter.transform();
+  ctx.painter.translate(x, y);
+  ctx.painter.fillPath(outline, colorFromText(color, Qt::black));
+  ctx.painter.setTransform(before);
 }
 
 }  // namespace plenk

@@ -183,7 +183,7 @@ void drawMindNode(PaintContext& ctx, const Element& element, bool edited) {
   const std::string text = mindDisplayText(element);
   if (!edited && !text.empty()) {
     painter.setPen(root ? strokeColorOf(element) : colorFromText(branchShade(element), strokeColorOf(element)));
-    const QFont font = textFont(fontFamilyOf(element), {mindFontSize(element), level <= 1, false});
+    const FontSpec font = FontSpec{fontFamilyOf(element), {mindFontSize(element), level <= 1, false}};
     drawTextLine(painter, ctx.caches.textLines(), font, text, centreOf(box), HAlign::Centre);
   }
   painter.restore();

@@ -16,12 +16,14 @@ void RenderCaches::beginPaint() {
   sketches_.beginPaint();
   textLines_.beginPaint();
   noteLines_.beginPaint();
+  freehandOutlines_.beginPaint();
 }
 
 void RenderCaches::clear() {
   sketches_.clear();
   textLines_.clear();
   noteLines_.clear();
+  freehandOutlines_.clear();
   index_.reset();
 }
 
@@ -30,7 +32,12 @@ ImageCache& RenderCaches::pictures() { return ImageCache::instance(); }
 const SceneIndex& RenderCaches::sceneIndexFor(const ElementList& elements,
                                               const std::shared_ptr<const SceneIndex>& offered) {
   if (offered && offered->isFor(elements)) return *offered;
-  if (!index_ || !index_->isFor(elements)) index_ = std::make_shared<const SceneIndex>(elements);
+  if (!index_) {
+    index_ = std::make_shared<const SceneIndex>(elements);
+  } else if (!index_->isFor(elements)) {
+    // Built from the last one: what did not change keeps its extent.
+    index_ = std::make_shared<const SceneIndex>(elements, *index_);
+  }
   return *index_;
 }
 
@@ -40,6 +47,6 @@ QImage& RenderCaches::scratchImage(QSize pixels, double devicePixelRatio) {
   return scratch_;
 }
 
-std::size_t RenderCaches::cost() const { return sketches_.cost() + textLines_.cost() + noteLines_.cost(); }
+std::size_t RenderCaches::cost() const { return sketches_.cost() + textLines_.cost() + noteLines_.cost() + freehandOutlines_.cost(); }
 
 }  // namespace plenk

@@ -1,8 +1,8 @@
 #pragma once
 // Everything the painter keeps between paints, under one owner and one rule.
 //
-// Generated sketch shapes, shaped text lines, wrapped notes and the scene
-// index of the last element list live here, each bounded by the same policy
+// Generated sketch shapes, shaped text lines, wrapped notes, freehand
+// outlines and the scene index of the last element list live here, each bounded by the same policy
 // (see BoundedCache): what the last paints did not use goes first once a
 // cache passes its budget. A view owns one for the paints it makes; a thread
 // that paints on its own (an export, a worker painting tiles) owns another.
@@ -17,6 +17,7 @@
 
 #include "editor/model/ElementList.h"
 #include "editor/model/SceneIndex.h"
+#include "editor/render/FreehandStroke.h"
 #include "editor/render/NoteLines.h"
 #include "editor/render/TextDrawing.h"
 #include "platform/sketch/SketchCache.h"
@@ -43,6 +44,7 @@ class RenderCaches {
   sketch::SketchCache& sketches() { return sketches_; }
   ShapedLines& textLines() { return textLines_; }
   NoteLines& noteLines() { return noteLines_; }
+  FreehandOutlines& freehandOutlines() { return freehandOutlines_; }
   ImageCache& pictures();
 
   // The index of this list: `offered` when it was built for it, else the one
@@ -60,6 +62,7 @@ class RenderCaches {
   sketch::SketchCache sketches_;
   ShapedLines textLines_;
   NoteLines noteLines_;
+  FreehandOutlines freehandOutlines_;
   std::shared_ptr<const SceneIndex> index_;
   QImage scratch_;
 };

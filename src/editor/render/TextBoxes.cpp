@@ -27,7 +27,7 @@ void drawText(PaintContext& ctx, const Element& element) {
   if (text.empty()) return;
   const double size = fontSizeOf(element, kTextDefaultFontSize);
   const double lineHeight = kLineHeightFactor * size;
-  const QFont font = textFont(fontFamilyOf(element), {size, false, false});
+  const FontSpec font = FontSpec{fontFamilyOf(element), {size, false, false}};
   QPainter& painter = ctx.painter;
   painter.save();
   painter.setPen(strokeColorOf(element));
@@ -45,7 +45,7 @@ void drawShapeLabel(PaintContext& ctx, const Element& element) {
   const double size = fontSizeOf(element, kLabelDefaultSize);
   const double lineHeight = kLineHeightFactor * size;
   const std::vector<std::string_view> lines = splitLines(label);
-  const QFont font = textFont(fontFamilyOf(element), {size, false, false});
+  const FontSpec font = FontSpec{fontFamilyOf(element), {size, false, false}};
   const double centreX = element.x() + element.width() / 2;
   double centreY = element.y() + element.height() / 2 - static_cast<double>(lines.size() - 1) * lineHeight / 2;
   QPainter& painter = ctx.painter;
@@ -87,7 +87,7 @@ void drawNote(PaintContext& ctx, const Element& element) {
     const double size = fontSizeOf(element, kBoxDefaultFontSize);
     const double lineHeight = kLineHeightFactor * size;
     const std::string_view family = fontFamilyOf(element);
-    const QFont font = textFont(family, {size, false, false});
+    const FontSpec font = FontSpec{family, {size, false, false}};
     painter.setClipRect(QRectF(x, y, w, h).normalized(), Qt::IntersectClip);
     painter.setPen(stroke);
     double top = y + kNotePadding;

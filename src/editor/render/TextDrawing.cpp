@@ -59,7 +59,6 @@ namespace {
 // Shaped lines kept across paints: a line costs about its length in glyphs
 // plus the layout's own bookkeeping.
 constexpr std::size_t kShapedLinesBudget = 2'000'000;
-constexpr qsizetype kMaxFonts = 4096;
 
 }  // namespace
 
@@ -67,33 +66,22 @@ ShapedLines::ShapedLines() : lines_(kShapedLinesBudget) {}
 ShapedLines::~ShapedLines() = default;
 
 void ShapedLines::beginPaint() { lines_.beginPaint(); }
-
-void ShapedLines::clear() {
-  lines_.clear();
-  fontIds_.clear();
-  fonts_.clear();
-}
-
+void ShapedLines::clear() { lines_.clear(); }
 std::size_t ShapedLines::cost() const { return lines_.cost(); }
 
-std::uint32_t ShapedLines::fontId(const QFont& font) {
-  // Fonts are told apart by their request (QFont's == and qHash), which is
-  // far cheaper than spelling out their key text for every line drawn.
-  auto id = fontIds_.constFind(font);
-  if (id != fontIds_.constEnd()) return id.value();
-  if (fontIds_.size() >= kMaxFonts) {
-    // Line keys name fonts by number: forget the lines with the numbers.
-    lines_.clear();
-    fontIds_.clear();
-  }
-  return fontIds_.insert(font, static_cast<std::uint32_t>(fontIds_.size())).value();
-}
-
-const ShapedLines::Line& ShapedLines::line(const QFont& font, std::string_view text) {
-  const std::uint32_t id = fontId(font);
-  keyBuffer_.assign(reinterpret_cast<const char*>(&id), sizeof id);
+const ShapedLines::Line& ShapedLines::line(const FontSpec& spec, std::string_view text) {
+  // The key: the style's bytes, the font list with its length, the text.
+  const TextStyle& style = spec.style;
+  const char flags = static_cast<char>((style.bold ? 1 : 0) | (style.italic ? 2 : 0));
+  const auto familyLength = static_cast<std::uint32_t>(spec.family.size());
+  keyBuffer_.assign(reinterpret_cast<const char*>(&style.size), sizeof style.size);
+  keyBuffer_.push_back(flags);
+  keyBuffer_.append(reinterpret_cast<const char*>(&familyLength), sizeof familyLength);
+  keyBuffer_.append(spec.family);
   keyBuffer_.append(text);
   if (const Line* found = lines_.find(keyBuffer_)) return *found;
+
+  const QFont font = textFont(spec.family, style);
   const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   auto layout = std::make_shared<QTextLayout>(qtext, font);
   QTextOption option;
@@ -104,36 +92,29 @@ const ShapedLines::Line& ShapedLines::line(const QFont& font, std::string_view t
   QTextLine textLine = layout->createLine();
   if (textLine.isValid()) textLine.setLineWidth(1e9);
   layout->endLayout();
+  const QFontMetricsF metrics(font);
   Line shaped;
   shaped.layout = layout;
   shaped.baselineOffset = textLine.isValid() ? textLine.ascent() : 0;
-  shaped.advance = QFontMetricsF(font).horizontalAdvance(qtext);
+  shaped.advance = metrics.horizontalAdvance(qtext);
+  // Lines sit on the em box: ascent and descent scaled to one font size.
+  const double extent = metrics.ascent() + metrics.descent();
+  shaped.em = font.pixelSize() > 0 ? font.pixelSize() : extent;
+  shaped.emAscent = extent > 0 ? shaped.em * metrics.ascent() / extent : shaped.em;
   if (const Line* kept = lines_.insert(keyBuffer_, shaped, 16 + text.size())) return *kept;
   // The cache is full: hand out this one line, kept until the next call.
   uncached_ = std::move(shaped);
   return uncached_;
 }
 
-ShapedLines::FontInfo ShapedLines::info(const QFont& font) {
-  if (auto found = fonts_.constFind(font); found != fonts_.constEnd()) return found.value();
-  const QFontMetricsF metrics(font);
-  const FontInfo info{metrics.ascent(), metrics.descent()};
-  if (fonts_.size() >= kMaxFonts) fonts_.clear();
-  fonts_.insert(font, info);
-  return info;
-}
-
-void drawTextLine(QPainter& painter, ShapedLines& lines, const QFont& font, std::string_view line, Point at,
+void drawTextLine(QPainter& painter, ShapedLines& lines, const FontSpec& font, std::string_view line, Point at,
                   HAlign align, VAlign valign) {
   if (line.empty()) return;
   const ShapedLines::Line& shaped = lines.line(font, line);
-  const ShapedLines::FontInfo info = lines.info(font);
   double left = at.x;
   if (align == HAlign::Centre) left -= shaped.advance / 2;
-  const double extent = info.ascent + info.descent;
-  const double em = font.pixelSize() > 0 ? font.pixelSize() : extent;
-  const double emAscent = extent > 0 ? em * info.ascent / extent : em;
-  const double baseline = valign == VAlign::Top ? at.y + emAscent : at.y + emAscent - em / 2;
+  const double baseline =
+      valign == VAlign::Top ? at.y + shaped.emAscent : at.y + shaped.emAscent - shaped.em / 2;
   shaped.layout->draw(&painter, QPointF(left, baseline - shaped.baselineOffset));
 }
 

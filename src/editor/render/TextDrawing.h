@@ -12,7 +12,6 @@
 // still sit where a font of ordinary proportions would.
 
 #include <QFont>
-#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 #include <cstdint>
@@ -39,6 +38,13 @@ std::string_view fontFamilyOf(const Element& element);
 double fontSizeOf(const Element& element, double fallback);
 QFont textFont(std::string_view fontFamily, const TextStyle& style);
 
+// A font as the painter asks for it: a font list and a style. Cheaper to
+// tell apart than the QFont it makes.
+struct FontSpec {
+  std::string_view family;
+  TextStyle style;
+};
+
 // A colour text as QColor; texts Qt cannot read give `fallback`.
 QColor colorFromText(std::string_view text, const QColor& fallback = Qt::black);
 // The colour text is drawn in: `strokeColor`, or the default stroke colour
@@ -57,15 +63,13 @@ enum class VAlign { Top, Middle };
 class ShapedLines {
  public:
   // A shaped line: its layout (positioned from its top-left), the distance
-  // from that top to the baseline, and its advance.
+  // from that top to the baseline, its advance, and its font's em box.
   struct Line {
     std::shared_ptr<QTextLayout> layout;
     double baselineOffset = 0;
     double advance = 0;
-  };
-  struct FontInfo {
-    double ascent = 0;
-    double descent = 0;
+    double em = 0;        // the font's size in world units
+    double emAscent = 0;  // the part of the em box above the baseline
   };
 
   ShapedLines();
@@ -74,22 +78,17 @@ class ShapedLines {
   void clear();
   std::size_t cost() const;
 
-  const Line& line(const QFont& font, std::string_view text);
-  FontInfo info(const QFont& font);
+  const Line& line(const FontSpec& font, std::string_view text);
 
  private:
-  std::uint32_t fontId(const QFont& font);
-
   BoundedCache<Line> lines_;
-  QHash<QFont, std::uint32_t> fontIds_;
-  QHash<QFont, FontInfo> fonts_;
   std::string keyBuffer_;
   Line uncached_;
 };
 
 // Draws one line starting at `at.x` (Left) or centred on it (Centre), its em
 // box's top (Top) or middle (Middle) at `at.y`, in the painter's current pen.
-void drawTextLine(QPainter& painter, ShapedLines& shaped, const QFont& font, std::string_view line, Point at,
+void drawTextLine(QPainter& painter, ShapedLines& shaped, const FontSpec& font, std::string_view line, Point at,
                   HAlign align, VAlign valign = VAlign::Middle);
 
 }  // namespace plenk
