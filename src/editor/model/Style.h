@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/model/ElementType.h"
+#include "platform/base/PaintedColour.h"
 #include "platform/json/Json.h"
 
 namespace plenk {
@@ -59,13 +60,6 @@ inline constexpr std::array<FontPreset, 3> kFontPresets = {{
 }};
 // The font everywhere a `fontFamily` is absent.
 inline constexpr std::string_view kDefaultFontFamily = kFontPresets[0].fontFamily;
-
-// True when a colour field's text paints anything: not empty, "transparent"
-// or "none". The painter fills only with such colours, and hit tests count an
-// area as filled only then.
-constexpr bool isPaintedColour(std::string_view colour) noexcept {
-  return !colour.empty() && colour != "transparent" && colour != "none";
-}
 
 // The style for new elements (the scene's `style`).
 struct Style {

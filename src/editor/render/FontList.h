@@ -8,10 +8,12 @@
 #include <QStringList>
 #include <string_view>
 
+#include "editor/model/Style.h"
+
 namespace plenk {
 
 // The "Hand" preset, used wherever a font list is missing or names nothing.
-inline constexpr std::string_view kDefaultFontList = R"("Playpen Sans", "Segoe UI", cursive)";
+inline constexpr std::string_view kDefaultFontList = kDefaultFontFamily;
 
 struct ParsedFontList {
   QStringList families;                         // named families, in order

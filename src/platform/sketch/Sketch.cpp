@@ -27,10 +27,6 @@ double fillWeightFor(FillStyle style, double strokeWidth) {
   return style == FillStyle::Dots ? std::max(1.5, strokeWidth) : strokeWidth / 2;
 }
 
-bool isPaintedColor(std::string_view color) {
-  return !color.empty() && color != "transparent" && color != "none";
-}
-
 namespace {
 
 // How many steps a hand-drawn ellipse takes round: more for larger ones, within

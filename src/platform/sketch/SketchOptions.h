@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/PaintedColour.h"
+
 namespace plenk::sketch {
 
 enum class FillStyle : std::uint8_t {
@@ -60,6 +62,6 @@ std::vector<double> dashPatternFor(std::string_view strokeStyle, double strokeWi
 double fillWeightFor(FillStyle style, double strokeWidth);
 
 // True when `color` names a colour that paints (not empty, "none", "transparent").
-bool isPaintedColor(std::string_view color);
+inline bool isPaintedColor(std::string_view color) { return isPaintedColour(color); }
 
 }  // namespace plenk::sketch

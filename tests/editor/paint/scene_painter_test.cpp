@@ -71,6 +71,24 @@ TEST_F(ScenePainterTest, InactivePainterDrawsNothing) {
   EXPECT_EQ(image.pixel(0, 0), qRgba(0, 0, 0, 0));  // an active one clears and paints
 }
 
+// An index built for another list is never trusted: the painter uses one
+// that fits, so nothing is looked up in records the request does not hold.
+TEST_F(ScenePainterTest, AnIndexForAnotherListIsIgnored) {
+  const std::string kid = R"({"id":"kid","type":"mindNode","x":200,"y":150,"mindLevel":1,"mindParent":"root",)"
+                          R"("branchColor":"#e03131","text":"k"})";
+  PaintRequest r;
+  r.elements = ElementList({elementFromJson(R"({"id":"root","type":"mindNode","x":20,"y":20,"mindLevel":0,"text":"a"})"),
+                            elementFromJson(kid)});
+  const QImage fitting = paint(r);
+  // An index of an older list: the root stood elsewhere then.
+  r.index = std::make_shared<const SceneIndex>(
+      ElementList({elementFromJson(R"({"id":"root","type":"mindNode","x":300,"y":250,"mindLevel":0,"text":"a"})")}));
+  EXPECT_EQ(paint(r), fitting);
+  // One built for this very list is taken as it is.
+  r.index = std::make_shared<const SceneIndex>(r.elements);
+  EXPECT_EQ(paint(r), fitting);
+}
+
 TEST_F(ScenePainterTest, SketchOptionsMapTheStyle) {
   const Element e = elementFromJson(
       R"({"id":"a","type":"rectangle","seed":0,"roughness":2,"strokeColor":"#123456","strokeWidth":4,)"

@@ -1,5 +1,6 @@
 #include "editor/render/ClassBoxes.h"
 #include "editor/render/TextBoxes.h"
+#include "editor/render/TextDrawing.h"
 
 #include <algorithm>
 #include <string>
@@ -129,6 +130,19 @@ TEST_F(TextPaint, EmptyOrMissingTextsDrawNothing) {
   drawText(canvas.ctx, elementFrom(R"~({"type": "text", "x": 10, "y": 10, "text": 42})~"));
   drawShapeLabel(canvas.ctx, elementFrom(R"~({"type": "rectangle", "width": 100, "height": 100, "label": ""})~"));
   EXPECT_FALSE(canvas.anyInk(0, 0, 200, 200));
+}
+
+// Only a positive, finite size is a size: anything else takes the fallback.
+TEST(FontSize, PositiveElseTheFallback) {
+  const struct {
+    const char* size;
+    double want;
+  } cases[] = {{"14", 14}, {"0.5", 0.5}, {"0", 20}, {"-12", 20}, {"\"big\"", 20}, {"null", 20}, {"1e400", 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    const Element e = elementFrom(std::string(R"({"type": "text", "fontSize": )") + c.size + "}");
+    EXPECT_EQ(fontSizeOf(e, 20), c.want);
+  }
 }
 
 TEST_F(TextPaint, NoteHasAFoldAndItsDefaultFill) {
