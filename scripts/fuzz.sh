@@ -23,11 +23,12 @@ if [ -z "$cxx" ]; then
 fi
 
 flags="-O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+mkdir -p "$build"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" \
-    -DPLENK_FUZZ=ON -DPLENK_BUILD_TESTS=OFF -DPLENK_BUILD_BENCH=OFF >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log"; exit 2; }
+    -DPLENK_FUZZ=ON -DPLENK_BUILD_TESTS=OFF -DPLENK_BUILD_BENCH=OFF >"$build/configure.log" 2>&1 ||
+    { cat "$build/configure.log"; exit 2; }
 fi
 names=()
 for t in "${targets[@]}"; do names+=("fuzz_$t"); done
