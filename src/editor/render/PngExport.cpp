@@ -1,5 +1,7 @@
 #include "editor/render/PngExport.h"
 
+#include <cstdio>
+
 #include <QBuffer>
 #include <QColor>
 #include <QPainter>
@@ -35,7 +37,14 @@ Result<QImage> renderPngImage(const ElementList& elements, double scale, std::st
   const double ph = std::max(1.0, std::round(h * scale));
   if (!std::isfinite(pw) || !std::isfinite(ph) || pw > kMaxPictureSide || ph > kMaxPictureSide ||
       pw * ph > static_cast<double>(kMaxPicturePixels)) {
-    const auto shown = [](double v) { return std::isfinite(v) ? std::to_string(static_cast<long long>(v)) : "∞"; };
+    // Sizes beyond what an integer holds are shown in floating form.
+    const auto shown = [](double v) {
+      if (!std::isfinite(v)) return std::string("∞");
+      if (v < 1e15) return std::to_string(static_cast<long long>(v));
+      char text[32];
+      std::snprintf(text, sizeof text, "%.3g", v);
+      return std::string(text);
+    };
     return Result<QImage>::fail("The picture would be " + shown(pw) + " × " + shown(ph) +
                                 " pixels, too large to create (at most " + std::to_string(kMaxPictureSide) +
                                 " pixels a side and " + std::to_string(kMaxPicturePixels / 1000000) +

@@ -5,6 +5,7 @@
 // distributions are unspecified. Everything here uses only +, -, *, / and sqrt,
 // which IEEE 754 rounds exactly the same way everywhere.
 
+#include <cmath>
 #include <cstdint>
 
 namespace plenk::sketch::detmath {
@@ -14,7 +15,10 @@ inline constexpr double kTwoPi = 6.28318530717958647692;
 inline constexpr double kHalfPi = 1.57079632679489661923;
 
 // Nearest integer as a double, without relying on the current rounding mode.
+// Numbers of 2^52 and more are integers already; NaN stays NaN.
 inline double roundHalfAway(double v) {
+  constexpr double kIntegral = 4503599627370496.0;  // 2^52
+  if (!(std::fabs(v) < kIntegral)) return v;
   return v >= 0 ? static_cast<double>(static_cast<std::int64_t>(v + 0.5))
                 : -static_cast<double>(static_cast<std::int64_t>(-v + 0.5));
 }
@@ -23,6 +27,9 @@ inline double roundHalfAway(double v) {
 // split constant keeps the reduction accurate for the angles a sketch uses),
 // then evaluates the Taylor polynomials, accurate to about 1e-16 there.
 inline void sinCos(double x, double& s, double& c) {
+  // Angles that are not finite, or so large that no turn of them can be told
+  // apart any more, have no meaningful sine: they read as 0.
+  if (!(std::fabs(x) < 1e15)) x = 0;
   constexpr double kPio2Hi = 1.57079632673412561417;   // first 33 bits of pi/2
   constexpr double kPio2Lo = 6.07710050650619224932e-11;
   const double q = roundHalfAway(x * (2.0 / kPi));

@@ -91,7 +91,10 @@ TEST_F(PngExportTest, TooLargeIsRefusedWithAMessage) {
   EXPECT_NE(image.error().find("too large"), std::string::npos) << image.error();
   EXPECT_FALSE(renderPng(ElementList({huge}), 4));
   const Element absurd = rect(R"(,"width":1e300)");
-  EXPECT_FALSE(renderPngImage(ElementList({absurd}), 4).ok());
+  const Result<QImage> absurdImage = renderPngImage(ElementList({absurd}), 4);
+  ASSERT_FALSE(absurdImage.ok());
+  // The size beyond any integer is told as a number, not a wrapped-round one.
+  EXPECT_NE(absurdImage.error().find("4e+300 × "), std::string::npos) << absurdImage.error();
 }
 
 TEST_F(PngExportTest, EditingAidsNeverAppear) {

@@ -7,10 +7,12 @@
 #include <numbers>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/sketch/Sketch.h"
+#include "platform/sketch/SketchMath.h"
 
 using namespace plenk::sketch;
 
@@ -123,6 +125,26 @@ std::uint64_t fingerprint(const SketchDrawable& d) {
 }  // namespace
 
 // ---- determinism -------------------------------------------------------------
+
+// Angles a file can hold but no turn can be told of: huge, infinite, NaN.
+TEST(SketchMath, AnglesBeyondRangeStaySound) {
+  EXPECT_EQ(detmath::roundHalfAway(1e300), 1e300);
+  EXPECT_EQ(detmath::roundHalfAway(-1e300), -1e300);
+  EXPECT_EQ(detmath::roundHalfAway(2.5), 3);
+  EXPECT_EQ(detmath::roundHalfAway(-2.5), -3);
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  for (const double angle : {1e300, -1e300, kInf, -kInf, std::numeric_limits<double>::quiet_NaN()}) {
+    double s = 2, c = 2;
+    detmath::sinCos(angle, s, c);
+    EXPECT_TRUE(std::isfinite(s) && std::isfinite(c)) << angle;
+    SketchOptions o;
+    o.hachureAngle = angle;
+    o.fillColor = "#ff0000";
+    SketchDrawable d;
+    sketchEllipse(50, 50, 40, 30, o, d);
+    sketchRectangle(0, 0, 40, 30, o, d);
+  }
+}
 
 TEST(SketchDeterminism, SameOptionsAndGeometryGiveTheSameOperations) {
   for (double r : {0.0, 1.0, 2.0})
