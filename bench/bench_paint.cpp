@@ -1,7 +1,8 @@
 // BM_PaintScene/N: one full paint of a mixed scene of N elements (every type,
 // a tenth filled, some rotated, some labelled), all in view, on a 1920 x 1080
-// ARGB32_Premultiplied surface at dpr 1. From the second paint on, the sketch
-// shapes come from the cache, as when a canvas repaints its scene.
+// ARGB32_Premultiplied surface at dpr 1, warm: one paint before the timed ones
+// fills the caches (shapes, text lines, outlines, scene index), as when a
+// canvas repaints its scene.
 // BM_PaintSceneCold/N: the same with the caches emptied before every paint.
 // BM_PaintRegion/N: see there.
 // BM_PaintSceneZoomedIn/N: the camera zoomed in on the scene's centre so that
@@ -61,6 +62,7 @@ PaintRequest paintRequestFor(int count) {
 void BM_PaintScene(benchmark::State& state) {
   const PaintRequest request = paintRequestFor(static_cast<int>(state.range(0)));
   QImage surface(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  paintScene(surface, request);  // warm: what a canvas repainting its scene keeps is kept
   for (auto _ : state) {
     paintScene(surface, request);
     benchmark::DoNotOptimize(surface.constBits());

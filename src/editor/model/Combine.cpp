@@ -216,9 +216,9 @@ std::optional<Element> combineElements(std::span<const Element> elements, Combin
       .without(Field::Pressures);
 }
 
-std::string pathData(const Element& path) {
-  const double x = path.x();
-  const double y = path.y();
+std::string pathData(const Element& path) { return pathData(path, path.x(), path.y()); }
+
+std::string pathData(const Element& path, double x, double y) {
   std::string out;
   for (const Json& ring : path.get(Field::Subpaths).asArray()) {
     const JsonArray& points = ring.asArray();

@@ -55,5 +55,8 @@ std::optional<Element> combineElements(std::span<const Element> elements, Combin
 // A path element's outlines as vector path text: "M x y L x y ... Z" per
 // non-empty ring, absolute coordinates, rings joined by single spaces.
 std::string pathData(const Element& path);
+// The same with the outlines placed about (originX, originY) instead of the
+// element's own corner.
+std::string pathData(const Element& path, double originX, double originY);
 
 }  // namespace plenk

@@ -117,7 +117,7 @@ void stadiumShape(PaintContext& ctx, const Element& e, const sketch::SketchOptio
 void pathShape(PaintContext& ctx, const Element& e, const sketch::SketchOptions& o) {
   const Point at = originOf(e);
   // The outlines are stored relative to the element's corner.
-  const std::string d = pathData(e.with({{Field::X, Json(0.0)}, {Field::Y, Json(0.0)}}));
+  const std::string d = pathData(e, 0, 0);
   if (!d.empty()) ctx.sketch.path(d, {at.x, at.y}, o);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QFont>
 #include <QString>
 #include <QTextLayout>
@@ -107,6 +108,25 @@ const ShapedLines::Line& ShapedLines::line(const FontSpec& spec, std::string_vie
   return uncached_;
 }
 
+namespace {
+
+// The outlines of a laid-out line's glyphs, placed as the layout places them.
+QPainterPath glyphOutlines(const QTextLayout& layout) {
+  QPainterPath path;
+  path.setFillRule(Qt::WindingFill);
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+      path.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i]));
+    }
+  }
+  return path;
+}
+
+}  // namespace
+
 void drawTextLine(QPainter& painter, ShapedLines& lines, const FontSpec& font, std::string_view line, Point at,
                   HAlign align, VAlign valign) {
   if (line.empty()) return;
@@ -115,7 +135,19 @@ void drawTextLine(QPainter& painter, ShapedLines& lines, const FontSpec& font, s
   if (align == HAlign::Centre) left -= shaped.advance / 2;
   const double baseline =
       valign == VAlign::Top ? at.y + shaped.emAscent : at.y + shaped.emAscent - shaped.em / 2;
-  shaped.layout->draw(&painter, QPointF(left, baseline - shaped.baselineOffset));
+  const QPointF origin(left, baseline - shaped.baselineOffset);
+  if (painter.transform().type() > QTransform::TxScale) {
+    // Turned, every line would need glyphs rendered at its own angle, which
+    // the font engine cannot keep for long: fill the glyphs' outlines instead.
+    // They are made once and kept with the line.
+    if (!shaped.outline) shaped.outline = std::make_shared<QPainterPath>(glyphOutlines(*shaped.layout));
+    const QTransform before = painter.transform();
+    painter.translate(origin);
+    painter.fillPath(*shaped.outline, painter.pen().color());
+    painter.setTransform(before);
+    return;
+  }
+  shaped.layout->draw(&painter, origin);
 }
 
 }  // namespace plenk

@@ -13,6 +13,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <cstdint>
 #include <memory>
@@ -70,6 +71,9 @@ class ShapedLines {
     double advance = 0;
     double em = 0;        // the font's size in world units
     double emAscent = 0;  // the part of the em box above the baseline
+    // The glyphs' outlines, positioned like the layout; made when the line
+    // is first drawn turned.
+    mutable std::shared_ptr<QPainterPath> outline;
   };
 
   ShapedLines();

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   QFont font("DejaVu Sans");
   font.setPixelSize(12);
   p.setFont(font);
-  SketchCache cache;
+  sketch::SketchCache cache;
   SketchCanvas canvas(p, &cache);
 
   for (int r = 0; r < 3; ++r) {

@@ -370,8 +370,8 @@ TEST_F(PaintIdentity, FixtureDocumentsPaintTheSameWithAndWithoutShortcuts) {
     std::string path;
   } documents[] = {
       {"every-type", fixtures + "/paint/fixtures/every-type.plenk"},
-      {"connectors", fixtures + "/paint_text/fixtures/connectors.plenk"},
-      {"text", fixtures + "/paint_text/fixtures/text.plenk"},
+      {"connectors", fixtures + "/text/fixtures/connectors.plenk"},
+      {"text", fixtures + "/text/fixtures/text.plenk"},
   };
   for (const auto& doc : documents) {
     const ElementList elements = loadFixture(doc.path);
