@@ -35,7 +35,7 @@ trap 'rm -rf "$work"' EXIT
 export PLENK_COMPARE_WORK="$work"
 export PLENK_ROOT="$root"
 export PLENK_BENCH="$bench"
-export PLENK_CLI="$root/build-bench/src/cli/plenk-cli"
+export PLENK_CLI="$root/build-bench/plenk-cli"
 
 topics=("$@")
 if ((${#topics[@]} == 0)); then
