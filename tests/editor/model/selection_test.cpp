@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "editor/model/Selection.h"
+#include "platform/json/JsonReader.h"
+
+namespace plenk {
+namespace {
+
+Element element(const char* id, const char* group) {
+  std::string text = std::string(R"({"id":")") + id + R"(","type":"rectangle")";
+  if (group) text += std::string(R"(,"groupId":")") + group + "\"";
+  return Element(parseJson(text + "}").value());
+}
+
+TEST(ExpandToGroups, AddsTheOtherMembersOfTheGivenGroups) {
+  const ElementList list({element("a", "g1"), element("b", nullptr), element("c", "g1"), element("d", "g2"),
+                          element("e", "g2"), element("f", "g1")});
+  using Ids = std::vector<std::string>;
+  const struct {
+    Ids in, out;
+  } cases[] = {
+      {{"b"}, {"b"}},                            // no group: unchanged
+      {{"c"}, {"c", "a", "f"}},                  // the others in list order
+      {{"e", "b"}, {"e", "b", "d"}},             // given ids first, as given
+      {{"a", "d"}, {"a", "d", "c", "e", "f"}},   // two groups, no repeats
+      {{"missing"}, {"missing"}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(expandToGroups(list, c.in), c.out);
+}
+
+}  // namespace
+}  // namespace plenk
