@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "editor/model/Geometry.h"
 #include "editor/render/PaintContext.h"
@@ -68,12 +69,14 @@ const QPainterPath& FreehandOutlines::outlineOf(const Element& element) {
   key_.assign(reinterpret_cast<const char*>(ids), sizeof ids);
   key_.append(reinterpret_cast<const char*>(&o.size), sizeof o.size);
   key_.push_back(o.simulatePressure ? 1 : 0);
-  if (const Entry* found = outlines_.find(key_)) return found->path;
-  Entry entry{points, pressures, relativeFreehandOutline(element)};
-  const std::size_t cost = 8 + static_cast<std::size_t>(entry.path.elementCount());
-  if (const Entry* kept = outlines_.insert(key_, std::move(entry), cost)) return kept->path;
-  uncached_ = Entry{points, pressures, relativeFreehandOutline(element)};
-  return uncached_.path;
+  return outlines_
+      .findOrAdd(key_,
+                 [&] {
+                   Entry entry{points, pressures, relativeFreehandOutline(element)};
+                   const std::size_t cost = 8 + static_cast<std::size_t>(entry.path.elementCount());
+                   return std::pair(std::move(entry), cost);
+                 })
+      .path;
 }
 
 void drawFreehandStroke(PaintContext& ctx, const Element& element) {

@@ -36,7 +36,6 @@ class FreehandOutlines {
   };
   BoundedCache<Entry> outlines_;
   std::string key_;
-  Entry uncached_;
 };
 
 // The outline options a `draw` element is outlined with.

@@ -1,6 +1,7 @@
 #include "editor/render/NoteLines.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "editor/model/TextMetrics.h"
 
@@ -24,13 +25,12 @@ const std::vector<std::string>& NoteLines::wrapped(std::string_view text, double
   key_.append(reinterpret_cast<const char*>(&familyLength), sizeof familyLength);
   key_.append(family);
   key_.append(text);
-  if (const auto* found = lines_.find(key_)) return *found;
-  std::vector<std::string> lines = wrapText(text, width, size, family);
-  std::size_t cost = 16;
-  for (const std::string& line : lines) cost += 2 + line.size() / 16;
-  if (const auto* kept = lines_.insert(key_, lines, cost)) return *kept;
-  uncached_ = std::move(lines);
-  return uncached_;
+  return lines_.findOrAdd(key_, [&] {
+    std::vector<std::string> lines = wrapText(text, width, size, family);
+    std::size_t cost = 16;
+    for (const std::string& line : lines) cost += 2 + line.size() / 16;
+    return std::pair(std::move(lines), cost);
+  });
 }
 
 }  // namespace plenk

@@ -22,7 +22,6 @@ class NoteLines {
  private:
   BoundedCache<std::vector<std::string>> lines_;
   std::string key_;
-  std::vector<std::string> uncached_;
 };
 
 }  // namespace plenk

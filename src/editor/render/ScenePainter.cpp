@@ -80,48 +80,49 @@ std::string stadiumPathData(double x, double y, double w, double h) {
 
 namespace {
 
-// The sketched outline of each closed shape type, drawn from the element's
-// box; each generates its shape relative to the box's corner, so the same
-// shape elsewhere is the same cached shape.
-using ShapeDrawer = void (*)(PaintContext& ctx, const Element& element, const sketch::SketchOptions& o);
+// The sketched body of each type that has one, drawn from the element's box;
+// the sketch canvas generates each shape about its anchor, so the same shape
+// elsewhere is the same cached shape.
+using ShapeDrawer = void (*)(PaintContext& ctx, const Element& element);
 
-void rectangleShape(PaintContext& ctx, const Element& e, const sketch::SketchOptions& o) {
+void rectangleShape(PaintContext& ctx, const Element& e) {
   const Point at = originOf(e);
-  ctx.sketch.rectangle(at.x, at.y, finiteOr(e.width(), 0), finiteOr(e.height(), 0), o);
+  ctx.sketch.rectangle(at.x, at.y, finiteOr(e.width(), 0), finiteOr(e.height(), 0), sketchOptions(e));
 }
-void ellipseShape(PaintContext& ctx, const Element& e, const sketch::SketchOptions& o) {
+void ellipseShape(PaintContext& ctx, const Element& e) {
   const Point at = originOf(e);
   const double w = finiteOr(e.width(), 0);
   const double h = finiteOr(e.height(), 0);
-  ctx.sketch.ellipse(at.x + w / 2, at.y + h / 2, std::abs(w), std::abs(h), o);
+  ctx.sketch.ellipse(at.x + w / 2, at.y + h / 2, std::abs(w), std::abs(h), sketchOptions(e));
 }
-void diamondShape(PaintContext& ctx, const Element& e, const sketch::SketchOptions& o) {
+void diamondShape(PaintContext& ctx, const Element& e) {
   const Point at = originOf(e);
   const double w = finiteOr(e.width(), 0);
   const double h = finiteOr(e.height(), 0);
   const sketch::Point pts[] = {{at.x + w / 2, at.y}, {at.x + w, at.y + h / 2}, {at.x + w / 2, at.y + h}, {at.x, at.y + h / 2}};
-  ctx.sketch.polygon(pts, o);
+  ctx.sketch.polygon(pts, sketchOptions(e));
 }
-void parallelogramShape(PaintContext& ctx, const Element& e, const sketch::SketchOptions& o) {
+void parallelogramShape(PaintContext& ctx, const Element& e) {
   const Point at = originOf(e);
   const double w = finiteOr(e.width(), 0);
   const double h = finiteOr(e.height(), 0);
   const double s = std::min(std::abs(w) * 0.25, std::abs(h));
   const sketch::Point pts[] = {{at.x + s, at.y}, {at.x + w, at.y}, {at.x + w - s, at.y + h}, {at.x, at.y + h}};
-  ctx.sketch.polygon(pts, o);
+  ctx.sketch.polygon(pts, sketchOptions(e));
 }
-void stadiumShape(PaintContext& ctx, const Element& e, const sketch::SketchOptions& o) {
+void stadiumShape(PaintContext& ctx, const Element& e) {
   const Point at = originOf(e);
-  ctx.sketch.path(stadiumPathData(0, 0, finiteOr(e.width(), 0), finiteOr(e.height(), 0)), {at.x, at.y}, o);
+  ctx.sketch.path(stadiumPathData(0, 0, finiteOr(e.width(), 0), finiteOr(e.height(), 0)), {at.x, at.y},
+                  sketchOptions(e));
 }
-void pathShape(PaintContext& ctx, const Element& e, const sketch::SketchOptions& o) {
+void pathShape(PaintContext& ctx, const Element& e) {
   const Point at = originOf(e);
   // The outlines are stored relative to the element's corner.
   const std::string d = pathData(e, 0, 0);
-  if (!d.empty()) ctx.sketch.path(d, {at.x, at.y}, o);
+  if (!d.empty()) ctx.sketch.path(d, {at.x, at.y}, sketchOptions(e));
 }
 
-// How each type is painted: its shape (closed shapes only) and its whole paint.
+// How each type is painted: its sketched body, if it has one, and its whole paint.
 using Painter = void (*)(PaintContext& ctx, const Element& element, bool edited);
 
 struct TypePaint {
@@ -135,7 +136,7 @@ void paintClosedShape(PaintContext& ctx, const Element& element, bool edited) {
   if (!edited) drawShapeLabel(ctx, element);
 }
 void paintConnector(PaintContext& ctx, const Element& element, bool edited) {
-  drawConnectorShape(ctx, element);
+  drawShape(ctx, element);
   drawConnectorLabels(ctx, element, edited);
 }
 void paintStroke(PaintContext& ctx, const Element& element, bool) { drawFreehandStroke(ctx, element); }
@@ -148,7 +149,7 @@ void paintNote(PaintContext& ctx, const Element& element, bool edited) {
     return;
   }
   // While its text is edited a note shows as a plain sketched box in its own style.
-  rectangleShape(ctx, element, sketchOptions(element));
+  rectangleShape(ctx, element);
 }
 void paintImage(PaintContext& ctx, const Element& element, bool) { drawImage(ctx, element); }
 void paintClassBox(PaintContext& ctx, const Element& element, bool) {
@@ -172,8 +173,8 @@ constexpr auto kTypePaint = typeTable<TypePaint>({
     {ElementType::Text, nullptr, paintText},
     {ElementType::Image, nullptr, paintImage},
     {ElementType::Note, nullptr, paintNote},
-    {ElementType::Line, nullptr, paintConnector},
-    {ElementType::Arrow, nullptr, paintConnector},
+    {ElementType::Line, drawConnectorShape, paintConnector},
+    {ElementType::Arrow, drawConnectorShape, paintConnector},
     {ElementType::Draw, nullptr, paintStroke},
     {ElementType::Object, nullptr, paintClassBox},
     {ElementType::Entity, nullptr, paintEntityBox},
@@ -185,12 +186,7 @@ constexpr auto kTypePaint = typeTable<TypePaint>({
 }  // namespace
 
 void drawShape(PaintContext& ctx, const Element& element) {
-  const TypePaint& row = rowFor(kTypePaint, element.kind());
-  if (row.paint == paintConnector) {
-    drawConnectorShape(ctx, element);
-    return;
-  }
-  if (row.shape) row.shape(ctx, element, sketchOptions(element));
+  if (const ShapeDrawer shape = rowFor(kTypePaint, element.kind()).shape) shape(ctx, element);
 }
 
 void drawImage(PaintContext& ctx, const Element& element) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "editor/render/FontList.h"
 #include "editor/model/Style.h"
@@ -80,32 +81,29 @@ const ShapedLines::Line& ShapedLines::line(const FontSpec& spec, std::string_vie
   keyBuffer_.append(reinterpret_cast<const char*>(&familyLength), sizeof familyLength);
   keyBuffer_.append(spec.family);
   keyBuffer_.append(text);
-  if (const Line* found = lines_.find(keyBuffer_)) return *found;
-
-  const QFont font = textFont(spec.family, style);
-  const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  auto layout = std::make_shared<QTextLayout>(qtext, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
-  layout->setTextOption(option);
-  layout->setCacheEnabled(true);
-  layout->beginLayout();
-  QTextLine textLine = layout->createLine();
-  if (textLine.isValid()) textLine.setLineWidth(1e9);
-  layout->endLayout();
-  const QFontMetricsF metrics(font);
-  Line shaped;
-  shaped.layout = layout;
-  shaped.baselineOffset = textLine.isValid() ? textLine.ascent() : 0;
-  shaped.advance = metrics.horizontalAdvance(qtext);
-  // Lines sit on the em box: ascent and descent scaled to one font size.
-  const double extent = metrics.ascent() + metrics.descent();
-  shaped.em = font.pixelSize() > 0 ? font.pixelSize() : extent;
-  shaped.emAscent = extent > 0 ? shaped.em * metrics.ascent() / extent : shaped.em;
-  if (const Line* kept = lines_.insert(keyBuffer_, shaped, 16 + text.size())) return *kept;
-  // The cache is full: hand out this one line, kept until the next call.
-  uncached_ = std::move(shaped);
-  return uncached_;
+  return lines_.findOrAdd(keyBuffer_, [&] {
+    const QFont font = textFont(spec.family, style);
+    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    auto layout = std::make_shared<QTextLayout>(qtext, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine textLine = layout->createLine();
+    if (textLine.isValid()) textLine.setLineWidth(1e9);
+    layout->endLayout();
+    const QFontMetricsF metrics(font);
+    Line shaped;
+    shaped.layout = layout;
+    shaped.baselineOffset = textLine.isValid() ? textLine.ascent() : 0;
+    shaped.advance = metrics.horizontalAdvance(qtext);
+    // Lines sit on the em box: ascent and descent scaled to one font size.
+    const double extent = metrics.ascent() + metrics.descent();
+    shaped.em = font.pixelSize() > 0 ? font.pixelSize() : extent;
+    shaped.emAscent = extent > 0 ? shaped.em * metrics.ascent() / extent : shaped.em;
+    return std::pair(std::move(shaped), 16 + text.size());
+  });
 }
 
 namespace {
@@ -140,7 +138,7 @@ void drawTextLine(QPainter& painter, ShapedLines& lines, const FontSpec& font, s
     // Turned, every line would need glyphs rendered at its own angle, which
     // the font engine cannot keep for long: fill the glyphs' outlines instead.
     // They are made once and kept with the line.
-    if (!shaped.outline) shaped.outline = std::make_shared<QPainterPath>(glyphOutlines(*shaped.layout));
+    if (!shaped.outline) shaped.outline = glyphOutlines(*shaped.layout);
     const QTransform before = painter.transform();
     painter.translate(origin);
     painter.fillPath(*shaped.outline, painter.pen().color());

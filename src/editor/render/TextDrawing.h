@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +74,7 @@ class ShapedLines {
     double emAscent = 0;  // the part of the em box above the baseline
     // The glyphs' outlines, positioned like the layout; made when the line
     // is first drawn turned.
-    mutable std::shared_ptr<QPainterPath> outline;
+    mutable std::optional<QPainterPath> outline;
   };
 
   ShapedLines();
@@ -87,7 +88,6 @@ class ShapedLines {
  private:
   BoundedCache<Line> lines_;
   std::string keyBuffer_;
-  Line uncached_;
 };
 
 // Draws one line starting at `at.x` (Left) or centred on it (Centre), its em

@@ -36,9 +36,9 @@ class BoundedCache {
     return &it->second.value;
   }
 
-  // Keeps the value under the key and returns it, or returns null (keeping
-  // nothing) when the cache is at its ceiling.
-  Value* insert(std::string_view key, Value value, std::size_t cost) {
+  // Keeps the value under the key and returns it, or returns null (leaving
+  // `value` as it was) when the cache is at its ceiling.
+  Value* insert(std::string_view key, Value&& value, std::size_t cost) {
     cost += key.size() / 16 + 4;  // the key and the map's own bookkeeping
     if (cost_ + cost > ceiling_) return nullptr;
     auto [it, added] = entries_.try_emplace(std::string(key));
@@ -46,6 +46,18 @@ class BoundedCache {
     it->second = Entry{std::move(value), cost, paint_};
     cost_ += cost;
     return &it->second.value;
+  }
+
+  // The value under the key; when missing, `make()` gives the value and its
+  // cost, kept when there is room. A value that found no room is handed out
+  // all the same and stays valid until the next call.
+  template <typename Make>
+  Value& findOrAdd(std::string_view key, Make&& make) {
+    if (Value* found = find(key)) return *found;
+    auto [value, cost] = make();
+    if (Value* kept = insert(key, std::move(value), cost)) return *kept;
+    overflow_ = std::move(value);
+    return overflow_;
   }
 
   void clear() {
@@ -80,6 +92,7 @@ class BoundedCache {
   }
 
   std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
+  Value overflow_{};
   std::size_t budget_;
   std::size_t ceiling_;
   std::size_t cost_ = 0;

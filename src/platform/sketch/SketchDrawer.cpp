@@ -92,9 +92,7 @@ bool finitePoint(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 }  // namespace
 
-SketchCanvas::SketchCanvas(QPainter& painter, SketchCache* cache) : painter_(painter), cache_(cache) {
-  if (cache_) cache_->beginPaint();
-}
+SketchCanvas::SketchCanvas(QPainter& painter, SketchCache* cache) : painter_(painter), cache_(cache) {}
 
 template <typename Generate>
 void SketchCanvas::draw(Point anchor, Generate&& generate) {

@@ -29,7 +29,8 @@ QColor sketchFillColor(const SketchDrawable& drawable);
 // first corner, centre or point) and drawn moved into place, so equal shapes
 // at different places share one generated shape: from `cache` when it has
 // it, else generated into one reused buffer (and then cached). Without a
-// cache every shape is generated anew, the same way.
+// cache every shape is generated anew, the same way. Whoever owns the cache
+// marks the start of each paint (SketchCache::beginPaint).
 class SketchCanvas {
  public:
   SketchCanvas(QPainter& painter, SketchCache* cache);
