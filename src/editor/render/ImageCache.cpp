@@ -24,6 +24,11 @@ ImageCache& ImageCache::instance() {
 
 ImageCache::ImageCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
 
+ImageCache::~ImageCache() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return pendingTasks_ == 0; });
+}
+
 QImage ImageCache::decode(std::string_view src) {
   constexpr std::string_view kData = "data:";
   if (src.substr(0, kData.size()) != kData) return {};
@@ -67,8 +72,15 @@ std::optional<QImage> ImageCache::imageFor(std::string_view src, const Listener&
     Entry& entry = entries_[key];
     entry.lastUse = ++clock_;
     if (listener) entry.listeners.emplace_back(listener);
+    ++pendingTasks_;
   }
-  QThreadPool::globalInstance()->start([this, key] { runDecode(key); });
+  QThreadPool::globalInstance()->start([this, key] {
+    runDecode(key);
+    // Told under the lock: once it is released the store may be destroyed.
+    std::lock_guard lock(mutex_);
+    --pendingTasks_;
+    done_.notify_all();
+  });
   return std::nullopt;
 }
 

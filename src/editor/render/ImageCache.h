@@ -31,6 +31,10 @@ class ImageCache {
 
   // A store of its own with the given budget in bytes of decoded pixels (tests).
   explicit ImageCache(std::size_t budgetBytes);
+  // Waits for the decodes this store started on worker threads.
+  ~ImageCache();
+  ImageCache(const ImageCache&) = delete;
+  ImageCache& operator=(const ImageCache&) = delete;
 
   // The decoded picture when it is usable, else nothing. A request while the
   // picture is not decoded yet starts decoding it (once) and adds `listener`
@@ -77,6 +81,8 @@ class ImageCache {
   std::size_t budget_;
   std::size_t bytes_ = 0;
   std::uint64_t clock_ = 0;
+  // Decode tasks queued or running on the thread pool; each holds `this`.
+  int pendingTasks_ = 0;
 };
 
 }  // namespace plenk

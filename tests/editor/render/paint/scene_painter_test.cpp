@@ -392,6 +392,17 @@ TEST(ImageCacheTest, DecodedPicturesStayWithinTheBudget) {
   EXPECT_TRUE(cache.imageFor(sources[0], nullptr));
 }
 
+TEST(ImageCacheTest, AStoreGoingAwayWaitsForTheDecodesItStarted) {
+  test::ensurePaintApp();
+  std::vector<std::string> sources;
+  for (int i = 0; i < 12; ++i) sources.push_back(test::solidPngDataUrl(QColor(0, i * 20, 0), 300, 300));
+  for (int round = 0; round < 4; ++round) {
+    ImageCache cache(std::size_t{1} << 30);
+    for (const std::string& src : sources) EXPECT_FALSE(cache.imageFor(src, nullptr));
+    // Destroyed with decodes still queued and running on the pool.
+  }
+}
+
 TEST_F(ScenePainterTest, UndecodablePictureStaysAPlaceholder) {
   const std::string src = "data:image/png;base64,bm90IGEgcGljdHVyZQ==";
   const Element image = elementFromJson(R"({"id":"i","type":"image","x":20,"y":20,"width":100,"height":80,"src":")" +
