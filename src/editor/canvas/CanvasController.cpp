@@ -1,0 +1,1 @@
+#include "editor/canvas/CanvasController.h"

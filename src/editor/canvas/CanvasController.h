@@ -1,0 +1,129 @@
+#pragma once
+// The canvas controller: turns pointer, wheel and double-click input on the
+// drawing surface into edits of the scene store, keeps the camera fitted and
+// the viewport current, decides the cursor and builds each paint request.
+// It is a plain class fed plain events, so its behaviour is tested without a
+// window; the widget only translates Qt events and shows the frames.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "editor/model/Camera.h"
+#include "editor/model/Element.h"
+#include "editor/model/Geometry.h"
+#include "editor/model/HitIndex.h"
+#include "editor/model/Point.h"
+#include "editor/model/SceneStore.h"
+#include "editor/model/SelectionEdits.h"
+#include "editor/render/PaintRequest.h"
+#include "platform/base/Subscription.h"
+
+namespace plenk {
+
+// Viewport pixels within which an element is picked (divide by the zoom).
+inline constexpr double kPickTolerance = 6;
+// e^(-rate x delta) per wheel step while zooming.
+inline constexpr double kWheelZoomRate = 0.0015;
+inline constexpr double kSmallestDraggedShape = 3;
+inline constexpr double kShortestDraggedLine = 4;
+inline constexpr double kClickNoteWidth = 180;
+inline constexpr double kClickNoteHeight = 110;
+
+enum class PointerMode { Idle, Pan, LinePoint, Rotate, Resize, Move, Marquee, Create, Draw };
+
+// One pointer event in viewport pixels (logical, from the surface's top-left).
+struct PointerInput {
+  double sx = 0;
+  double sy = 0;
+  int button = 0;  // 0 primary, 1 middle, 2 secondary
+  bool shift = false;
+  bool ctrl = false;  // Ctrl, or the platform's command key
+  double pressure = 0;  // 0 when the device reports none
+};
+
+struct WheelInput {
+  double sx = 0;
+  double sy = 0;
+  double deltaX = 0;  // in the browser's sense: positive scrolls right / down
+  double deltaY = 0;
+  bool ctrl = false;
+};
+
+// Where the last right click happened: in window pixels and in scene units.
+struct ContextAnchor {
+  double windowX = 0;
+  double windowY = 0;
+  Point scene;
+};
+
+class CanvasController {
+ public:
+  explicit CanvasController(SceneStore& store);
+  CanvasController(const CanvasController&) = delete;
+  CanvasController& operator=(const CanvasController&) = delete;
+
+  // Asks for one repaint at the next display frame; the owner coalesces.
+  std::function<void()> onRepaint;
+  // The context menu should open at the anchor.
+  std::function<void(const ContextAnchor&)> onContextMenu;
+
+  void pointerDown(const PointerInput& input);
+  void pointerMove(const PointerInput& input);
+  void pointerUp(const PointerInput& input);
+  void pointerCancel();
+  void doubleClick(const PointerInput& input);
+  // A right click at viewport (sx, sy), which is (windowX, windowY) in the window.
+  void contextClick(const PointerInput& input, double windowX, double windowY);
+  void wheel(const WheelInput& input);
+  // Space down (outside text inputs) and up.
+  void setSpaceHeld(bool held);
+  // The surface's logical size changed.
+  void resize(double w, double h);
+  // A library asset dropped at viewport (sx, sy); `width`, `height` are the
+  // asset's stored size. Positions outside the viewport drop nothing.
+  void dropAsset(const std::vector<Element>& elements, double width, double height, double sx, double sy);
+
+  // The request for the next paint: the store's state with the gesture's
+  // preview, marquee and highlight and the kind's error frames.
+  PaintRequest paintRequest(double dpr) const;
+
+  PointerMode mode() const noexcept { return mode_; }
+  // "default", "grab", "move", "crosshair" or a resize cursor name.
+  std::string_view cursor() const noexcept { return cursor_; }
+  const std::optional<Element>& preview() const noexcept { return preview_; }
+  const std::optional<Bounds>& marquee() const noexcept { return marquee_; }
+  const std::optional<std::string>& highlightId() const noexcept { return highlightId_; }
+  const std::optional<ContextAnchor>& contextAnchor() const noexcept { return contextAnchor_; }
+  void clearContextAnchor() { contextAnchor_.reset(); }
+  bool fitPending() const noexcept { return fitPending_; }
+  bool spaceHeld() const noexcept { return spaceHeld_; }
+
+ private:
+  SceneStore& store_;
+  Subscription subscription_;
+  PointerMode mode_ = PointerMode::Idle;
+  std::string cursor_ = "default";
+  struct Origin {
+    double sx = 0, sy = 0;
+    Point scene;
+  } origin_;
+  Camera panStart_;
+  std::unordered_map<std::string, Point> moveStart_;
+  std::optional<ResizeGesture> resize_;
+  std::optional<RotateGesture> rotate_;
+  int linePointIndex_ = -1;
+  std::optional<std::string> highlightId_;
+  std::optional<Element> preview_;
+  std::optional<Bounds> marquee_;
+  bool spaceHeld_ = false;
+  bool fitPending_ = true;
+  std::optional<ContextAnchor> contextAnchor_;
+  // Picking reuses one index until the element list changes.
+  mutable HitIndex hits_;
+};
+
+}  // namespace plenk
