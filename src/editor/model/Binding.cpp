@@ -1,0 +1,289 @@
+#include "editor/model/Binding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "editor/model/Geometry.h"
+#include "editor/model/TypeTable.h"
+
+namespace plenk {
+
+namespace {
+
+// How each type meets a ray from its centre: one row per type.
+enum class Outline { None, Box, Ellipse, Diamond };
+
+struct BindRow {
+  ElementType type;
+  Outline outline;  // None: never a target
+};
+
+constexpr TypeTable<BindRow> kBindRows = typeTable<BindRow>({
+    {ElementType::Rectangle, Outline::Box},
+    {ElementType::Ellipse, Outline::Ellipse},
+    {ElementType::Diamond, Outline::Diamond},
+    // The circular connector and the rounded or slanted shapes meet the ray
+    // at their box, like every content-sized box.
+    {ElementType::Stadium, Outline::Box},
+    {ElementType::Parallelogram, Outline::Box},
+    {ElementType::Connector, Outline::Box},
+    {ElementType::Text, Outline::Box},
+    {ElementType::Image, Outline::Box},
+    {ElementType::Note, Outline::Box},
+    {ElementType::Line, Outline::None},
+    {ElementType::Arrow, Outline::None},
+    {ElementType::Draw, Outline::None},
+    {ElementType::Object, Outline::Box},
+    {ElementType::Entity, Outline::Box},
+    {ElementType::MindNode, Outline::Box},
+    {ElementType::Path, Outline::None},
+    {ElementType::Unknown, Outline::None},
+});
+
+Outline outlineOf(const Element& e) noexcept { return rowFor(kBindRows, e.kind()).outline; }
+
+bool isConnectorLine(const Element& e) noexcept {
+  return e.kind() == ElementType::Line || e.kind() == ElementType::Arrow;
+}
+
+bool finite(Point p) noexcept { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// A binding as read from a record. Anything that is not an object naming a
+// target counts as no binding; a focus fraction that is not a finite number
+// counts as missing.
+struct BindingRef {
+  std::string_view elementId;
+  std::optional<double> fx;
+  std::optional<double> fy;
+};
+
+std::optional<double> fraction(const Json& binding, std::string_view key) noexcept {
+  const Json* v = binding.find(key);
+  if (!v || !v->isNumber() || !std::isfinite(v->asNumber())) return std::nullopt;
+  return v->asNumber();
+}
+
+std::optional<BindingRef> readBinding(const Json& binding) noexcept {
+  if (!binding.isObject()) return std::nullopt;
+  const Json* id = binding.find("elementId");
+  if (!id || !id->isString() || id->asString().empty()) return std::nullopt;
+  return BindingRef{id->asString(), fraction(binding, "fx"), fraction(binding, "fy")};
+}
+
+std::optional<Point> focusOf(const Element& target, const BindingRef& ref) {
+  if (!ref.fx || !ref.fy) return std::nullopt;
+  const Bounds b = elementBounds(target);
+  const Point p{b.minX + *ref.fx * b.width(), b.minY + *ref.fy * b.height()};
+  return finite(p) ? std::optional<Point>(p) : std::nullopt;
+}
+
+// How far along d (as a multiple of d) the ray from the centre leaves a box
+// of half extents hx, hy. An axis with no extent sets no limit; when no axis
+// limits the ray, or only an axis the ray runs parallel to, it leaves at once.
+double boxExit(double hx, double hy, double dx, double dy) noexcept {
+  constexpr double kTiny = 0.000000001;
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  const double ux = hx > 0 ? hx / std::max(std::abs(dx), kTiny) : kNone;
+  const double uy = hy > 0 ? hy / std::max(std::abs(dy), kTiny) : kNone;
+  const double u = std::min(ux, uy);
+  if (u == kNone) return 0;
+  // A flat box seen side-on: the only limit is the edge the ray never meets.
+  if ((u == ux && dx == 0 && hy == 0) || (u == uy && dy == 0 && hx == 0)) return 0;
+  return u;
+}
+
+// `outlinePoint`, or none when the target's box or the focus is not finite.
+std::optional<Point> placeEnd(const Element& target, Point focus) {
+  const Bounds b = elementBounds(target);
+  if (!isFinite(b) || !finite(focus)) return std::nullopt;
+  const Point c = boundsCenter(b);
+  const double hx = b.width() / 2;
+  const double hy = b.height() / 2;
+  Point d = focus - c;
+  if (d.x == 0 && d.y == 0) d = {0, 1};
+  double u = 0;
+  switch (outlineOf(target)) {
+    case Outline::Ellipse: {
+      const double ax = hx * hx == 0 ? 1 : hx * hx;
+      const double ay = hy * hy == 0 ? 1 : hy * hy;
+      const double k = std::sqrt(d.x * d.x / ax + d.y * d.y / ay);
+      u = k == 0 ? 0 : 1 / k;
+      break;
+    }
+    case Outline::Diamond: {
+      const double k = std::abs(d.x) / (hx == 0 ? 1 : hx) + std::abs(d.y) / (hy == 0 ? 1 : hy);
+      u = k == 0 ? 0 : 1 / k;
+      break;
+    }
+    case Outline::Box:
+    case Outline::None:
+      u = boxExit(hx, hy, d.x, d.y);
+      break;
+  }
+  const double len = std::hypot(d.x, d.y);
+  const Point end = c + d * (u + kBindingGap / (len == 0 ? 1 : len));
+  return finite(end) ? std::optional<Point>(end) : std::nullopt;
+}
+
+Json bindingRecord(std::string_view id, Focus f) {
+  return Json::object({{"elementId", id}, {"fx", f.fx}, {"fy", f.fy}});
+}
+
+// Where the first element with an id sits, for the few ids bindings name.
+class TargetIndex {
+ public:
+  void want(std::string_view id) { slots_.try_emplace(id, nullptr); }
+  bool empty() const noexcept { return slots_.empty(); }
+  // Fills in the first bindable element of each wanted id.
+  void fill(const ElementList& elements) {
+    std::size_t left = slots_.size();
+    for (const Element& e : elements) {
+      if (left == 0) break;
+      if (!isBindable(e)) continue;
+      auto it = slots_.find(e.id());
+      if (it == slots_.end() || it->second) continue;
+      it->second = &e;
+      --left;
+    }
+  }
+  const Element* find(const std::optional<BindingRef>& ref) const noexcept {
+    if (!ref) return nullptr;
+    auto it = slots_.find(ref->elementId);
+    return it == slots_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, const Element*> slots_;
+};
+
+// A re-placed line, or none when it stays as it is.
+std::optional<Element> rerouted(const Element& line, const TargetIndex& targets) {
+  const std::optional<BindingRef> startRef = readBinding(line.get(Field::StartBinding));
+  const std::optional<BindingRef> endRef = readBinding(line.get(Field::EndBinding));
+  const Element* s = targets.find(startRef);
+  const Element* e = targets.find(endRef);
+  if (!s && !e) return std::nullopt;
+  const std::vector<Point> offsets = line.points();
+  const std::size_t n = offsets.size();
+  if (n < 2) return std::nullopt;
+  const Point origin{line.x(), line.y()};
+  // Both ends aim from the points as they were before this re-route.
+  const Point first = origin + offsets.front();
+  const Point last = origin + offsets.back();
+  Point newFirst = first;
+  Point newLast = last;
+  if (s) {
+    std::optional<Point> focus = focusOf(*s, *startRef);
+    if (!focus) focus = e ? boundsCenter(elementBounds(*e)) : origin + offsets[1];
+    if (auto p = placeEnd(*s, *focus)) newFirst = *p;
+  }
+  if (e) {
+    std::optional<Point> focus = focusOf(*e, *endRef);
+    if (!focus) focus = s ? boundsCenter(elementBounds(*s)) : origin + offsets[n - 2];
+    if (auto p = placeEnd(*e, *focus)) newLast = *p;
+  }
+  // Interior offsets are rebuilt only when the origin moves, so a line that
+  // is already in place compares equal and keeps its record.
+  const bool originKept = newFirst == origin;
+  std::vector<Point> placed(n);
+  for (std::size_t i = 1; i + 1 < n; ++i) placed[i] = originKept ? offsets[i] : origin + offsets[i] - newFirst;
+  placed[n - 1] = newLast - newFirst;
+  for (const Point& p : placed) {
+    if (!finite(p)) return std::nullopt;
+  }
+  if (originKept && placed == offsets && line.get(Field::X).isNumber() && line.get(Field::Y).isNumber()) {
+    return std::nullopt;
+  }
+  return line.with({{Field::X, newFirst.x}, {Field::Y, newFirst.y}, {Field::Points, pointsToJson(placed)}});
+}
+
+}  // namespace
+
+bool isBindable(const Element& element) noexcept { return outlineOf(element) != Outline::None; }
+
+const Element* findBindTarget(const ElementList& elements, Point p, std::string_view skipId) {
+  for (std::size_t i = elements.size(); i-- > 0;) {
+    const Element& e = elements[i];
+    if (!isBindable(e) || (!skipId.empty() && e.id() == skipId)) continue;
+    if (pointInBounds(p, elementBounds(e), kBindSearchMargin)) return &e;
+  }
+  return nullptr;
+}
+
+Focus focusFractions(const Element& target, Point p) {
+  const Bounds b = elementBounds(target);
+  const double w = b.width() == 0 ? 1 : b.width();
+  const double h = b.height() == 0 ? 1 : b.height();
+  auto clamped = [](double v) { return std::isnan(v) ? 0.5 : std::clamp(v, 0.0, 1.0); };
+  return {clamped((p.x - b.minX) / w), clamped((p.y - b.minY) / h)};
+}
+
+std::optional<Point> focusPoint(const Element& target, const Json& binding) {
+  const std::optional<BindingRef> ref = readBinding(binding);
+  return ref ? focusOf(target, *ref) : std::nullopt;
+}
+
+Point outlinePoint(const Element& target, Point focus) {
+  // A target with no finite box gives its end nowhere better than the focus.
+  return placeEnd(target, focus).value_or(focus);
+}
+
+Element moveLinePoint(const Element& line, int index, Point p) {
+  const JsonArray& points = line.get(Field::Points).asArray();
+  if (index < 0 || static_cast<std::size_t>(index) >= points.size()) return line;
+  JsonArray moved = points;
+  moved[static_cast<std::size_t>(index)] = Json::array({p.x - line.x(), p.y - line.y()});
+  return line.with(Field::Points, Json(std::move(moved)));
+}
+
+LineEndDrag dragLineEnd(const ElementList& elements, std::string_view lineId, int index, Point p) {
+  const auto& items = elements.items();
+  auto it = std::find_if(items.begin(), items.end(), [lineId](const Element& e) { return e.id() == lineId; });
+  if (it == items.end() || !isConnectorLine(*it)) return {elements, std::nullopt};
+  const Element* target = findBindTarget(elements, p, lineId);
+  const Field end = index == 0 ? Field::StartBinding : Field::EndBinding;
+  Element line = *it;
+  std::optional<std::string> highlightId;
+  if (target) {
+    highlightId = std::string(target->id());
+    line = line.with(end, bindingRecord(target->id(), focusFractions(*target, p)));
+  } else {
+    line = moveLinePoint(line, index, p).with(end, nullptr);
+  }
+  std::vector<Element> out = items;
+  out[static_cast<std::size_t>(it - items.begin())] = std::move(line);
+  return {rerouteBoundLines(ElementList(std::move(out))), std::move(highlightId)};
+}
+
+ElementList rerouteBoundLines(const ElementList& elements) {
+  // Only lines that name a target matter, and only the targets they name
+  // need finding: one pass to collect them, one to find them.
+  std::vector<std::size_t> bound;
+  TargetIndex targets;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const Element& e = elements[i];
+    if (!isConnectorLine(e)) continue;
+    const std::optional<BindingRef> s = readBinding(e.get(Field::StartBinding));
+    const std::optional<BindingRef> t = readBinding(e.get(Field::EndBinding));
+    if (!s && !t) continue;
+    bound.push_back(i);
+    if (s) targets.want(s->elementId);
+    if (t) targets.want(t->elementId);
+  }
+  if (bound.empty()) return elements;
+  targets.fill(elements);
+
+  std::vector<Element> out;
+  for (const std::size_t i : bound) {
+    std::optional<Element> line = rerouted(elements[i], targets);
+    if (!line) continue;
+    if (out.empty()) out = elements.items();
+    out[i] = std::move(*line);
+  }
+  return out.empty() ? elements : ElementList(std::move(out));
+}
+
+}  // namespace plenk

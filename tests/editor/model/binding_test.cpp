@@ -1,0 +1,266 @@
+#include "editor/model/Binding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "editor/model/Element.h"
+#include "editor/model/ElementList.h"
+
+namespace plenk {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+Element shape(std::string_view id, std::string_view type, double x, double y, double w, double h, double angle = 0) {
+  return Element(Json::object({{"id", id},
+                               {"type", type},
+                               {"x", x},
+                               {"y", y},
+                               {"width", w},
+                               {"height", h},
+                               {"angle", angle}}));
+}
+
+Json floating(std::string_view id) { return Json::object({{"elementId", id}}); }
+Json fixed(std::string_view id, double fx, double fy) {
+  return Json::object({{"elementId", id}, {"fx", fx}, {"fy", fy}});
+}
+
+Element line(std::string_view id, Point at, std::vector<Point> points, Json start = nullptr, Json end = nullptr,
+             std::string_view type = "arrow") {
+  return Element(Json::object({{"id", id},
+                               {"type", type},
+                               {"x", at.x},
+                               {"y", at.y},
+                               {"width", 0},
+                               {"height", 0},
+                               {"angle", 0},
+                               {"points", pointsToJson(points)},
+                               {"startBinding", start},
+                               {"endBinding", end}}));
+}
+
+std::vector<Point> scenePoints(const Element& e) {
+  std::vector<Point> out = e.points();
+  for (Point& p : out) p = p + Point{e.x(), e.y()};
+  return out;
+}
+
+void expectNear(Point actual, Point expected, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
+  EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
+}
+
+TEST(BindingOutline, EndsSitTheGapOutsideEachOutline) {
+  const double diag = 6 / std::hypot(100.0, 50.0);
+  struct Case {
+    const char* what;
+    Element target;
+    Point focus;
+    Point expected;
+  };
+  const Case cases[] = {
+      {"rectangle, to the right", shape("r", "rectangle", 0, 0, 100, 50), {300, 25}, {106, 25}},
+      {"rectangle, towards a corner", shape("r", "rectangle", 0, 0, 100, 50), {150, 75},
+       {100 + 100 * diag, 50 + 50 * diag}},
+      {"rectangle, focus at the centre goes straight down", shape("r", "rectangle", 0, 0, 100, 50), {50, 25},
+       {50, 56}},
+      {"a turned rectangle counts as unturned", shape("r", "rectangle", 0, 0, 100, 50, 0.7), {50, -40}, {50, -6}},
+      {"ellipse, left of its centre", shape("e", "ellipse", 0, 0, 100, 50), {10, 25}, {-6, 25}},
+      {"ellipse, above", shape("e", "ellipse", 0, 0, 100, 50), {50, -1}, {50, -6}},
+      {"diamond, on its diagonal", shape("d", "diamond", 0, 0, 100, 50), {150, 75},
+       {75 + 100 * diag, 37.5 + 50 * diag}},
+      {"connector meets the ray at its box", shape("c", "connector", 0, 0, 40, 40), {40, 40},
+       {40 + 6 / std::sqrt(2.0), 40 + 6 / std::sqrt(2.0)}},
+      {"a flat box gives no limit on its flat axis", shape("t", "text", 0, 0, 0, 20), {40, 40},
+       {40.0 / 3 + 6 * 0.8, 20 + 6 * 0.6}},
+      {"a flat box seen side-on leaves at once", shape("t", "text", 0, 0, 0, 20), {50, 10}, {6, 10}},
+      {"a point-sized box", shape("t", "text", 5, 5, 0, 0), {5, 0}, {5, -1}},
+      {"a flat ellipse counts a zero half axis as 1", shape("e", "ellipse", 0, 0, 100, 0), {50, 10}, {50, 7}},
+  };
+  for (const Case& c : cases) expectNear(outlinePoint(c.target, c.focus), c.expected, c.what);
+}
+
+TEST(BindingTarget, TopmostBindableBoxWithinTheMargin) {
+  const ElementList scene({shape("low", "rectangle", 0, 0, 200, 200), shape("high", "ellipse", 100, 100, 50, 50),
+                           line("wire", {0, 0}, {{0, 0}, {300, 300}}, nullptr, nullptr, "line"),
+                           shape("ink", "draw", 0, 0, 400, 400)});
+  struct Case {
+    const char* what;
+    Point p;
+    std::string_view skip;
+    std::string_view expected;  // empty: none
+  };
+  const Case cases[] = {
+      {"inside the lower box only", {20, 20}, {}, "low"},
+      {"inside an ellipse's box corner, off its outline", {101, 101}, {}, "high"},
+      {"the upper shape's margin beats the lower shape's inside", {96, 125}, {}, "high"},
+      {"5 outside finds", {205, 20}, {}, "low"},
+      {"6 outside is on the border", {206, 20}, {}, "low"},
+      {"7 outside does not", {207, 20}, {}, {}},
+      {"a skipped id is passed over", {120, 120}, "high", "low"},
+      {"lines and strokes are never targets", {300, 300}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const Element* t = findBindTarget(scene, c.p, c.skip);
+    EXPECT_EQ(t ? t->id() : std::string_view{}, c.expected) << c.what;
+  }
+}
+
+TEST(BindingFocus, FractionsClampAndFollowTheBox) {
+  const Element box = shape("b", "rectangle", 100, 100, 200, 100);
+  const Focus inside = focusFractions(box, {150, 175});
+  EXPECT_DOUBLE_EQ(inside.fx, 0.25);
+  EXPECT_DOUBLE_EQ(inside.fy, 0.75);
+  const Focus outside = focusFractions(box, {0, 1000});
+  EXPECT_DOUBLE_EQ(outside.fx, 0);
+  EXPECT_DOUBLE_EQ(outside.fy, 1);
+  const Focus flat = focusFractions(shape("t", "text", 10, 10, 0, 0), {10.5, 9});
+  EXPECT_DOUBLE_EQ(flat.fx, 0.5);
+  EXPECT_DOUBLE_EQ(flat.fy, 0);
+
+  // A fixed focus scales with its target; anything short of two finite
+  // fractions is a floating binding.
+  const Element grown = shape("b", "rectangle", 100, 100, 400, 100);
+  EXPECT_EQ(focusPoint(grown, fixed("b", 0.25, 0.5)), (Point{200, 150}));
+  const Json notFixed[] = {floating("b"), Json::object({{"elementId", "b"}, {"fx", "0.5"}, {"fy", 0.5}}),
+                           Json::object({{"elementId", "b"}, {"fx", kInf}, {"fy", 0.5}}), Json("b"), Json(3),
+                           Json()};
+  for (const Json& b : notFixed) EXPECT_FALSE(focusPoint(grown, b)) << b.asString();
+}
+
+TEST(BindingReroute, FloatingEndsRunBetweenTheCentres) {
+  const ElementList scene({shape("a", "rectangle", 0, 0, 100, 100), shape("b", "rectangle", 300, 0, 100, 100),
+                           line("l", {50, 50}, {{0, 0}, {300, 0}}, floating("a"), floating("b"))});
+  const ElementList out = rerouteBoundLines(scene);
+  const std::vector<Point> pts = scenePoints(out[2]);
+  ASSERT_EQ(pts.size(), 2u);
+  expectNear(pts[0], {106, 50}, "start");
+  expectNear(pts[1], {294, 50}, "end");
+  EXPECT_EQ(out[2].points().front(), (Point{0, 0}));
+  EXPECT_TRUE(out[0].sameAs(scene[0]));
+
+  // In place already: the very same list comes back.
+  EXPECT_TRUE(rerouteBoundLines(out).sameAs(out));
+}
+
+TEST(BindingReroute, FallbacksAndFixedFoci) {
+  const Element a = shape("a", "rectangle", 0, 0, 100, 100);
+  const Element b = shape("b", "rectangle", 300, 0, 100, 100);
+  struct Case {
+    const char* what;
+    Element line;
+    Point first;
+    Point last;
+  };
+  const Case cases[] = {
+      {"one floating end aims at the free end", line("l", {50, 50}, {{0, 0}, {0, 300}}, floating("a")), {50, 106},
+       {50, 350}},
+      {"with bends each floating end aims at the other centre",
+       line("l", {50, 50}, {{0, 0}, {100, -200}, {300, 0}}, floating("a"), floating("b")), {106, 50}, {294, 50}},
+      {"a fixed focus wins over the other centre",
+       line("l", {50, 50}, {{0, 0}, {300, 0}}, fixed("a", 0.5, 1), floating("b")), {50, 106}, {294, 50}},
+      {"a missing target keeps its end", line("l", {50, 50}, {{0, 0}, {500, 500}}, floating("a"), floating("gone")),
+       {100 + 6 / std::sqrt(2.0), 100 + 6 / std::sqrt(2.0)}, {550, 550}},
+      {"a malformed binding counts as none",
+       line("l", {50, 50}, {{0, 0}, {500, 500}}, Json::array({"b"}), Json::object({{"elementId", 7}})), {50, 50},
+       {550, 550}},
+  };
+  for (const Case& c : cases) {
+    const ElementList out = rerouteBoundLines(ElementList({a, b, c.line}));
+    const std::vector<Point> pts = scenePoints(out[2]);
+    expectNear(pts.front(), c.first, std::string(c.what) + ": first");
+    expectNear(pts.back(), c.last, std::string(c.what) + ": last");
+    if (pts.size() == 3) expectNear(pts[1], {150, -150}, std::string(c.what) + ": bend stays");
+  }
+}
+
+TEST(BindingReroute, AFixedFocusFollowsAResizedTarget) {
+  const ElementList before({shape("a", "rectangle", 0, 0, 100, 100),
+                            line("l", {0, 300}, {{0, 0}, {0, 0}}, nullptr, fixed("a", 0.25, 0))});
+  const ElementList after({shape("a", "rectangle", 0, 0, 400, 100), before[1]});
+  // The focus sits on the top edge, so the end is the gap beyond it along the ray from the centre.
+  const auto beyond = [](Point focus, Point centre) {
+    const Point d = focus - centre;
+    return focus + d * (6 / std::hypot(d.x, d.y));
+  };
+  expectNear(scenePoints(rerouteBoundLines(before)[1]).back(), beyond({25, 0}, {50, 50}), "before");
+  expectNear(scenePoints(rerouteBoundLines(after)[1]).back(), beyond({100, 0}, {200, 50}),
+             "a quarter across the new box");
+}
+
+TEST(BindingReroute, LeavesWhatItCannotPlace) {
+  const Element a = shape("a", "rectangle", 0, 0, 100, 100);
+  const Element lines[] = {
+      line("one", {0, 0}, {{5, 5}}, floating("a")),
+      line("self", {0, 0}, {{0, 0}, {10, 10}}, floating("self")),
+      line("other", {0, 0}, {{0, 0}, {10, 10}}, floating("wire")),
+      line("far", {kInf, 0}, {{0, 0}, {10, 10}}, floating("a")),
+      line("not-a-line", {0, 0}, {{0, 0}, {10, 10}}, floating("a"), nullptr, "draw"),
+      Element(Json::object({{"id", "bare"}, {"type", "arrow"}, {"startBinding", floating("a")}})),
+      Element(Json::array({1, 2})),
+  };
+  for (const Element& l : lines) {
+    const ElementList scene({a, line("wire", {0, 0}, {{0, 0}, {1, 1}}, nullptr, nullptr, "line"), l});
+    EXPECT_TRUE(rerouteBoundLines(scene).sameAs(scene)) << l.id();
+  }
+  // A target with a broken box leaves the end where it is.
+  const ElementList broken({shape("a", "rectangle", 0, 0, kInf, 100),
+                            line("l", {50, 50}, {{0, 0}, {0, 300}}, floating("a"))});
+  EXPECT_TRUE(rerouteBoundLines(broken).sameAs(broken));
+}
+
+TEST(BindingReroute, RepeatedIdsUseTheFirstBindableHolder) {
+  const ElementList scene({line("a", {0, 0}, {{0, 0}, {1, 1}}, nullptr, nullptr, "line"),
+                           shape("a", "rectangle", 0, 0, 100, 100), shape("a", "rectangle", 500, 0, 100, 100),
+                           line("l", {50, 300}, {{0, 0}, {0, 100}}, floating("a"))});
+  expectNear(scenePoints(rerouteBoundLines(scene)[3]).front(), {50, 106}, "first rectangle named a");
+}
+
+TEST(BindingReroute, OnlyLinesOfAMovedTargetChange) {
+  std::vector<Element> items;
+  for (int i = 0; i < 200; ++i) {
+    const std::string box = "box" + std::to_string(i);
+    items.push_back(shape(box, "rectangle", i * 200.0, 0, 100, 100));
+    items.push_back(line("line" + std::to_string(i), {i * 200.0 + 50, 106}, {{0, 0}, {0, 100}}, floating(box)));
+  }
+  const ElementList settled = rerouteBoundLines(ElementList(items));
+  std::vector<Element> moved = settled.items();
+  moved[20] = moved[20].with(Field::X, 2050.0);
+  const ElementList out = rerouteBoundLines(ElementList(moved));
+  for (std::size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i].sameAs(moved[i]), i != 21) << i;
+}
+
+TEST(BindingDrag, BindsWithAFixedFocusOrFreesTheEnd) {
+  const ElementList scene({shape("e", "ellipse", 200, 0, 100, 50), line("l", {0, 0}, {{0, 0}, {100, 0}})});
+  const LineEndDrag in = dragLineEnd(scene, "l", 1, {210, 25});
+  EXPECT_EQ(in.highlightId, std::optional<std::string>("e"));
+  const Element& bound = in.elements[1];
+  EXPECT_EQ(bound.get(Field::EndBinding), fixed("e", 0.1, 0.5));
+  expectNear(scenePoints(bound).back(), {194, 25}, "6 outside the ellipse towards the pointer");
+  EXPECT_TRUE(in.elements[0].sameAs(scene[0]));
+
+  const LineEndDrag out = dragLineEnd(in.elements, "l", 1, {150, 200});
+  EXPECT_FALSE(out.highlightId);
+  EXPECT_TRUE(out.elements[1].get(Field::EndBinding).isNull());
+  expectNear(scenePoints(out.elements[1]).back(), {150, 200}, "follows the pointer");
+
+  // The start end, and a line that is not there.
+  const LineEndDrag start = dragLineEnd(scene, "l", 0, {250, 55});
+  EXPECT_EQ(start.elements[1].get(Field::StartBinding)["elementId"], Json("e"));
+  EXPECT_TRUE(dragLineEnd(scene, "gone", 0, {250, 25}).elements.sameAs(scene));
+  EXPECT_TRUE(dragLineEnd(scene, "e", 0, {250, 25}).elements.sameAs(scene));
+}
+
+TEST(BindingMovePoint, MovesOnlyPointsThatExist) {
+  const Element l = line("l", {10, 20}, {{0, 0}, {5, 5}, {10, 0}});
+  EXPECT_EQ(moveLinePoint(l, 1, {30, 30}).points()[1], (Point{20, 10}));
+  for (int index : {-1, 3}) EXPECT_TRUE(moveLinePoint(l, index, {30, 30}).sameAs(l)) << index;
+}
+
+}  // namespace
+}  // namespace plenk
