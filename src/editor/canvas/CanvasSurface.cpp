@@ -1,0 +1,431 @@
+#include "editor/canvas/CanvasSurface.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QThreadPool>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "editor/model/ChangeSet.h"
+#include "editor/model/PaintExtent.h"
+#include "editor/render/ScenePainter.h"
+
+namespace plenk {
+
+namespace {
+
+// Tiles of the sharp picture painted off the UI thread: large enough that
+// few elements are painted twice (an element reaching two tiles is painted
+// for each), small enough that the first ones show soon.
+constexpr int kTileColumns = 4;
+constexpr int kTileRows = 3;
+// Past this many separate damaged rectangles one box around them is cheaper.
+constexpr int kMaxDamageRects = 12;
+// Antialiased edges reach past an element's painted extent by a pixel.
+constexpr int kDamageMargin = 2;
+
+QImage newSurfaceImage(int width, int height, double dpr) {
+  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(dpr);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+QRect deviceRectOf(const Bounds& b, const Camera& camera, double s, const QRect& surface) {
+  if (!std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(b.maxX) || !std::isfinite(b.maxY))
+    return surface;
+  const double l = std::floor((b.minX - camera.x) * s) - kDamageMargin;
+  const double t = std::floor((b.minY - camera.y) * s) - kDamageMargin;
+  const double r = std::ceil((b.maxX - camera.x) * s) + kDamageMargin;
+  const double bottom = std::ceil((b.maxY - camera.y) * s) + kDamageMargin;
+  // Far outside the surface: clamp before converting to int.
+  const auto clampToInt = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
+  return QRect(QPoint(clampToInt(l), clampToInt(t)), QPoint(clampToInt(r) - 1, clampToInt(bottom) - 1)) & surface;
+}
+
+// Moves the pixels of an image by whole pixels; what moves in from outside is
+// left as it was (the caller paints it).
+void scrollImage(QImage& image, int dx, int dy) {
+  const int w = image.width();
+  const int h = image.height();
+  if (std::abs(dx) >= w || std::abs(dy) >= h) return;
+  const qsizetype bpl = image.bytesPerLine();
+  uchar* bits = image.bits();
+  const int rows = h - std::abs(dy);
+  const int cols = w - std::abs(dx);
+  const auto copyRow = [&](int fromRow, int toRow) {
+    const uchar* src = bits + fromRow * bpl + std::max(-dx, 0) * 4;
+    uchar* dst = bits + toRow * bpl + std::max(dx, 0) * 4;
+    std::memmove(dst, src, static_cast<size_t>(cols) * 4);
+  };
+  if (dy > 0) {
+    for (int i = rows - 1; i >= 0; --i) copyRow(i, i + dy);
+  } else {
+    for (int i = 0; i < rows; ++i) copyRow(i - dy, i);
+  }
+}
+
+double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+// The surface behind the scene.
+void paintDotGrid(QPainter& painter, const Camera&, const QRectF& area, bool) {
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(area, Qt::white);
+}
+
+}  // namespace
+
+// One sharp repaint of the whole surface, painted tile by tile on the pool.
+struct CanvasSurface::Job {
+  PaintRequest request;
+  View view;
+  QImage buffer;
+  uchar* bits = nullptr;
+  std::vector<QRect> tiles;
+  std::atomic<int> nextTile{0};
+  std::atomic<bool> cancelled{false};
+  std::mutex mutex;
+  std::condition_variable done;
+  int finished = 0;  // tiles painted
+  int running = 0;   // workers still looping
+  bool delivered = false;
+};
+
+CanvasSurface::CanvasSurface(QObject* parent) : QObject(parent) {
+  scrollSettle_.setSingleShot(true);
+  scrollSettle_.setInterval(120);
+  connect(&scrollSettle_, &QTimer::timeout, this, [this] { startJob(); });
+}
+
+CanvasSurface::~CanvasSurface() { cancelJob(); }
+
+CanvasSurface::View CanvasSurface::viewOf(const PaintRequest& request) {
+  View v;
+  v.camera = request.camera;
+  v.dpr = finiteOr(request.dpr, 1) > 0 ? finiteOr(request.dpr, 1) : 1;
+  v.width = std::max(1, static_cast<int>(std::lround(std::clamp(finiteOr(request.width, 1) * v.dpr, 1.0, 32768.0))));
+  v.height = std::max(1, static_cast<int>(std::lround(std::clamp(finiteOr(request.height, 1) * v.dpr, 1.0, 32768.0))));
+  v.background = request.background;
+  return v;
+}
+
+QRegion CanvasSurface::update(const PaintRequest& request) {
+  PaintRequest next = request;
+  std::shared_ptr<const SceneIndex> index;
+  if (request.index && request.index->isFor(request.elements)) {
+    index = request.index;
+  } else if (index_ && index_->isFor(request.elements)) {
+    index = index_;
+  } else {
+    index = index_ ? std::make_shared<const SceneIndex>(request.elements, *index_)
+                   : std::make_shared<const SceneIndex>(request.elements);
+  }
+  next.index = index;
+  next.onImageLoad = request.onImageLoad;
+  const View view = viewOf(next);
+  const QRect whole(0, 0, view.width, view.height);
+
+  const bool sameSurface = view_ && view_->width == view.width && view_->height == view.height &&
+                           view_->dpr == view.dpr && view_->background == view.background;
+  if (sameSurface && view_->camera == view.camera) {
+    PaintRequest from = std::move(current_);
+    std::shared_ptr<const SceneIndex> fromIndex = std::move(index_);
+    current_ = std::move(next);
+    index_ = std::move(index);
+    return repaintDamage(from, fromIndex);
+  }
+
+  cancelJob();
+  scrollSettle_.stop();
+  if (sameSurface && view_->camera.zoom == view.camera.zoom) {
+    const double s = finiteOr(view.camera.zoom, 1) * view.dpr;
+    const double dx = (view_->camera.x - view.camera.x) * s;
+    const double dy = (view_->camera.y - view.camera.y) * s;
+    const double rx = std::round(dx);
+    const double ry = std::round(dy);
+    if (std::abs(dx - rx) < 1e-3 && std::abs(dy - ry) < 1e-3 && std::abs(rx) < view.width &&
+        std::abs(ry) < view.height) {
+      const int ix = static_cast<int>(rx);
+      const int iy = static_cast<int>(ry);
+      scrollImage(picture_, ix, iy);
+      scrollImage(backdrop_, ix, iy);
+      PaintRequest from = std::move(current_);
+      std::shared_ptr<const SceneIndex> fromIndex = std::move(index_);
+      current_ = std::move(next);
+      index_ = std::move(index);
+      view_ = view;
+      // The strips the scroll uncovered, then whatever the request changed.
+      const QRegion uncovered = QRegion(whole) - QRegion(whole.translated(ix, iy));
+      paintRects(uncovered);
+      recompose(uncovered);
+      // The camera has moved: the damage of `from` is measured at the new one.
+      from.camera = current_.camera;
+      repaintDamage(from, fromIndex);
+      exact_ = false;
+      scrollSettle_.start();
+      return QRegion(whole);
+    }
+  }
+
+  // A new zoom or surface: the old picture scaled stands in until the sharp
+  // one is painted.
+  const QImage old = picture_;
+  const std::optional<View> oldView = view_;
+  picture_ = newSurfaceImage(view.width, view.height, view.dpr);
+  if (backdrop_.size() != picture_.size() || backdrop_.devicePixelRatio() != view.dpr)
+    backdrop_ = newSurfaceImage(view.width, view.height, view.dpr);
+  current_ = std::move(next);
+  index_ = std::move(index);
+  view_ = view;
+  if (!old.isNull() && oldView) scaleFrom(old, *oldView);
+  exact_ = false;
+  recompose(QRegion(whole));
+  startJob();
+  return QRegion(whole);
+}
+
+QRegion CanvasSurface::repaintDamage(const PaintRequest& from, const std::shared_ptr<const SceneIndex>& fromIndex) {
+  const View& view = *view_;
+  const QRect whole(0, 0, view.width, view.height);
+  const double s = finiteOr(view.camera.zoom, 1) * view.dpr;
+  std::vector<Bounds> boxes;
+  if (!fromIndex || from.background != current_.background) {
+    boxes.push_back(kWholeScene);
+  } else if (!from.elements.sameAs(current_.elements)) {
+    boxes = damagedExtents(*fromIndex, *index_, diffElements(from.elements, current_.elements));
+  }
+  // The edited element hides its text; overridden methods are marked.
+  const auto extentOf = [&](const SceneIndex& index, std::string_view id) {
+    if (const auto pos = index.byId().positionOf(id)) {
+      const auto& extent = index.extentAt(*pos);
+      boxes.push_back(extent ? *extent : kWholeScene);
+    }
+  };
+  if (fromIndex && from.editingId != current_.editingId) {
+    if (!from.editingId.empty()) extentOf(*fromIndex, from.editingId), extentOf(*index_, from.editingId);
+    if (!current_.editingId.empty()) extentOf(*fromIndex, current_.editingId), extentOf(*index_, current_.editingId);
+  }
+  if (fromIndex && from.overrides != current_.overrides) {
+    for (const auto& [id, rows] : from.overrides) {
+      const auto it = current_.overrides.find(id);
+      if (it == current_.overrides.end() || it->second != rows) extentOf(*fromIndex, id), extentOf(*index_, id);
+    }
+    for (const auto& [id, rows] : current_.overrides) {
+      if (!from.overrides.count(id)) extentOf(*index_, id);
+    }
+  }
+  if (boxes.empty()) return {};
+  QRegion damage;
+  for (const Bounds& b : boxes) damage += deviceRectOf(b, view.camera, s, whole);
+  if (damage.isEmpty()) return {};
+  paintRects(damage);
+  recompose(damage);
+  return damage;
+}
+
+void CanvasSurface::paintRects(const QRegion& region) {
+  if (region.isEmpty() || picture_.isNull()) return;
+  PaintScope scope;
+  scope.overlays = false;
+  QPainter painter(&picture_);
+  const auto paintOne = [&](const QRect& r) {
+    scope.region = PixelRect{r.x(), r.y(), r.width(), r.height()};
+    paintScene(painter, current_, scope, &caches_);
+  };
+  if (region.rectCount() > kMaxDamageRects) {
+    paintOne(region.boundingRect());
+  } else {
+    for (const QRect& r : region) paintOne(r);
+  }
+}
+
+void CanvasSurface::recompose(const QRegion& region) {
+  if (region.isEmpty() || backdrop_.isNull() || !view_) return;
+  QPainter painter(&backdrop_);
+  const double dpr = view_->dpr;
+  for (const QRect& r : region) {
+    const QRectF logical(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr);
+    painter.save();
+    painter.setClipRect(logical);
+    paintDotGrid(painter, current_.camera, logical, darkGrid_);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(logical, picture_, QRectF(r));
+    painter.restore();
+  }
+}
+
+void CanvasSurface::scaleFrom(const QImage& old, const View& oldView) {
+  const View& view = *view_;
+  const double oldScale = finiteOr(oldView.camera.zoom, 1) * oldView.dpr;
+  const double newScale = finiteOr(view.camera.zoom, 1) * view.dpr;
+  if (!(oldScale > 0) || !(newScale > 0)) return;
+  // Device pixel u of the old picture shows world u / oldScale + old x, which
+  // sits at device pixel (world - new x) * newScale of the new one.
+  const double k = newScale / oldScale;
+  QImage source = old;
+  source.setDevicePixelRatio(1);
+  picture_.setDevicePixelRatio(1);
+  {
+    QPainter painter(&picture_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, k < 4);
+    painter.setTransform(QTransform(k, 0, 0, k, (oldView.camera.x - view.camera.x) * newScale,
+                                    (oldView.camera.y - view.camera.y) * newScale));
+    painter.drawImage(QPointF(0, 0), source);
+  }
+  picture_.setDevicePixelRatio(view.dpr);
+}
+
+void CanvasSurface::startJob() {
+  cancelJob();
+  if (!view_) return;
+  auto job = std::make_shared<Job>();
+  job->request = current_;
+  job->request.onImageLoad = current_.onImageLoad;
+  job->view = *view_;
+  job->buffer = newSurfaceImage(view_->width, view_->height, view_->dpr);
+  job->bits = job->buffer.bits();
+  // Tiles nearest the centre first: that is where the eye is.
+  const int w = view_->width;
+  const int h = view_->height;
+  for (int row = 0; row < kTileRows; ++row) {
+    for (int col = 0; col < kTileColumns; ++col) {
+      const int x0 = w * col / kTileColumns, x1 = w * (col + 1) / kTileColumns;
+      const int y0 = h * row / kTileRows, y1 = h * (row + 1) / kTileRows;
+      if (x1 > x0 && y1 > y0) job->tiles.emplace_back(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+    }
+  }
+  const QPointF centre(w / 2.0, h / 2.0);
+  std::stable_sort(job->tiles.begin(), job->tiles.end(), [&](const QRect& a, const QRect& b) {
+    const QPointF da = QRectF(a).center() - centre, db = QRectF(b).center() - centre;
+    return QPointF::dotProduct(da, da) < QPointF::dotProduct(db, db);
+  });
+  job_ = job;
+  const int workers = std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, static_cast<int>(job->tiles.size()));
+  job->running = workers;
+  QPointer<CanvasSurface> self(this);
+  for (int i = 0; i < workers; ++i) {
+    QThreadPool::globalInstance()->start([job, self] {
+      QImage target(job->bits, job->buffer.width(), job->buffer.height(), job->buffer.bytesPerLine(),
+                    QImage::Format_ARGB32_Premultiplied);
+      target.setDevicePixelRatio(job->view.dpr);
+      PaintScope scope;
+      scope.overlays = false;
+      for (;;) {
+        if (job->cancelled.load()) break;
+        const int t = job->nextTile.fetch_add(1);
+        if (t >= static_cast<int>(job->tiles.size())) break;
+        const QRect tile = job->tiles[static_cast<size_t>(t)];
+        {
+          QPainter painter(&target);
+          scope.region = PixelRect{tile.x(), tile.y(), tile.width(), tile.height()};
+          paintScene(painter, job->request, scope, &RenderCaches::forThisThread());
+        }
+        {
+          std::lock_guard lock(job->mutex);
+          ++job->finished;
+        }
+        job->done.notify_all();
+        // The surface outlives every worker (it waits for them), so the
+        // pointer is good here; the call itself runs on the UI thread.
+        QMetaObject::invokeMethod(
+            self.data(), [self, job, tile] { if (self) self->tileDone(job, tile); }, Qt::QueuedConnection);
+      }
+      std::lock_guard lock(job->mutex);
+      --job->running;
+      job->done.notify_all();
+    });
+  }
+}
+
+void CanvasSurface::cancelJob() {
+  if (!job_) return;
+  std::shared_ptr<Job> job = std::move(job_);
+  job->cancelled = true;
+  // Workers paint into the job's buffer and tell this surface: wait until
+  // none still runs.
+  std::unique_lock lock(job->mutex);
+  job->done.wait(lock, [&] { return job->running == 0; });
+}
+
+void CanvasSurface::tileDone(const std::shared_ptr<Job>& job, QRect tile) {
+  if (job != job_ || job->delivered) return;
+  // A finished tile shows at once, unless the request moved on meanwhile.
+  const qsizetype bpl = picture_.bytesPerLine();
+  const qsizetype from = job->buffer.bytesPerLine();
+  for (int y = tile.top(); y <= tile.bottom(); ++y) {
+    std::memcpy(picture_.bits() + y * bpl + tile.x() * 4, job->bits + y * from + tile.x() * 4,
+                static_cast<size_t>(tile.width()) * 4);
+  }
+  recompose(QRegion(tile));
+  QRegion changedPixels(tile);
+  bool all = false;
+  {
+    std::lock_guard lock(job->mutex);
+    all = job->finished == static_cast<int>(job->tiles.size());
+  }
+  if (all) {
+    jobDone(job);
+    changedPixels = QRegion(0, 0, view_->width, view_->height);
+  }
+  Q_EMIT changed(changedPixels);
+}
+
+void CanvasSurface::jobDone(const std::shared_ptr<Job>& job) {
+  if (job != job_ || job->delivered) return;
+  {
+    std::unique_lock lock(job->mutex);
+    job->done.wait(lock, [&] { return job->running == 0; });
+  }
+  job->delivered = true;
+  job_.reset();
+  picture_ = std::move(job->buffer);
+  job->bits = nullptr;
+  exact_ = true;
+  // Edits made while the tiles were painted go over the sharp picture.
+  const auto jobIndex = job->request.index;
+  repaintDamage(job->request, jobIndex);
+  recompose(QRegion(0, 0, view_->width, view_->height));
+}
+
+void CanvasSurface::invalidate() {
+  if (!view_) return;
+  scrollSettle_.stop();
+  exact_ = false;
+  startJob();
+}
+
+bool CanvasSurface::isSettled() const { return exact_ && !job_ && !scrollSettle_.isActive(); }
+
+void CanvasSurface::settle() {
+  if (scrollSettle_.isActive()) {
+    scrollSettle_.stop();
+    startJob();
+  }
+  if (!job_) return;
+  const std::shared_ptr<Job> job = job_;
+  {
+    std::unique_lock lock(job->mutex);
+    job->done.wait(lock, [&] { return job->running == 0; });
+  }
+  jobDone(job);
+  Q_EMIT changed(QRegion(0, 0, view_->width, view_->height));
+}
+
+void CanvasSurface::setDarkGrid(bool dark) {
+  if (darkGrid_ == dark) return;
+  darkGrid_ = dark;
+  if (view_) recompose(QRegion(0, 0, view_->width, view_->height));
+}
+
+std::size_t CanvasSurface::imageBytes() const {
+  std::size_t bytes = static_cast<std::size_t>(picture_.sizeInBytes() + backdrop_.sizeInBytes());
+  if (job_) bytes += static_cast<std::size_t>(job_->buffer.sizeInBytes());
+  return bytes;
+}
+
+}  // namespace plenk

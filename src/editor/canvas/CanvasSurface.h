@@ -1,0 +1,104 @@
+#pragma once
+// The canvas's picture of the scene, kept between frames so that a frame
+// repaints only what changed.
+//
+// The surface holds the element pass of the last request as an image of
+// device pixels. A new request with the same view repaints the boxes its
+// change set damaged, at once. A pan by whole device pixels scrolls the
+// picture and paints the strips it uncovers. Any other change of view (a
+// zoom, a resize) shows the old picture scaled to the new view at once and
+// paints the sharp picture in tiles on worker threads, nearest the centre
+// first; finished tiles show as they come. Once the work is done the picture
+// is exactly a direct paint of the request.
+//
+// Overlays (selection, marquee, preview...) are never kept: they are drawn
+// over the picture in every frame.
+
+#include <QImage>
+#include <QObject>
+#include <QRegion>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+#include "editor/render/PaintRequest.h"
+#include "editor/render/RenderCaches.h"
+
+namespace plenk {
+
+class CanvasSurface : public QObject {
+  Q_OBJECT
+ public:
+  explicit CanvasSurface(QObject* parent = nullptr);
+  ~CanvasSurface() override;
+
+  // Brings the picture up to date with the request. Returns the device pixels
+  // whose picture changed (or will look different on screen).
+  QRegion update(const PaintRequest& request);
+
+  // The element picture for the last request (device pixels; its pixel
+  // ratio is the request's dpr). Until settled, parts may be approximate.
+  const QImage& picture() const { return picture_; }
+  // The dot grid with the picture over it: what the canvas shows below the
+  // overlays.
+  const QImage& backdrop() const { return backdrop_; }
+  // The last request, with its scene index.
+  const PaintRequest& request() const { return current_; }
+
+  // Repaints the whole picture off the UI thread (a picture in it decoded);
+  // the present one stays on screen until then.
+  void invalidate();
+
+  // True when no work is owed: the picture is a direct paint of the request.
+  bool isSettled() const;
+  // Finishes all owed work now (tests, benchmarks, export of the view).
+  void settle();
+
+  void setDarkGrid(bool dark);
+  // How long a scrolled picture waits, unchanged, before it is repainted
+  // exactly (milliseconds).
+  void setScrollSettleDelay(int ms) { scrollSettle_.setInterval(ms); }
+
+  // The bytes the surface holds in images (picture, backdrop, work buffers).
+  std::size_t imageBytes() const;
+
+ Q_SIGNALS:
+  // Work finished off the UI thread changed these device pixels.
+  void changed(const QRegion& devicePixels);
+
+ private:
+  struct Job;
+  struct View {
+    Camera camera;
+    double dpr = 1;
+    int width = 0;   // device pixels
+    int height = 0;
+    std::string background;
+    bool operator==(const View&) const = default;
+  };
+  static View viewOf(const PaintRequest& request);
+
+  // Repaints the content damage between `from` and the current request.
+  QRegion repaintDamage(const PaintRequest& from, const std::shared_ptr<const SceneIndex>& fromIndex);
+  void paintRects(const QRegion& region);
+  void recompose(const QRegion& region);
+  bool scrollBy(int dx, int dy);
+  void scaleFrom(const QImage& old, const View& oldView);
+  void startJob();
+  void cancelJob();
+  void tileDone(const std::shared_ptr<Job>& job, QRect tile);
+  void jobDone(const std::shared_ptr<Job>& job);
+
+  RenderCaches caches_;
+  PaintRequest current_;                       // the last request (its index set)
+  std::shared_ptr<const SceneIndex> index_;    // of current_.elements
+  std::optional<View> view_;
+  QImage picture_;
+  QImage backdrop_;
+  bool exact_ = false;  // picture_ is a direct paint of current_
+  bool darkGrid_ = false;
+  std::shared_ptr<Job> job_;
+  QTimer scrollSettle_;
+};
+
+}  // namespace plenk

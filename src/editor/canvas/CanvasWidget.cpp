@@ -1,0 +1,292 @@
+#include "editor/canvas/CanvasWidget.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTabletEvent>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "editor/canvas/CanvasFrame.h"
+#include "editor/model/SceneStore.h"
+
+namespace plenk {
+
+namespace {
+
+// A browser reports one wheel notch as 100 pixels; Qt as 120 eighths of a degree.
+constexpr double kWheelNotchPixels = 100.0 / 120.0;
+
+// Until the theme filter lands the dark frame is shown as it is.
+void applyDarkFilter(QImage&, const QRect&) {}
+
+int buttonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return 0;
+    case Qt::MiddleButton:
+      return 1;
+    case Qt::RightButton:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+bool commandHeld(Qt::KeyboardModifiers modifiers) {
+  // Qt maps the macOS command key to ControlModifier already.
+  return modifiers.testFlag(Qt::ControlModifier);
+}
+
+PointerInput inputOf(const QPointF& position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                     double pressure = 0) {
+  PointerInput input;
+  input.sx = position.x();
+  input.sy = position.y();
+  input.button = buttonOf(button);
+  input.shift = modifiers.testFlag(Qt::ShiftModifier);
+  input.ctrl = commandHeld(modifiers);
+  input.pressure = pressure;
+  return input;
+}
+
+Qt::CursorShape cursorShapeOf(std::string_view name) {
+  if (name == "grab") return Qt::OpenHandCursor;
+  if (name == "grabbing") return Qt::ClosedHandCursor;
+  if (name == "move") return Qt::SizeAllCursor;
+  if (name == "crosshair") return Qt::CrossCursor;
+  if (name == "nwse-resize") return Qt::SizeFDiagCursor;
+  if (name == "nesw-resize") return Qt::SizeBDiagCursor;
+  if (name == "ns-resize") return Qt::SizeVerCursor;
+  if (name == "ew-resize") return Qt::SizeHorCursor;
+  if (name == "pointer") return Qt::PointingHandCursor;
+  return Qt::ArrowCursor;
+}
+
+}  // namespace
+
+CanvasWidget::CanvasWidget(SceneStore& store, QWidget* parent) : QWidget(parent), controller_(store) {
+  setObjectName("sceneCanvas");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setAttribute(Qt::WA_TabletTracking);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setContextMenuPolicy(Qt::DefaultContextMenu);
+  controller_.onRepaint = [this] { scheduleFrame(); };
+  imageLoaded_ = std::make_shared<const std::function<void()>>([this] {
+    surface_.invalidate();
+    scheduleFrame();
+  });
+  connect(&surface_, &CanvasSurface::changed, this, [this](const QRegion& devicePixels) {
+    update(logicalRegion(devicePixels, dpr()));
+  });
+  applyCursor();
+}
+
+CanvasWidget::~CanvasWidget() { controller_.onRepaint = nullptr; }
+
+double CanvasWidget::dpr() const {
+  const double ratio = devicePixelRatioF();
+  return ratio > 0 ? ratio : 1;
+}
+
+void CanvasWidget::setDarkTheme(bool dark) {
+  if (dark_ == dark) return;
+  dark_ = dark;
+  surface_.setDarkGrid(dark);
+  update();
+}
+
+void CanvasWidget::scheduleFrame() {
+  if (framePending_) return;
+  framePending_ = true;
+  // One frame for however many changes arrive before the event loop comes
+  // round again; the paint itself follows with the next screen refresh.
+  QMetaObject::invokeMethod(this, [this] { frame(); }, Qt::QueuedConnection);
+}
+
+void CanvasWidget::renderFrameNow() { frame(); }
+
+void CanvasWidget::frame() {
+  framePending_ = false;
+  PaintRequest request = controller_.paintRequest(dpr());
+  // Pictures that finish decoding ask for a fresh picture for as long as
+  // this widget lives.
+  request.onImageLoad = imageLoaded_;
+  const QRegion damage = surface_.update(request);
+  const QRectF overlays = overlayExtent(surface_.request());
+  QRegion dirty = logicalRegion(damage, dpr());
+  if (!shownOverlays_.isEmpty()) dirty += shownOverlays_.toAlignedRect();
+  if (!overlays.isEmpty()) dirty += overlays.toAlignedRect();
+  shownOverlays_ = overlays;
+  dirty &= rect();
+  if (!dirty.isEmpty()) update(dirty);
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* event) {
+  // Moved to a screen of another pixel ratio: the picture follows first.
+  if (surface_.backdrop().isNull() || surface_.backdrop().devicePixelRatio() != dpr()) frame();
+  QPainter painter(this);
+  if (!dark_) {
+    composeFrame(painter, surface_, event->region(), overlayCaches_);
+    return;
+  }
+  // The dark theme shows the light picture through a colour filter.
+  const double ratio = dpr();
+  const QSize pixels(std::max(1, static_cast<int>(std::lround(width() * ratio))),
+                     std::max(1, static_cast<int>(std::lround(height() * ratio))));
+  if (darkFrame_.size() != pixels) {
+    darkFrame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    darkFrame_.setDevicePixelRatio(ratio);
+  }
+  {
+    QPainter framePainter(&darkFrame_);
+    composeFrame(framePainter, surface_, event->region(), overlayCaches_);
+  }
+  for (const QRect& r : event->region()) {
+    const QRect device(static_cast<int>(std::floor(r.x() * ratio)), static_cast<int>(std::floor(r.y() * ratio)),
+                       static_cast<int>(std::ceil(r.width() * ratio)), static_cast<int>(std::ceil(r.height() * ratio)));
+    applyDarkFilter(darkFrame_, device);
+  }
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& r : event->region()) {
+    painter.drawImage(QRectF(r), darkFrame_, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+  }
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  controller_.resize(width(), height());
+  scheduleFrame();
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return;  // the context-menu event follows
+  }
+  setFocus(Qt::MouseFocusReason);
+  controller_.pointerDown(inputOf(event->position(), event->button(), event->modifiers()));
+  applyCursor();
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+  controller_.pointerMove(inputOf(event->position(), Qt::NoButton, event->modifiers()));
+  applyCursor();
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) return;
+  const PointerInput input = inputOf(event->position(), event->button(), event->modifiers());
+  controller_.pointerUp(input);
+  if (doubleClickPress_) {
+    doubleClickPress_ = false;
+    // A double-click is told after the release of its second press.
+    controller_.doubleClick(input);
+  }
+  applyCursor();
+}
+
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Qt reports the second press of a double-click as this event: it is a
+  // press like any other first, and the double-click comes at its release.
+  if (event->button() != Qt::LeftButton) {
+    mousePressEvent(event);
+    return;
+  }
+  doubleClickPress_ = true;
+  controller_.pointerDown(inputOf(event->position(), event->button(), event->modifiers()));
+  applyCursor();
+}
+
+void CanvasWidget::tabletEvent(QTabletEvent* event) {
+  // Pens report pressure; handled here, they send no mouse events.
+  const double pressure = event->pressure();
+  const PointerInput input = inputOf(event->position(), event->button(), event->modifiers(), pressure);
+  switch (event->type()) {
+    case QEvent::TabletPress:
+      if (event->button() == Qt::RightButton) {
+        event->ignore();  // falls back to a mouse press and its context menu
+        return;
+      }
+      setFocus(Qt::MouseFocusReason);
+      tabletDown_ = true;
+      controller_.pointerDown(input);
+      break;
+    case QEvent::TabletMove:
+      controller_.pointerMove(input);
+      break;
+    case QEvent::TabletRelease:
+      if (!tabletDown_) {
+        event->ignore();
+        return;
+      }
+      tabletDown_ = false;
+      controller_.pointerUp(input);
+      break;
+    default:
+      event->ignore();
+      return;
+  }
+  event->accept();
+  applyCursor();
+}
+
+void CanvasWidget::wheelEvent(QWheelEvent* event) {
+  WheelInput input;
+  input.sx = event->position().x();
+  input.sy = event->position().y();
+  if (!event->pixelDelta().isNull()) {
+    input.deltaX = -event->pixelDelta().x();
+    input.deltaY = -event->pixelDelta().y();
+  } else {
+    input.deltaX = -event->angleDelta().x() * kWheelNotchPixels;
+    input.deltaY = -event->angleDelta().y() * kWheelNotchPixels;
+  }
+  input.ctrl = commandHeld(event->modifiers());
+  controller_.wheel(input);
+  event->accept();
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    if (!event->isAutoRepeat()) controller_.setSpaceHeld(true);
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void CanvasWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    if (!event->isAutoRepeat()) controller_.setSpaceHeld(false);
+    event->accept();
+    return;
+  }
+  QWidget::keyReleaseEvent(event);
+}
+
+void CanvasWidget::focusOutEvent(QFocusEvent* event) {
+  // A Space released elsewhere must not leave the canvas panning.
+  controller_.setSpaceHeld(false);
+  QWidget::focusOutEvent(event);
+}
+
+void CanvasWidget::contextMenuEvent(QContextMenuEvent* event) {
+  PointerInput input;
+  input.sx = event->pos().x();
+  input.sy = event->pos().y();
+  input.button = 2;
+  input.shift = event->modifiers().testFlag(Qt::ShiftModifier);
+  input.ctrl = commandHeld(event->modifiers());
+  const QPoint inWindow = mapTo(window(), event->pos());
+  controller_.contextClick(input, inWindow.x(), inWindow.y());
+  event->accept();
+}
+
+void CanvasWidget::applyCursor() { setCursor(cursorShapeOf(controller_.cursor())); }
+
+}  // namespace plenk

@@ -1,0 +1,69 @@
+#pragma once
+// The drawing surface of the main window: translates Qt's pointer, tablet,
+// wheel and key events into the controller's plain events, keeps the
+// surface's picture current once per frame and shows it.
+
+#include <QRectF>
+#include <QWidget>
+#include <memory>
+
+#include "editor/canvas/CanvasController.h"
+#include "editor/canvas/CanvasSurface.h"
+#include "editor/render/RenderCaches.h"
+
+namespace plenk {
+
+class SceneStore;
+
+class CanvasWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CanvasWidget(SceneStore& store, QWidget* parent = nullptr);
+  ~CanvasWidget() override;
+
+  CanvasController& controller() { return controller_; }
+  CanvasSurface& surface() { return surface_; }
+
+  // Shows the surfaces through the dark-theme filter.
+  void setDarkTheme(bool dark);
+  bool darkTheme() const { return dark_; }
+
+  // Brings the picture up to date now instead of at the next frame (tests).
+  void renderFrameNow();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void tabletEvent(QTabletEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void scheduleFrame();
+  void frame();
+  void applyCursor();
+  double dpr() const;
+
+  CanvasController controller_;
+  CanvasSurface surface_;
+  RenderCaches overlayCaches_;
+  bool framePending_ = false;
+  bool dark_ = false;
+  // The overlays shown last: a new frame repaints where they were.
+  QRectF shownOverlays_;
+  // The press that the platform reported as a double-click: its release
+  // ends with the double-click itself.
+  bool doubleClickPress_ = false;
+  bool tabletDown_ = false;
+  QImage darkFrame_;
+  ImageLoadListener imageLoaded_;
+};
+
+}  // namespace plenk
