@@ -48,13 +48,19 @@ double rotationDelta(const RotateGesture& gesture, Point p, bool snap);
 // The snapshot elements turned by delta about the gesture's pivot.
 ElementList rotateSelection(const ElementList& elements, const RotateGesture& gesture, double delta);
 
-// The index of the first point of the line within `radius` of p.
+// The line's points in the scene where they show: lines turn through their
+// angle like every element, so point handles are drawn and picked here.
+std::vector<Point> shownLinePoints(const Element& line);
+
+// The index of the first point of the line (where it shows) within `radius` of p.
 std::optional<int> findLinePoint(const Element& line, Point p, double radius);
 
 struct SegmentMidpoint {
   int insertAt = 0;  // the index the new point takes (the segment's second point's)
   Point point;       // the midpoint, in scene units
 };
+// The first segment whose midpoint shows within `radius` of p; `point` is that
+// midpoint among the stored points, so inserting it keeps the line's shape.
 std::optional<SegmentMidpoint> findSegmentMidpoint(const Element& line, Point p, double radius);
 // The line with a new point at the scene point p, taking index `index`.
 Element insertLinePoint(const Element& line, int index, Point p);
