@@ -14,6 +14,9 @@
 
 namespace plenk {
 
+// The first mind node holding the id (ids may repeat in a file, and a
+// non-node may hold it too); the pointer points into `elements`.
+const Element* findMindNode(const ElementList& elements, std::string_view id) noexcept;
 // The first mind node whose level is 0 or missing; the pointer points into `elements`.
 const Element* findCentralIdea(const ElementList& elements);
 // Ids of the mind nodes whose parent is `id`, in list order.
