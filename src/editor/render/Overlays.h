@@ -1,8 +1,9 @@
 #pragma once
-// The editing overlays, drawn by paintScene after the elements (steps 8 to 12):
-// marquee, candidate-target highlight, validation error frames, selection and
-// the dot grid. Hooks only for now: they draw nothing until the canvas issue
-// fills them in. The painter already calls each with the data it will need.
+// The editing overlays, drawn by paintScene after the elements: marquee,
+// candidate-target highlight, validation error frames and the selection with
+// its handles. They are drawn in world units under the camera transform, but
+// every width, dash, handle size and margin is fixed in logical screen pixels
+// (n pixels are drawn as n / zoom units), so they look the same at any zoom.
 
 #include <span>
 
@@ -10,16 +11,31 @@
 
 namespace plenk {
 
-// Step 8: `marquee` in world units.
+// Overlay colours.
+inline constexpr const char* kOverlayInk = "#26262e";
+inline constexpr const char* kHighlightColour = "#e4e84a";
+inline constexpr const char* kErrorFrameColour = "#e03131";
+
+// Screen-pixel sizes of the selection's handles.
+inline constexpr double kResizeHandleSide = 9;
+inline constexpr double kRotationHandleDotRadius = 5;
+inline constexpr double kLinePointHandleRadius = 5;
+inline constexpr double kSegmentHandleRadius = 4;
+
+// Fills and outlines `marquee` (world units, corners in any order).
 void drawMarquee(PaintContext& ctx, const Bounds& marquee);
-// Step 9: the element named by `highlightId`.
+// Outlines the element's unrotated bounds, 3 pixels outside them.
 void drawHighlight(PaintContext& ctx, const Element& element);
-// Step 10: the elements whose ids are in `errorIds`, in list order.
+// A dashed red frame 4 pixels outside each element's unrotated bounds, in
+// list order; frames never turn with their elements.
 void drawErrorFrames(PaintContext& ctx, std::span<const Element* const> elements);
-// Step 11: the selected elements in list order, and the presentation flag.
+// The selected elements in list order. A lone line or arrow shows its point
+// and segment handles; anything else a dashed box per element and, outside
+// the presentation view, the turned frame with its resize and rotation
+// handles. The presentation view shows no handles at all.
 void drawSelection(PaintContext& ctx, std::span<const Element* const> elements, bool presentation);
-// Step 12: moves and scales the surface's dot grid to the camera. The grid is
-// the surface's own background, never part of the painted picture.
+// The dot grid is the surface's own background (see DotGrid.h), painted by the
+// canvas behind its picture of the scene, never into it: nothing to do here.
 void updateDotGrid(const PaintRequest& request);
 
 }  // namespace plenk
