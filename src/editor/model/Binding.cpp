@@ -73,13 +73,6 @@ std::optional<BindingRef> readBinding(const Json& binding) noexcept {
   return BindingRef{id->asString(), fraction(binding, "fx"), fraction(binding, "fy")};
 }
 
-std::optional<Point> focusOf(const Element& target, const BindingRef& ref) {
-  if (!ref.fx || !ref.fy) return std::nullopt;
-  const Bounds b = elementBounds(target);
-  const Point p{b.minX + *ref.fx * b.width(), b.minY + *ref.fy * b.height()};
-  return finite(p) ? std::optional<Point>(p) : std::nullopt;
-}
-
 // How far along d (as a multiple of d) the ray from the centre leaves a box
 // of half extents hx, hy. An axis with no extent sets no limit; when no axis
 // limits the ray, or only an axis the ray runs parallel to, it leaves at once.
@@ -95,9 +88,8 @@ double boxExit(double hx, double hy, double dx, double dy) noexcept {
   return u;
 }
 
-// `outlinePoint`, or none when the target's box or the focus is not finite.
-std::optional<Point> placeEnd(const Element& target, Point focus) {
-  const Bounds b = elementBounds(target);
+// `outlinePoint` on the target's box b, or none when b or the focus is not finite.
+std::optional<Point> placeEnd(const Element& target, const Bounds& b, Point focus) {
   if (!isFinite(b) || !finite(focus)) return std::nullopt;
   const Point c = boundsCenter(b);
   const double hx = b.width() / 2;
@@ -132,39 +124,54 @@ Json bindingRecord(std::string_view id, Focus f) {
   return Json::object({{"elementId", id}, {"fx", f.fx}, {"fy", f.fy}});
 }
 
-// Where the first element with an id sits, for the few ids bindings name.
+// A target found for a re-route, with its box measured once however many
+// lines end on it.
+struct Target {
+  const Element* element = nullptr;
+  Bounds box;
+};
+
+// Where the first bindable element of each id sits, for the ids bindings name.
 class TargetIndex {
  public:
-  void want(std::string_view id) { slots_.try_emplace(id, nullptr); }
-  bool empty() const noexcept { return slots_.empty(); }
-  // Fills in the first bindable element of each wanted id.
+  void want(std::string_view id) { slots_.try_emplace(id); }
   void fill(const ElementList& elements) {
     std::size_t left = slots_.size();
     for (const Element& e : elements) {
       if (left == 0) break;
       if (!isBindable(e)) continue;
       auto it = slots_.find(e.id());
-      if (it == slots_.end() || it->second) continue;
-      it->second = &e;
+      if (it == slots_.end() || it->second.element) continue;
+      it->second = {&e, elementBounds(e)};
       --left;
     }
   }
-  const Element* find(const std::optional<BindingRef>& ref) const noexcept {
+  const Target* find(const std::optional<BindingRef>& ref) const noexcept {
     if (!ref) return nullptr;
     auto it = slots_.find(ref->elementId);
-    return it == slots_.end() ? nullptr : it->second;
+    return it == slots_.end() || !it->second.element ? nullptr : &it->second;
   }
 
  private:
-  std::unordered_map<std::string_view, const Element*> slots_;
+  std::unordered_map<std::string_view, Target> slots_;
 };
 
+struct BoundLine {
+  std::size_t index;
+  std::optional<BindingRef> start;
+  std::optional<BindingRef> end;
+};
+
+std::optional<Point> focusOf(const Target& t, const BindingRef& ref) {
+  if (!ref.fx || !ref.fy) return std::nullopt;
+  const Point p{t.box.minX + *ref.fx * t.box.width(), t.box.minY + *ref.fy * t.box.height()};
+  return finite(p) ? std::optional<Point>(p) : std::nullopt;
+}
+
 // A re-placed line, or none when it stays as it is.
-std::optional<Element> rerouted(const Element& line, const TargetIndex& targets) {
-  const std::optional<BindingRef> startRef = readBinding(line.get(Field::StartBinding));
-  const std::optional<BindingRef> endRef = readBinding(line.get(Field::EndBinding));
-  const Element* s = targets.find(startRef);
-  const Element* e = targets.find(endRef);
+std::optional<Element> rerouted(const Element& line, const BoundLine& refs, const TargetIndex& targets) {
+  const Target* s = targets.find(refs.start);
+  const Target* e = targets.find(refs.end);
   if (!s && !e) return std::nullopt;
   const std::vector<Point> offsets = line.points();
   const std::size_t n = offsets.size();
@@ -176,14 +183,14 @@ std::optional<Element> rerouted(const Element& line, const TargetIndex& targets)
   Point newFirst = first;
   Point newLast = last;
   if (s) {
-    std::optional<Point> focus = focusOf(*s, *startRef);
-    if (!focus) focus = e ? boundsCenter(elementBounds(*e)) : origin + offsets[1];
-    if (auto p = placeEnd(*s, *focus)) newFirst = *p;
+    std::optional<Point> focus = focusOf(*s, *refs.start);
+    if (!focus) focus = e ? boundsCenter(e->box) : origin + offsets[1];
+    if (auto p = placeEnd(*s->element, s->box, *focus)) newFirst = *p;
   }
   if (e) {
-    std::optional<Point> focus = focusOf(*e, *endRef);
-    if (!focus) focus = s ? boundsCenter(elementBounds(*s)) : origin + offsets[n - 2];
-    if (auto p = placeEnd(*e, *focus)) newLast = *p;
+    std::optional<Point> focus = focusOf(*e, *refs.end);
+    if (!focus) focus = s ? boundsCenter(s->box) : origin + offsets[n - 2];
+    if (auto p = placeEnd(*e->element, e->box, *focus)) newLast = *p;
   }
   // Interior offsets are rebuilt only when the origin moves, so a line that
   // is already in place compares equal and keeps its record.
@@ -223,12 +230,12 @@ Focus focusFractions(const Element& target, Point p) {
 
 std::optional<Point> focusPoint(const Element& target, const Json& binding) {
   const std::optional<BindingRef> ref = readBinding(binding);
-  return ref ? focusOf(target, *ref) : std::nullopt;
+  return ref ? focusOf(Target{&target, elementBounds(target)}, *ref) : std::nullopt;
 }
 
 Point outlinePoint(const Element& target, Point focus) {
   // A target with no finite box gives its end nowhere better than the focus.
-  return placeEnd(target, focus).value_or(focus);
+  return placeEnd(target, elementBounds(target), focus).value_or(focus);
 }
 
 Element moveLinePoint(const Element& line, int index, Point p) {
@@ -261,27 +268,26 @@ LineEndDrag dragLineEnd(const ElementList& elements, std::string_view lineId, in
 ElementList rerouteBoundLines(const ElementList& elements) {
   // Only lines that name a target matter, and only the targets they name
   // need finding: one pass to collect them, one to find them.
-  std::vector<std::size_t> bound;
+  std::vector<BoundLine> bound;
   TargetIndex targets;
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const Element& e = elements[i];
     if (!isConnectorLine(e)) continue;
-    const std::optional<BindingRef> s = readBinding(e.get(Field::StartBinding));
-    const std::optional<BindingRef> t = readBinding(e.get(Field::EndBinding));
-    if (!s && !t) continue;
-    bound.push_back(i);
-    if (s) targets.want(s->elementId);
-    if (t) targets.want(t->elementId);
+    BoundLine refs{i, readBinding(e.get(Field::StartBinding)), readBinding(e.get(Field::EndBinding))};
+    if (!refs.start && !refs.end) continue;
+    if (refs.start) targets.want(refs.start->elementId);
+    if (refs.end) targets.want(refs.end->elementId);
+    bound.push_back(std::move(refs));
   }
   if (bound.empty()) return elements;
   targets.fill(elements);
 
   std::vector<Element> out;
-  for (const std::size_t i : bound) {
-    std::optional<Element> line = rerouted(elements[i], targets);
+  for (const BoundLine& refs : bound) {
+    std::optional<Element> line = rerouted(elements[refs.index], refs, targets);
     if (!line) continue;
     if (out.empty()) out = elements.items();
-    out[i] = std::move(*line);
+    out[refs.index] = std::move(*line);
   }
   return out.empty() ? elements : ElementList(std::move(out));
 }

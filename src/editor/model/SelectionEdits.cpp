@@ -21,25 +21,30 @@ constexpr double kDegenerateSegment = 0.001;
 // holding it, so repeated ids never turn two elements into one.
 class SnapshotIndex {
  public:
-  explicit SnapshotIndex(const std::vector<Element>& snapshot) {
-    byId_.reserve(snapshot.size());
-    for (const Element& copy : snapshot) byId_[copy.id()].copies.push_back(&copy);
+  explicit SnapshotIndex(const std::vector<Element>& snapshot) : snapshot_(snapshot), nextSame_(snapshot.size()) {
+    cursor_.reserve(snapshot.size());
+    // Built from the back, so each id's cursor starts at its first copy and
+    // the copies holding it are chained in order.
+    for (std::size_t i = snapshot.size(); i-- > 0;) {
+      auto [it, fresh] = cursor_.try_emplace(snapshot[i].id(), i);
+      nextSame_[i] = fresh ? kNone : it->second;
+      it->second = i;
+    }
   }
   // The copy for the next element holding `id`, or null.
   const Element* next(std::string_view id) {
-    if (byId_.empty()) return nullptr;
-    auto it = byId_.find(id);
-    if (it == byId_.end()) return nullptr;
-    Entry& entry = it->second;
-    return entry.taken < entry.copies.size() ? entry.copies[entry.taken++] : nullptr;
+    auto it = cursor_.find(id);
+    if (it == cursor_.end() || it->second == kNone) return nullptr;
+    const std::size_t taken = it->second;
+    it->second = nextSame_[taken];
+    return &snapshot_[taken];
   }
 
  private:
-  struct Entry {
-    std::vector<const Element*> copies;
-    std::size_t taken = 0;
-  };
-  std::unordered_map<std::string_view, Entry> byId_;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  const std::vector<Element>& snapshot_;
+  std::unordered_map<std::string_view, std::size_t> cursor_;
+  std::vector<std::size_t> nextSame_;
 };
 
 // Rebuilds every snapshot element with `rebuild(copy)`; records that come out
