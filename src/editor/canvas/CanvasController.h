@@ -6,7 +6,9 @@
 // window; the widget only translates Qt events and shows the frames.
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +21,7 @@
 #include "editor/model/Point.h"
 #include "editor/model/SceneStore.h"
 #include "editor/model/SelectionEdits.h"
+#include "editor/model/SelectionFrame.h"
 #include "editor/render/PaintRequest.h"
 #include "platform/base/Subscription.h"
 
@@ -63,6 +66,7 @@ struct ContextAnchor {
 class CanvasController {
  public:
   explicit CanvasController(SceneStore& store);
+  ~CanvasController();
   CanvasController(const CanvasController&) = delete;
   CanvasController& operator=(const CanvasController&) = delete;
 
@@ -70,6 +74,8 @@ class CanvasController {
   std::function<void()> onRepaint;
   // The context menu should open at the anchor.
   std::function<void(const ContextAnchor&)> onContextMenu;
+  // The cursor (read it with cursor()) has changed.
+  std::function<void()> onCursorChange;
 
   void pointerDown(const PointerInput& input);
   void pointerMove(const PointerInput& input);
@@ -103,6 +109,64 @@ class CanvasController {
   bool spaceHeld() const noexcept { return spaceHeld_; }
 
  private:
+  // Transparent hashing, so ids read as string_view find their entries.
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  // The selected elements of one state and their frame, kept while neither
+  // the list nor the selection changes, so hovering costs no scan.
+  struct SelectionView {
+    ElementList elements;
+    std::vector<std::string> ids;
+    std::vector<Element> selected;
+    std::optional<SelectionFrame> frame;
+  };
+  // The kind's findings for one list, kept until the list, the kind or the
+  // notation changes.
+  struct FindingsView {
+    ElementList elements;
+    Json diagramType;
+    Json erNotation;
+    std::vector<std::string> errorIds;
+    std::unordered_map<std::string, std::set<int>> overrides;
+  };
+
+  const SceneState& state() const noexcept { return store_.state(); }
+  Point scenePoint(double sx, double sy) const;
+  const HitIndex& hitIndex() const;
+  // The topmost element within the pick tolerance of p, pointing into the store's list.
+  const Element* topmostAt(Point p) const;
+  const SelectionView& selection() const;
+  const FindingsView& findings() const;
+
+  void repaint();
+  void setCursor(std::string_view cursor);
+  void showToolCursor();
+  std::string_view hoverCursor(Point p) const;
+  void tryFit();
+  void storeChanged(const SceneState& before, const SceneState& after);
+
+  void pressSelect(const PointerInput& input, Point p);
+  bool pressLineHandle(Point p);
+  void pressElement(const Element& hit, bool shift);
+  void pressTool(const PointerInput& input, Point p);
+  void pressMindCentral(Point p);
+  void pressMindBranch(Point p);
+  // Each takes its own undo step, selects the new element and returns its id.
+  std::string addTextAt(Point p);
+  std::string addCentralIdeaAt(Point p);
+
+  void dragSelection(Point p);
+  void dragLinePoint(Point p, bool release);
+  void dragOutPreview(Point p);
+  void extendStroke(Point p, double pressure);
+
+  void finishGesture(Point p);
+  void finishMarquee();
+  void finishCreation();
+  void finishStroke();
+
   SceneStore& store_;
   Subscription subscription_;
   PointerMode mode_ = PointerMode::Idle;
@@ -111,19 +175,32 @@ class CanvasController {
     double sx = 0, sy = 0;
     Point scene;
   } origin_;
+  // The last pointer position in scene units: where a cancelled gesture ends.
+  Point lastScene_;
   Camera panStart_;
-  std::unordered_map<std::string, Point> moveStart_;
+  // Start positions by id; an id that several records share keeps one start
+  // per record, in list order.
+  std::unordered_map<std::string, std::vector<Point>, IdHash, std::equal_to<>> moveStart_;
   std::optional<ResizeGesture> resize_;
   std::optional<RotateGesture> rotate_;
+  std::string lineId_;
   int linePointIndex_ = -1;
   std::optional<std::string> highlightId_;
   std::optional<Element> preview_;
+  // The stroke being drawn, kept apart so a move appends instead of re-reading the preview.
+  JsonArray strokePoints_;
+  JsonArray strokePressures_;
   std::optional<Bounds> marquee_;
   bool spaceHeld_ = false;
   bool fitPending_ = true;
   std::optional<ContextAnchor> contextAnchor_;
   // Picking reuses one index until the element list changes.
   mutable HitIndex hits_;
+  mutable std::optional<SelectionView> selection_;
+  mutable std::optional<FindingsView> findings_;
+  // Picture loads call back through this; it forgets the controller when it goes.
+  std::shared_ptr<CanvasController*> self_;
+  ImageLoadListener imageLoaded_;
 };
 
 }  // namespace plenk
