@@ -1,0 +1,177 @@
+#include "editor/canvas/Minimap.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+
+#include "editor/model/Geometry.h"
+#include "editor/model/SceneStore.h"
+#include "editor/render/DarkFilter.h"
+#include "editor/render/TextDrawing.h"
+#include "platform/base/PaintedColour.h"
+
+namespace plenk {
+namespace {
+
+// Elements without a fill of their own show in this grey.
+const QColor kUnfilled(0xc9, 0xc9, 0xd6);
+const QColor kVisibleOutline(0x69, 0x65, 0xdb);
+const QColor kVisibleFill(105, 101, 219, qRound(0.08 * 255));
+// An element is never drawn smaller than this on the surface, so that
+// lines and tiny shapes stay visible.
+constexpr double kSmallestMark = 1.5;
+
+struct PanelColours {
+  QColor fill;
+  QColor border;
+};
+PanelColours panelColours(bool dark) {
+  return dark ? PanelColours{QColor(0x1e, 0x1e, 0x24), QColor(0x34, 0x34, 0x3f)}
+              : PanelColours{QColor(0xff, 0xff, 0xff), QColor(0xe4, 0xe4, 0xec)};
+}
+
+double usableZoom(double zoom) { return std::isfinite(zoom) && zoom > 0 ? zoom : 1; }
+
+}  // namespace
+
+bool MinimapMapping::usable() const {
+  return std::isfinite(k) && k > 0 && std::isfinite(ox) && std::isfinite(oy) && std::isfinite(minX) &&
+         std::isfinite(minY);
+}
+
+MinimapMapping minimapMapping(const ElementList& elements, const Camera& camera, double areaWidth,
+                              double areaHeight) {
+  const double zoom = usableZoom(camera.zoom);
+  Bounds world{camera.x, camera.y, camera.x + std::max(areaWidth, 0.0) / zoom,
+               camera.y + std::max(areaHeight, 0.0) / zoom};
+  for (const Element& element : elements) {
+    const Bounds b = elementBounds(element);
+    // Broken numbers would stretch the overview into nothing.
+    if (!isFinite(b)) continue;
+    world.minX = std::min(world.minX, b.minX);
+    world.minY = std::min(world.minY, b.minY);
+    world.maxX = std::max(world.maxX, b.maxX);
+    world.maxY = std::max(world.maxY, b.maxY);
+  }
+  MinimapMapping m;
+  m.minX = world.minX - kMinimapWorldMargin;
+  m.minY = world.minY - kMinimapWorldMargin;
+  m.maxX = world.maxX + kMinimapWorldMargin;
+  m.maxY = world.maxY + kMinimapWorldMargin;
+  const double width = m.maxX - m.minX;
+  const double height = m.maxY - m.minY;
+  m.k = std::min(kMinimapWidth / std::max(width, 1.0), kMinimapHeight / std::max(height, 1.0));
+  m.ox = (kMinimapWidth - width * m.k) / 2;
+  m.oy = (kMinimapHeight - height * m.k) / 2;
+  return m;
+}
+
+Camera cameraCentredOn(Point world, const Camera& camera, double areaWidth, double areaHeight) {
+  const double zoom = usableZoom(camera.zoom);
+  return Camera{world.x - areaWidth / 2 / zoom, world.y - areaHeight / 2 / zoom, camera.zoom};
+}
+
+Minimap::Minimap(SceneStore& store, QWidget* parent) : QWidget(parent), store_(store) {
+  setFixedSize(kMinimapWidth + 2 * kMinimapPadding, kMinimapHeight + 2 * kMinimapPadding);
+  setCursor(Qt::PointingHandCursor);
+  subscription_ = store_.subscribe([this](const SceneState& before, const SceneState& after) {
+    // Only the elements and the camera show here.
+    if (after.elements.sameAs(before.elements) && after.camera == before.camera) return;
+    redraw();
+  });
+  redraw();
+}
+
+Minimap::~Minimap() { subscription_.reset(); }
+
+void Minimap::setAreaSize(double width, double height) {
+  if (width == areaWidth_ && height == areaHeight_) return;
+  areaWidth_ = width;
+  areaHeight_ = height;
+  redraw();
+}
+
+void Minimap::setDark(bool dark) {
+  if (dark == dark_) return;
+  dark_ = dark;
+  redraw();
+}
+
+void Minimap::redraw() {
+  const SceneState& state = store_.state();
+  mapping_ = minimapMapping(state.elements, state.camera, areaWidth_, areaHeight_);
+
+  const double dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+  const QSize pixels(static_cast<int>(std::ceil(kMinimapWidth * dpr)), static_cast<int>(std::ceil(kMinimapHeight * dpr)));
+  if (surface_.size() != pixels) surface_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  surface_.setDevicePixelRatio(dpr);
+  surface_.fill(Qt::transparent);
+
+  if (mapping_.usable()) {
+    QPainter painter(&surface_);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const MinimapMapping& m = mapping_;
+    // Scenes use few colours: read each text once per redraw.
+    std::unordered_map<std::string_view, QColor> colours;
+    for (const Element& element : state.elements) {
+      const Bounds b = elementBounds(element);
+      if (!isFinite(b)) continue;
+      const std::string_view fill = element.string(Field::BackgroundColor);
+      auto found = colours.find(fill);
+      if (found == colours.end()) {
+        found = colours.emplace(fill, isPaintedColour(fill) ? colorFromText(fill, kUnfilled) : kUnfilled).first;
+      }
+      const Point at = m.toSurface({b.minX, b.minY});
+      painter.fillRect(QRectF(at.x, at.y, std::max(kSmallestMark, b.width() * m.k), std::max(kSmallestMark, b.height() * m.k)),
+                       found->second);
+    }
+    const double zoom = usableZoom(state.camera.zoom);
+    const Point from = m.toSurface({state.camera.x, state.camera.y});
+    const QRectF visible(from.x, from.y, std::max(areaWidth_, 0.0) / zoom * m.k, std::max(areaHeight_, 0.0) / zoom * m.k);
+    QPen outline(kVisibleOutline, 1.5);
+    outline.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(outline);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(visible);
+    painter.fillRect(visible, kVisibleFill);
+  }
+
+  shown_ = surface_;
+  if (dark_) applyDarkFilter(shown_);
+  update();
+}
+
+void Minimap::paintEvent(QPaintEvent*) {
+  // Moved to a screen of another pixel ratio since the last redraw.
+  if (!qFuzzyCompare(surface_.devicePixelRatio(), devicePixelRatioF())) redraw();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const PanelColours colours = panelColours(dark_);
+  painter.setPen(QPen(colours.border, 1));
+  painter.setBrush(colours.fill);
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+  painter.drawImage(QPointF(kMinimapPadding, kMinimapPadding), shown_);
+}
+
+void Minimap::centreOn(QPointF widgetPoint) {
+  if (!mapping_.usable()) return;
+  const Point world = mapping_.toWorld({widgetPoint.x() - kMinimapPadding, widgetPoint.y() - kMinimapPadding});
+  if (!std::isfinite(world.x) || !std::isfinite(world.y)) return;
+  // A view move: not an undo step.
+  store_.setCamera(cameraCentredOn(world, store_.state().camera, areaWidth_, areaHeight_));
+}
+
+void Minimap::mousePressEvent(QMouseEvent* event) {
+  centreOn(event->position());
+  event->accept();
+}
+
+void Minimap::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() == Qt::LeftButton) centreOn(event->position());
+  event->accept();
+}
+
+}  // namespace plenk
