@@ -1,0 +1,86 @@
+#include "editor/canvas/palette/ImageInsertion.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <algorithm>
+#include <string>
+
+#include "editor/model/ElementFactory.h"
+
+namespace plenk {
+namespace {
+
+bool isImageType(const QString& mediaType) { return mediaType.startsWith(QLatin1String("image/")); }
+
+// What the content shows itself to be, else the hint when it names a picture type.
+QString pictureMediaType(const QByteArray& bytes, const QString& hint) {
+  const QString sniffed = QMimeDatabase().mimeTypeForData(bytes).name();
+  if (isImageType(sniffed)) return sniffed;
+  return isImageType(hint) ? hint : QStringLiteral("application/octet-stream");
+}
+
+}  // namespace
+
+Rect insertedImageRect(double naturalWidth, double naturalHeight, const Camera& camera, const Viewport& viewport) {
+  double w = naturalWidth > 0 ? naturalWidth : kLargestInsertedImage;
+  double h = naturalHeight > 0 ? naturalHeight : kLargestInsertedImage;
+  const double scale = std::min(1.0, kLargestInsertedImage / std::max(w, h));
+  w *= scale;
+  h *= scale;
+  const double zoom = clampZoom(camera.zoom);
+  const double cx = camera.x + viewport.w / 2 / zoom;
+  const double cy = camera.y + viewport.h / 2 / zoom;
+  return {cx - w / 2, cy - h / 2, w, h};
+}
+
+QString imageFileFilter() {
+  QStringList patterns;
+  const QMimeDatabase mimes;
+  for (const QByteArray& name : QImageReader::supportedMimeTypes()) {
+    patterns += mimes.mimeTypeForName(QString::fromLatin1(name)).globPatterns();
+  }
+  for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+    patterns += QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+  }
+  patterns.sort();
+  patterns.removeDuplicates();
+  return QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+bool placeImage(SceneStore& store, const QByteArray& bytes, const QString& mediaType) {
+  // Decoded the way the painter decodes it, so the size is the size it draws.
+  const QImage image = QImage::fromData(bytes);
+  if (image.isNull()) return false;
+  std::string src = "data:" + pictureMediaType(bytes, mediaType).toStdString() + ";base64,";
+  src += bytes.toBase64().toStdString();
+  const SceneState& s = store.state();
+  const Rect at = insertedImageRect(image.width(), image.height(), s.camera, s.viewport);
+  store.addElements({createImageElement(at.x, at.y, at.width, at.height, std::move(src))});
+  store.setTool("select");
+  return true;
+}
+
+bool placeImageFile(SceneStore& store, const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return false;
+  return placeImage(store, bytes, QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name());
+}
+
+void insertImage(SceneStore& store, QWidget* parent) {
+  const QPointer<QWidget> alive(parent);
+  const QString path =
+      QFileDialog::getOpenFileName(parent, QStringLiteral("Insert image"), QString(), imageFileFilter());
+  // The dialog runs its own event loop: the editor may have closed meanwhile.
+  if (path.isEmpty() || (parent && !alive)) return;
+  placeImageFile(store, path);
+}
+
+}  // namespace plenk
