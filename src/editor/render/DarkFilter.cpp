@@ -30,10 +30,11 @@ std::array<std::array<double, 3>, 3> hueRotation(double degrees) {
 //   out = amount + (1 - 2 amount) (H c),
 // one affine map. On premultiplied channels (c times alpha a) it reads
 //   out a = amount a + (1 - 2 amount) (H p),
-// and clamping out to 0..1 clamps out a to 0..a: no division by alpha needed.
+// and clamping out to 0..1 clamps out a to 0..a: no division by alpha needed,
+// and a clear pixel stays clear.
 struct Filter {
-  std::array<std::array<std::int32_t, 3>, 3> m{};  // (1 - 2 amount) H, fixed point
-  std::array<std::int32_t, 256> base{};             // amount a, fixed point, plus a half for rounding
+  std::int32_t m[3][3]{};  // (1 - 2 amount) H, fixed point
+  std::int32_t base = 0;   // amount, fixed point, per unit of alpha
 
   Filter() {
     const auto h = hueRotation(kHueTurnDegrees);
@@ -41,18 +42,7 @@ struct Filter {
     for (int i = 0; i < 3; ++i) {
       for (int j = 0; j < 3; ++j) m[i][j] = static_cast<std::int32_t>(std::lround(scale * h[i][j] * kOne));
     }
-    for (int a = 0; a < 256; ++a) base[a] = static_cast<std::int32_t>(std::lround(kInvertAmount * a * kOne)) + (1 << (kShift - 1));
-  }
-
-  // r, g, b premultiplied by a (or straight, with a = 255).
-  std::uint32_t apply(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) const {
-    const std::int32_t k = base[a];
-    const auto channel = [&](int i) {
-      const std::int32_t v = (k + m[i][0] * static_cast<std::int32_t>(r) + m[i][1] * static_cast<std::int32_t>(g) +
-                              m[i][2] * static_cast<std::int32_t>(b)) >> kShift;
-      return static_cast<std::uint32_t>(std::clamp<std::int32_t>(v, 0, static_cast<std::int32_t>(a)));
-    };
-    return (channel(0) << 16) | (channel(1) << 8) | channel(2);
+    base = static_cast<std::int32_t>(std::lround(kInvertAmount * kOne));
   }
 };
 
@@ -61,31 +51,50 @@ const Filter& filter() {
   return f;
 }
 
-// One row of 0xAARRGGBB words. `premultiplied`: the channels carry alpha;
-// otherwise they are straight and alpha rides along (RGB32 keeps its 0xff).
-void filterRow(std::uint32_t* px, int count, bool premultiplied) {
-  const Filter& f = filter();
-  // Surfaces are mostly runs of one colour: remember the last answer.
-  std::uint32_t lastIn = 0, lastOut = 0;
-  bool have = false;
+// Pixels of 0xAARRGGBB words, written so the compiler can run it on several
+// pixels at once. `premultiplied`: the channels carry alpha; otherwise they
+// are straight, counted as opaque, and alpha rides along (RGB32 keeps 0xff).
+template <bool premultiplied>
+void filterPixels(std::uint32_t* __restrict px, int count, const Filter& f) {
+  const std::int32_t m00 = f.m[0][0], m01 = f.m[0][1], m02 = f.m[0][2];
+  const std::int32_t m10 = f.m[1][0], m11 = f.m[1][1], m12 = f.m[1][2];
+  const std::int32_t m20 = f.m[2][0], m21 = f.m[2][1], m22 = f.m[2][2];
+  constexpr std::int32_t kHalf = 1 << (kShift - 1);
   for (int i = 0; i < count; ++i) {
     const std::uint32_t in = px[i];
-    if (have && in == lastIn) {
-      px[i] = lastOut;
+    const std::int32_t a = premultiplied ? static_cast<std::int32_t>(in >> 24) : 255;
+    const std::int32_t r = (in >> 16) & 0xff, g = (in >> 8) & 0xff, b = in & 0xff;
+    const std::int32_t k = a * f.base + kHalf;
+    const std::int32_t nr = std::clamp((k + m00 * r + m01 * g + m02 * b) >> kShift, 0, a);
+    const std::int32_t ng = std::clamp((k + m10 * r + m11 * g + m12 * b) >> kShift, 0, a);
+    const std::int32_t nb = std::clamp((k + m20 * r + m21 * g + m22 * b) >> kShift, 0, a);
+    px[i] = (in & 0xff000000u) | (static_cast<std::uint32_t>(nr) << 16) | (static_cast<std::uint32_t>(ng) << 8) |
+            static_cast<std::uint32_t>(nb);
+  }
+}
+
+// A row, in blocks: surfaces are mostly wide runs of one colour (the white
+// page), so a block that only repeats the last pixel is filled with its answer.
+template <bool premultiplied>
+void filterRow(std::uint32_t* px, int count, const Filter& f) {
+  constexpr int kBlock = 16;
+  std::uint32_t lastIn = px[0];
+  std::uint32_t lastOut = lastIn;
+  filterPixels<premultiplied>(&lastOut, 1, f);
+  int i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    std::uint32_t* block = px + i;
+    bool repeats = true;
+    for (int j = 0; j < kBlock; ++j) repeats &= block[j] == lastIn;
+    if (repeats) {
+      std::fill(block, block + kBlock, lastOut);
       continue;
     }
-    const std::uint32_t a = in >> 24;
-    std::uint32_t out;
-    if (premultiplied) {
-      out = a == 0 ? 0u : (a << 24) | f.apply((in >> 16) & 0xff, (in >> 8) & 0xff, in & 0xff, a);
-    } else {
-      out = (in & 0xff000000u) | f.apply((in >> 16) & 0xff, (in >> 8) & 0xff, in & 0xff, 255);
-    }
-    px[i] = out;
-    lastIn = in;
-    lastOut = out;
-    have = true;
+    lastIn = block[kBlock - 1];
+    filterPixels<premultiplied>(block, kBlock, f);
+    lastOut = block[kBlock - 1];
   }
+  filterPixels<premultiplied>(px + i, count - i, f);
 }
 
 }  // namespace
@@ -99,15 +108,20 @@ void applyDarkFilter(QImage& image, const QRect& area) {
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
   }
   const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
+  const Filter& f = filter();
   for (int y = r.top(); y <= r.bottom(); ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-    filterRow(row + r.left(), r.width(), premultiplied);
+    auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y)) + r.left();
+    if (premultiplied) {
+      filterRow<true>(row, r.width(), f);
+    } else {
+      filterRow<false>(row, r.width(), f);
+    }
   }
 }
 
 QColor darkFiltered(const QColor& colour) {
   std::uint32_t px = colour.rgba();
-  filterRow(&px, 1, false);
+  filterPixels<false>(&px, 1, filter());
   return QColor::fromRgba(px);
 }
 
