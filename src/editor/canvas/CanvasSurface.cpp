@@ -1,7 +1,7 @@
 #include "editor/canvas/CanvasSurface.h"
 
+#include <QCoreApplication>
 #include <QPainter>
-#include <QPointer>
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
@@ -13,6 +13,7 @@
 
 #include "editor/model/ChangeSet.h"
 #include "editor/model/PaintExtent.h"
+#include "editor/render/DotGrid.h"
 #include "editor/render/ScenePainter.h"
 
 namespace plenk {
@@ -72,12 +73,6 @@ void scrollImage(QImage& image, int dx, int dy) {
 
 double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
-// The surface behind the scene.
-void paintDotGrid(QPainter& painter, const Camera&, const QRectF& area, bool) {
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.fillRect(area, Qt::white);
-}
-
 }  // namespace
 
 // One sharp repaint of the whole surface, painted tile by tile on the pool.
@@ -102,7 +97,17 @@ CanvasSurface::CanvasSurface(QObject* parent) : QObject(parent) {
   connect(&scrollSettle_, &QTimer::timeout, this, [this] { startJob(); });
 }
 
-CanvasSurface::~CanvasSurface() { cancelJob(); }
+CanvasSurface::~CanvasSurface() {
+  // Workers never touch the surface, but they paint with the program's fonts:
+  // let none outlive its view.
+  const std::shared_ptr<Job> job = job_;
+  cancelJob();
+  *link_ = nullptr;
+  if (job) {
+    std::unique_lock lock(job->mutex);
+    job->done.wait(lock, [&] { return job->running == 0; });
+  }
+}
 
 CanvasSurface::View CanvasSurface::viewOf(const PaintRequest& request) {
   View v;
@@ -307,9 +312,9 @@ void CanvasSurface::startJob() {
   job_ = job;
   const int workers = std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, static_cast<int>(job->tiles.size()));
   job->running = workers;
-  QPointer<CanvasSurface> self(this);
+  const std::weak_ptr<CanvasSurface*> link = link_;
   for (int i = 0; i < workers; ++i) {
-    QThreadPool::globalInstance()->start([job, self] {
+    QThreadPool::globalInstance()->start([job, link] {
       QImage target(job->bits, job->buffer.width(), job->buffer.height(), job->buffer.bytesPerLine(),
                     QImage::Format_ARGB32_Premultiplied);
       target.setDevicePixelRatio(job->view.dpr);
@@ -330,10 +335,16 @@ void CanvasSurface::startJob() {
           ++job->finished;
         }
         job->done.notify_all();
-        // The surface outlives every worker (it waits for them), so the
-        // pointer is good here; the call itself runs on the UI thread.
-        QMetaObject::invokeMethod(
-            self.data(), [self, job, tile] { if (self) self->tileDone(job, tile); }, Qt::QueuedConnection);
+        // Told on the UI thread, where the link is looked at: a surface gone
+        // meanwhile is simply not told.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+          QMetaObject::invokeMethod(
+              app,
+              [link, job, tile] {
+                if (const auto surface = link.lock(); surface && *surface) (*surface)->tileDone(job, tile);
+              },
+              Qt::QueuedConnection);
+        }
       }
       std::lock_guard lock(job->mutex);
       --job->running;
@@ -344,12 +355,9 @@ void CanvasSurface::startJob() {
 
 void CanvasSurface::cancelJob() {
   if (!job_) return;
-  std::shared_ptr<Job> job = std::move(job_);
-  job->cancelled = true;
-  // Workers paint into the job's buffer and tell this surface: wait until
-  // none still runs.
-  std::unique_lock lock(job->mutex);
-  job->done.wait(lock, [&] { return job->running == 0; });
+  // Workers finish the tile in hand into the job's own buffer and stop.
+  job_->cancelled = true;
+  job_.reset();
 }
 
 void CanvasSurface::tileDone(const std::shared_ptr<Job>& job, QRect tile) {

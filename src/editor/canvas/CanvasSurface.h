@@ -99,6 +99,9 @@ class CanvasSurface : public QObject {
   bool darkGrid_ = false;
   std::shared_ptr<Job> job_;
   QTimer scrollSettle_;
+  // What workers' reports find this surface by, on the UI thread; cleared
+  // when the surface goes.
+  std::shared_ptr<CanvasSurface*> link_ = std::make_shared<CanvasSurface*>(this);
 };
 
 }  // namespace plenk

@@ -11,6 +11,7 @@
 
 #include "editor/canvas/CanvasFrame.h"
 #include "editor/model/SceneStore.h"
+#include "editor/render/DarkFilter.h"
 
 namespace plenk {
 
@@ -18,9 +19,6 @@ namespace {
 
 // A browser reports one wheel notch as 100 pixels; Qt as 120 eighths of a degree.
 constexpr double kWheelNotchPixels = 100.0 / 120.0;
-
-// Until the theme filter lands the dark frame is shown as it is.
-void applyDarkFilter(QImage&, const QRect&) {}
 
 int buttonOf(Qt::MouseButton button) {
   switch (button) {
@@ -76,6 +74,8 @@ CanvasWidget::CanvasWidget(SceneStore& store, QWidget* parent) : QWidget(parent)
   setFocusPolicy(Qt::StrongFocus);
   setContextMenuPolicy(Qt::DefaultContextMenu);
   controller_.onRepaint = [this] { scheduleFrame(); };
+  // The palette can change the tool, and with it the cursor, with no pointer event.
+  controller_.onCursorChange = [this] { applyCursor(); };
   imageLoaded_ = std::make_shared<const std::function<void()>>([this] {
     surface_.invalidate();
     scheduleFrame();
@@ -86,7 +86,10 @@ CanvasWidget::CanvasWidget(SceneStore& store, QWidget* parent) : QWidget(parent)
   applyCursor();
 }
 
-CanvasWidget::~CanvasWidget() { controller_.onRepaint = nullptr; }
+CanvasWidget::~CanvasWidget() {
+  controller_.onRepaint = nullptr;
+  controller_.onCursorChange = nullptr;
+}
 
 double CanvasWidget::dpr() const {
   const double ratio = devicePixelRatioF();

@@ -299,8 +299,9 @@ void paintScene(QPainter& painter, const PaintRequest& request, const PaintScope
   QPaintDevice* device = painter.device();
   const double deviceRatio = device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1.0;
   // The region within the device, in device pixels.
-  const QRect deviceRect(0, 0, static_cast<int>(std::ceil(device->width() * deviceRatio)),
-                         static_cast<int>(std::ceil(device->height() * deviceRatio)));
+  // The scratch image must be exactly the device's size: a path crossing the
+  // device's edge is rasterised differently from one drawn whole.
+  const QRect deviceRect(QPoint(0, 0), devicePixelSize(*device));
   const PixelRect& r = *scope.region;
   const QRect region = QRect(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0)) & deviceRect;
   if (region.isEmpty()) return;

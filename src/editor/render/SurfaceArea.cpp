@@ -1,19 +1,36 @@
 #include "editor/render/SurfaceArea.h"
 
 #include <QPaintDevice>
+#include <cmath>
 
 namespace plenk {
+
+namespace {
+
+bool sizedInPixels(const QPaintDevice& device) {
+  const int type = device.devType();
+  return type == QInternal::Image || type == QInternal::Pixmap;
+}
+
+double ratioOf(const QPaintDevice& device) {
+  const double ratio = device.devicePixelRatioF();
+  return ratio > 0 ? ratio : 1;
+}
+
+}  // namespace
 
 QRectF surfaceArea(const QPainter& painter) {
   const QPaintDevice* device = painter.device();
   if (!device) return {};
-  // A device's size is given in device pixels (images) or in painter units
-  // (widgets); either is at least the painter-unit size when the pixel ratio
-  // is 1 or more, and a smaller ratio stretches it.
-  const double ratio = device->devicePixelRatioF();
-  const double stretch = ratio > 0 && ratio < 1 ? 1 / ratio : 1;
-  return {-kSurfaceMargin, -kSurfaceMargin, device->width() * stretch + 2 * kSurfaceMargin,
-          device->height() * stretch + 2 * kSurfaceMargin};
+  const double units = sizedInPixels(*device) ? 1 / ratioOf(*device) : 1;
+  return {-kSurfaceMargin, -kSurfaceMargin, device->width() * units + 2 * kSurfaceMargin,
+          device->height() * units + 2 * kSurfaceMargin};
+}
+
+QSize devicePixelSize(const QPaintDevice& device) {
+  if (sizedInPixels(device)) return {device.width(), device.height()};
+  const double ratio = ratioOf(device);
+  return {static_cast<int>(std::ceil(device.width() * ratio)), static_cast<int>(std::ceil(device.height() * ratio))};
 }
 
 }  // namespace plenk

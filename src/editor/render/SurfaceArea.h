@@ -10,7 +10,12 @@ namespace plenk {
 inline constexpr double kSurfaceMargin = 4;
 
 // The painter's device in painter units before any transform, grown by a few
-// units for antialiasing; never smaller than what the device shows.
+// units for antialiasing.
 QRectF surfaceArea(const QPainter& painter);
+
+// The device's size in device pixels. Images and pixmaps give their size in
+// pixels whatever their pixel ratio; widgets and other surfaces in painter
+// units, to be multiplied by it.
+QSize devicePixelSize(const QPaintDevice& device);
 
 }  // namespace plenk

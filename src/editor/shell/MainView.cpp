@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "editor/canvas/CanvasArea.h"
+#include "editor/model/SceneStore.h"
 #include "editor/shell/ExplorerColumn.h"
 #include "editor/shell/WindowCloseButton.h"
 #include "editor/shell/WindowDragArea.h"
@@ -26,7 +28,8 @@ QString shellStyleSheet() {
 
 }  // namespace
 
-MainView::MainView(const PageContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+MainView::MainView(const PageContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), scene_(std::make_unique<SceneStore>()) {
   setObjectName("mainView");
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(shellStyleSheet());
@@ -48,7 +51,7 @@ MainView::MainView(const PageContext& context, QWidget* parent) : QWidget(parent
 
   explorer_ = new ExplorerColumn(this);
 
-  editingArea_ = new QWidget(this);
+  editingArea_ = new CanvasArea(*scene_, this);
   editingArea_->setObjectName("editingArea");
   editingArea_->setAttribute(Qt::WA_StyledBackground);
 
@@ -63,6 +66,11 @@ MainView::MainView(const PageContext& context, QWidget* parent) : QWidget(parent
   layout->setSpacing(0);
   layout->addWidget(topBar_);
   layout->addLayout(body, 1);
+}
+
+MainView::~MainView() {
+  // The canvas and its panels watch the scene: they go first.
+  delete editingArea_;
 }
 
 }  // namespace plenk

@@ -1,16 +1,19 @@
 #pragma once
 // The editing window's page: a 48-pixel top bar across the window, the
 // Explorer column on the left below it and the editing area taking the rest.
-// Each region is an empty container with a fixed object name ("topBar",
-// "explorer", "editingArea") that the features filling it build upon.
+// Each region has a fixed object name ("topBar", "explorer", "editingArea");
+// the editing area holds the canvas of the open scene.
 
 #include <QWidget>
+#include <memory>
 
 #include "host/Page.h"
 
 namespace plenk {
 
+class CanvasArea;
 class ExplorerColumn;
+class SceneStore;
 class WindowDragArea;
 
 class MainView : public QWidget {
@@ -19,17 +22,22 @@ class MainView : public QWidget {
   static constexpr int kTopBarHeight = 48;
 
   explicit MainView(const PageContext& context, QWidget* parent = nullptr);
+  ~MainView() override;
 
   WindowDragArea* topBar() const { return topBar_; }
   ExplorerColumn* explorer() const { return explorer_; }
-  QWidget* editingArea() const { return editingArea_; }
+  // The drawing surface with its palette and minimap.
+  CanvasArea* editingArea() const { return editingArea_; }
+  // The open scene: at start an empty, untitled free drawing.
+  SceneStore& scene() const { return *scene_; }
   const PageContext& context() const { return context_; }
 
  private:
   PageContext context_;
+  std::unique_ptr<SceneStore> scene_;
   WindowDragArea* topBar_ = nullptr;
   ExplorerColumn* explorer_ = nullptr;
-  QWidget* editingArea_ = nullptr;
+  CanvasArea* editingArea_ = nullptr;
 };
 
 }  // namespace plenk

@@ -105,7 +105,7 @@ TEST_F(CanvasSurfaceTest, EveryPathSettlesOnTheDirectPaint) {
 
     // Pans by whole pixels, with an edit in the same frame.
     const double s = request.camera.zoom * dpr;
-    for (const auto [dx, dy] : {std::pair{40, 0}, {0, -60}, {-17, 23}}) {
+    for (const auto& [dx, dy] : {std::pair{40, 0}, {0, -60}, {-17, 23}}) {
       request.camera.x += dx / s;
       request.camera.y += dy / s;
       request.elements = edited(request.elements, dx);

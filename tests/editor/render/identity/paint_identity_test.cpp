@@ -64,6 +64,8 @@ constexpr View kViews[] = {
     {"edge-x6-dpr2", 0.95, 0.5, 6, 2, false},
     {"bottom-x8", 0.4, 0.9, 8, 1, false},
     {"outside", 1.6, -0.4, 2, 1, false},
+    // Elements cut by the bottom edge of an image that carries its ratio.
+    {"bottom-edge-x3-image-ratio1.5", 0.5, 0.9, 3, 1.5, true},
 };
 
 PaintRequest requestFor(const ElementList& elements, const View& view) {

@@ -298,7 +298,7 @@ TEST_F(ScenePainterTest, UnknownTypeDrawsOnlyItsLabel) {
   EXPECT_TRUE(transparentImage(paint(r)));
 }
 
-TEST_F(ScenePainterTest, OverlaysDrawNothingYet) {
+TEST_F(ScenePainterTest, TheElementPassNeverHoldsOverlays) {
   const Element r = solidRect(20, 20, 100, 100);
   PaintRequest plain;
   plain.elements = ElementList({r});
@@ -307,9 +307,16 @@ TEST_F(ScenePainterTest, OverlaysDrawNothingYet) {
   busy.errorIds = {"r1"};
   busy.highlightId = "r1";
   busy.marquee = Bounds{0, 0, 200, 200};
-  EXPECT_EQ(paint(plain), paint(busy));
-  busy.presentation = true;
-  EXPECT_EQ(paint(plain), paint(busy));
+  const auto elementsOnly = [](const PaintRequest& request) {
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    PaintScope scope;
+    scope.overlays = false;
+    paintScene(painter, request, scope);
+    return image;
+  };
+  EXPECT_EQ(elementsOnly(plain), elementsOnly(busy));
+  EXPECT_NE(paint(plain), paint(busy));
 }
 
 // Runs the event loop until `done` or a few seconds have passed.

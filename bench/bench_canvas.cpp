@@ -1,0 +1,222 @@
+// Interactive frames of the canvas on the mixed 10,000-element scene, fitted
+// into a 1920 x 1080 surface at dpr 1, each timed from the input to the frame
+// composed on an image the size of the screen (what the widget puts on
+// screen): the controller's handling, the store update, the kept picture
+// brought up to date and the changed pixels composed with the overlays.
+//
+// BM_DragFrame/N: one pointer move while dragging a shape that 10 arrows are
+// bound to (store update, re-routing, frame).
+// BM_PanFrame/N: one wheel pan step of 40 pixels, alternately down and up.
+// BM_PanFrameZoomedIn/N: the same at four times the zoom, where the strips a
+// pan uncovers are full of elements.
+// BM_WheelZoomFrame/N: the frame shown right after one Ctrl+wheel step
+// (alternately in and out); the sharp picture is still being painted on the
+// workers meanwhile, as it is while a user zooms.
+// BM_ZoomSettle/N: from one wheel step until the sharp picture at the new
+// zoom is complete.
+// Every timed step starts warm: the scene has been shown once and the worker
+// threads have painted it. Times are taken by hand around the step only;
+// delivering the workers' queued reports between steps is not timed.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "BenchScene.h"
+#include "editor/canvas/CanvasController.h"
+#include "editor/canvas/CanvasFrame.h"
+#include "editor/canvas/CanvasSurface.h"
+#include "editor/model/Binding.h"
+#include "editor/model/ElementFactory.h"
+#include "editor/model/Geometry.h"
+#include "editor/model/SceneStore.h"
+
+namespace plenk {
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// The scene with 10 arrows from the ten nearest shapes to one rectangle near
+// its middle, bound at both ends and routed.
+ElementList dragScene(int count) {
+  bench::useRealFonts();
+  std::vector<Element> items = bench::makeMixedScene(count, 7).items();
+  size_t target = items.size() / 2;
+  while (target < items.size() && items[target].type() != "rectangle") ++target;
+  const Point centre = boundsCenter(elementBounds(items[target]));
+  std::vector<std::pair<double, size_t>> near;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i == target || !isBindable(items[i])) continue;
+    const Point c = boundsCenter(elementBounds(items[i]));
+    near.emplace_back(std::hypot(c.x - centre.x, c.y - centre.y), i);
+  }
+  std::partial_sort(near.begin(), near.begin() + 10, near.end());
+  for (int k = 0; k < 10; ++k) {
+    const Element& from = items[near[static_cast<size_t>(k)].second];
+    const Point a = boundsCenter(elementBounds(from));
+    Element arrow = createElement("arrow", a.x, a.y, Style{});
+    arrow = arrow.with({{Field::Points, pointsToJson({{0, 0}, {centre.x - a.x, centre.y - a.y}})},
+                        {Field::StartBinding, Json::object({{"elementId", Json(std::string(from.id()))}})},
+                        {Field::EndBinding, Json::object({{"elementId", Json(std::string(items[target].id()))}})}});
+    items.push_back(std::move(arrow));
+  }
+  return rerouteBoundLines(ElementList(std::move(items)));
+}
+
+// A canvas without a window: the controller, the kept surface and the screen.
+class HeadlessCanvas {
+ public:
+  explicit HeadlessCanvas(const ElementList& elements, double zoomFactor = 1) : controller_(store_) {
+    store_.setElements(elements);
+    store_.requestFit();
+    controller_.resize(kWidth, kHeight);
+    if (zoomFactor != 1) {
+      store_.setCamera(zoomAt(store_.state().camera, store_.state().camera.zoom * zoomFactor, kWidth / 2.0,
+                              kHeight / 2.0));
+    }
+    screen_ = QImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    frame();
+    surface_.settle();
+    deliver();
+    frame();
+  }
+
+  SceneStore& store() { return store_; }
+  CanvasController& controller() { return controller_; }
+  CanvasSurface& surface() { return surface_; }
+
+  // One frame: the picture brought up to date and the changed pixels composed.
+  void frame() {
+    const QRegion damage = surface_.update(controller_.paintRequest(1));
+    const QRectF overlays = overlayExtent(surface_.request());
+    QRegion dirty = damage;
+    if (!shown_.isEmpty()) dirty += shown_.toAlignedRect();
+    if (!overlays.isEmpty()) dirty += overlays.toAlignedRect();
+    shown_ = overlays;
+    dirty &= QRect(0, 0, kWidth, kHeight);
+    QPainter painter(&screen_);
+    composeFrame(painter, surface_, dirty, caches_);
+  }
+
+  // The workers' reports (finished tiles) reach the surface.
+  static void deliver() { QCoreApplication::processEvents(); }
+
+ private:
+  SceneStore store_;
+  CanvasController controller_;
+  CanvasSurface surface_;
+  RenderCaches caches_;
+  QImage screen_;
+  QRectF shown_;
+};
+
+template <typename Step>
+void timeSteps(benchmark::State& state, Step&& step, HeadlessCanvas& canvas) {
+  int i = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    step(i++);
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    HeadlessCanvas::deliver();
+  }
+  state.counters["imageMiB"] = static_cast<double>(canvas.surface().imageBytes()) / (1 << 20);
+}
+
+void BM_DragFrame(benchmark::State& state) {
+  const ElementList scene = dragScene(static_cast<int>(state.range(0)));
+  HeadlessCanvas canvas(scene);
+  const ElementList& elements = canvas.store().state().elements;
+  // The rectangle the arrows end on: the last arrow's end binding names it.
+  const Element& arrow = elements[elements.size() - 1];
+  const std::string targetId(arrow.get(Field::EndBinding)["elementId"].stringOr(""));
+  const Element* target = elements.find(targetId);
+  const Point c = boundsCenter(elementBounds(*target));
+  const Point at = sceneToScreen(canvas.store().state().camera, c.x, c.y);
+  PointerInput input;
+  input.sx = at.x;
+  input.sy = at.y;
+  canvas.controller().pointerDown(input);
+  canvas.frame();
+  timeSteps(
+      state,
+      [&](int i) {
+        // Round and round a small circle, as a hand drags.
+        input.sx = at.x + 12 * std::cos(i * 0.3);
+        input.sy = at.y + 12 * std::sin(i * 0.3);
+        canvas.controller().pointerMove(input);
+        canvas.frame();
+      },
+      canvas);
+  canvas.controller().pointerUp(input);
+}
+BENCHMARK(BM_DragFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void panFrames(benchmark::State& state, double zoomFactor) {
+  const ElementList scene = dragScene(static_cast<int>(state.range(0)));
+  HeadlessCanvas canvas(scene, zoomFactor);
+  timeSteps(
+      state,
+      [&](int i) {
+        WheelInput wheel;
+        wheel.sx = kWidth / 2.0;
+        wheel.sy = kHeight / 2.0;
+        wheel.deltaY = i % 2 ? -40 : 40;
+        canvas.controller().wheel(wheel);
+        canvas.frame();
+      },
+      canvas);
+}
+
+void BM_PanFrame(benchmark::State& state) { panFrames(state, 1); }
+BENCHMARK(BM_PanFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PanFrameZoomedIn(benchmark::State& state) { panFrames(state, 4); }
+BENCHMARK(BM_PanFrameZoomedIn)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+WheelInput zoomStep(int i) {
+  WheelInput wheel;
+  wheel.sx = kWidth / 2.0 + 200;
+  wheel.sy = kHeight / 2.0 - 100;
+  wheel.deltaY = i % 2 ? 100 : -100;
+  wheel.ctrl = true;
+  return wheel;
+}
+
+void BM_WheelZoomFrame(benchmark::State& state) {
+  const ElementList scene = dragScene(static_cast<int>(state.range(0)));
+  HeadlessCanvas canvas(scene);
+  timeSteps(
+      state,
+      [&](int i) {
+        canvas.controller().wheel(zoomStep(i));
+        canvas.frame();
+      },
+      canvas);
+}
+BENCHMARK(BM_WheelZoomFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ZoomSettle(benchmark::State& state) {
+  const ElementList scene = dragScene(static_cast<int>(state.range(0)));
+  HeadlessCanvas canvas(scene);
+  timeSteps(
+      state,
+      [&](int i) {
+        canvas.controller().wheel(zoomStep(i));
+        canvas.frame();
+        canvas.surface().settle();
+        canvas.frame();
+      },
+      canvas);
+}
+BENCHMARK(BM_ZoomSettle)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace plenk
