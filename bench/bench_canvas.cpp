@@ -10,7 +10,7 @@
 // BM_PanFrameZoomedIn/N: the same at four times the zoom, where the strips a
 // pan uncovers are full of elements.
 // BM_WheelZoomFrame/N: the frame shown right after one Ctrl+wheel step
-// (alternately in and out); the sharp picture is still being painted on the
+// (alternately in and out, by a factor of e^0.15); the sharp picture is still being painted on the
 // workers meanwhile, as it is while a user zooms.
 // BM_ZoomSettle/N: from one wheel step until the sharp picture at the new
 // zoom is complete.
@@ -43,8 +43,8 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// The scene with 10 arrows from the ten nearest shapes to one rectangle near
-// its middle, bound at both ends and routed.
+// The bench scene with 10 arrows from the ten nearest shapes to one rectangle
+// near its middle, bound at both ends and routed.
 ElementList dragScene(int count) {
   bench::useRealFonts();
   std::vector<Element> items = bench::makeMixedScene(count, 7).items();
@@ -65,9 +65,11 @@ ElementList dragScene(int count) {
     arrow = arrow.with({{Field::Points, pointsToJson({{0, 0}, {centre.x - a.x, centre.y - a.y}})},
                         {Field::StartBinding, Json::object({{"elementId", Json(std::string(from.id()))}})},
                         {Field::EndBinding, Json::object({{"elementId", Json(std::string(items[target].id()))}})}});
-    items.push_back(std::move(arrow));
+    // Routed as the editor leaves it; the scene's own connectors keep the
+    // points they were stored with.
+    items.push_back(rerouteBoundLines(ElementList({from, items[target], arrow}))[2]);
   }
-  return rerouteBoundLines(ElementList(std::move(items)));
+  return ElementList(std::move(items));
 }
 
 // A canvas without a window: the controller, the kept surface and the screen.
@@ -75,12 +77,13 @@ class HeadlessCanvas {
  public:
   explicit HeadlessCanvas(const ElementList& elements, double zoomFactor = 1) : controller_(store_) {
     store_.setElements(elements);
-    store_.requestFit();
     controller_.resize(kWidth, kHeight);
-    if (zoomFactor != 1) {
-      store_.setCamera(zoomAt(store_.state().camera, store_.state().camera.zoom * zoomFactor, kWidth / 2.0,
-                              kHeight / 2.0));
-    }
+    // All of the scene in view, as BM_PaintScene paints it: that takes a zoom
+    // below the smallest a user can reach (the scene is about 22,000 units
+    // across), so the camera is set directly.
+    const Rect b = sceneBounds(elements).value_or(Rect{0, 0, 1, 1});
+    const double zoom = std::min(kWidth / b.width, kHeight / b.height) * zoomFactor;
+    store_.setCamera(Camera{b.x + b.width / 2 - kWidth / 2.0 / zoom, b.y + b.height / 2 - kHeight / 2.0 / zoom, zoom});
     screen_ = QImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     frame();
     surface_.settle();
@@ -181,13 +184,17 @@ BENCHMARK(BM_PanFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecon
 void BM_PanFrameZoomedIn(benchmark::State& state) { panFrames(state, 4); }
 BENCHMARK(BM_PanFrameZoomedIn)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-WheelInput zoomStep(int i) {
-  WheelInput wheel;
-  wheel.sx = kWidth / 2.0 + 200;
-  wheel.sy = kHeight / 2.0 - 100;
-  wheel.deltaY = i % 2 ? 100 : -100;
-  wheel.ctrl = true;
-  return wheel;
+// One Ctrl+wheel step of a notch (delta 100), alternately in and out, about a
+// point right of and above the centre. The controller would clamp a zoom
+// this far out to its smallest, so the step's camera is set directly, with
+// the same formula.
+void zoomStep(HeadlessCanvas& canvas, int i) {
+  const Camera camera = canvas.store().state().camera;
+  const double z = camera.zoom * std::exp(-kWheelZoomRate * (i % 2 ? 100 : -100));
+  const double sx = kWidth / 2.0 + 200;
+  const double sy = kHeight / 2.0 - 100;
+  const Point p = screenToScene(camera, sx, sy);
+  canvas.store().setCamera(Camera{p.x - sx / z, p.y - sy / z, z});
 }
 
 void BM_WheelZoomFrame(benchmark::State& state) {
@@ -196,7 +203,7 @@ void BM_WheelZoomFrame(benchmark::State& state) {
   timeSteps(
       state,
       [&](int i) {
-        canvas.controller().wheel(zoomStep(i));
+        zoomStep(canvas, i);
         canvas.frame();
       },
       canvas);
@@ -209,7 +216,7 @@ void BM_ZoomSettle(benchmark::State& state) {
   timeSteps(
       state,
       [&](int i) {
-        canvas.controller().wheel(zoomStep(i));
+        zoomStep(canvas, i);
         canvas.frame();
         canvas.surface().settle();
         canvas.frame();

@@ -23,8 +23,8 @@ namespace {
 // Tiles of the sharp picture painted off the UI thread: large enough that
 // few elements are painted twice (an element reaching two tiles is painted
 // for each), small enough that the first ones show soon.
-constexpr int kTileColumns = 4;
-constexpr int kTileRows = 3;
+constexpr int kTileColumns = 2;
+constexpr int kTileRows = 1;
 // Past this many separate damaged rectangles one box around them is cheaper.
 constexpr int kMaxDamageRects = 12;
 // Antialiased edges reach past an element's painted extent by a pixel.
