@@ -5,7 +5,8 @@
 // brought up to date and the changed pixels composed with the overlays.
 //
 // BM_DragFrame/N: one pointer move while dragging a shape that 10 arrows are
-// bound to (store update, re-routing, frame).
+// bound to (store update, re-routing, frame). See dragScene for the scene's
+// own connectors.
 // BM_PanFrame/N: one wheel pan step of 40 pixels, alternately down and up.
 // BM_PanFrameZoomedIn/N: the same at four times the zoom, where the strips a
 // pan uncovers are full of elements.
@@ -45,9 +46,19 @@ constexpr int kHeight = 1080;
 
 // The bench scene with 10 arrows from the ten nearest shapes to one rectangle
 // near its middle, bound at both ends and routed.
-ElementList dragScene(int count) {
+ElementList dragScene(int count, bool sceneBindings = false) {
   bench::useRealFonts();
   std::vector<Element> items = bench::makeMixedScene(count, 7).items();
+  // The bench scene binds its connectors to elements anywhere in it, for the
+  // painter's sake; routed, they would cross the whole scene a thousand
+  // times over, like no diagram does. Unless asked to keep them, they lose
+  // their bindings and keep their points.
+  if (!sceneBindings) {
+    for (Element& e : items) {
+      if (e.has(Field::StartBinding) || e.has(Field::EndBinding))
+        e = e.with({{Field::StartBinding, Json()}, {Field::EndBinding, Json()}});
+    }
+  }
   size_t target = items.size() / 2;
   while (target < items.size() && items[target].type() != "rectangle") ++target;
   const Point centre = boundsCenter(elementBounds(items[target]));
@@ -133,8 +144,8 @@ void timeSteps(benchmark::State& state, Step&& step, HeadlessCanvas& canvas) {
   state.counters["imageMiB"] = static_cast<double>(canvas.surface().imageBytes()) / (1 << 20);
 }
 
-void BM_DragFrame(benchmark::State& state) {
-  const ElementList scene = dragScene(static_cast<int>(state.range(0)));
+void dragFrames(benchmark::State& state, bool sceneBindings) {
+  const ElementList scene = dragScene(static_cast<int>(state.range(0)), sceneBindings);
   HeadlessCanvas canvas(scene);
   const ElementList& elements = canvas.store().state().elements;
   // The rectangle the arrows end on: the last arrow's end binding names it.
@@ -147,6 +158,12 @@ void BM_DragFrame(benchmark::State& state) {
   input.sx = at.x;
   input.sy = at.y;
   canvas.controller().pointerDown(input);
+  // The first move routes every bound connector of the stored scene once.
+  input.sx += 1;
+  canvas.controller().pointerMove(input);
+  canvas.frame();
+  canvas.surface().settle();
+  HeadlessCanvas::deliver();
   canvas.frame();
   timeSteps(
       state,
@@ -160,7 +177,15 @@ void BM_DragFrame(benchmark::State& state) {
       canvas);
   canvas.controller().pointerUp(input);
 }
+
+void BM_DragFrame(benchmark::State& state) { dragFrames(state, false); }
 BENCHMARK(BM_DragFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same with the scene's own thousand-odd connectors bound and routed
+// across it (after the first move), so that about 150 long lines cross any
+// spot: every repaint of a small box paints them whole.
+void BM_DragFrameCrossedScene(benchmark::State& state) { dragFrames(state, true); }
+BENCHMARK(BM_DragFrameCrossedScene)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void panFrames(benchmark::State& state, double zoomFactor) {
   const ElementList scene = dragScene(static_cast<int>(state.range(0)));

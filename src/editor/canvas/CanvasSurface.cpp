@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "editor/model/ChangeSet.h"
+#include "editor/model/ElementType.h"
+#include "editor/model/Geometry.h"
+#include "editor/model/TextMetrics.h"
 #include "editor/model/PaintExtent.h"
 #include "editor/render/DotGrid.h"
 #include "editor/render/ScenePainter.h"
@@ -25,8 +28,6 @@ namespace {
 // for each), small enough that the first ones show soon.
 constexpr int kTileColumns = 2;
 constexpr int kTileRows = 1;
-// Past this many separate damaged rectangles one box around them is cheaper.
-constexpr int kMaxDamageRects = 12;
 // Antialiased edges reach past an element's painted extent by a pixel.
 constexpr int kDamageMargin = 2;
 
@@ -166,7 +167,7 @@ QRegion CanvasSurface::update(const PaintRequest& request) {
       view_ = view;
       // The strips the scroll uncovered, then whatever the request changed.
       const QRegion uncovered = QRegion(whole) - QRegion(whole.translated(ix, iy));
-      paintRects(uncovered);
+      paintRects(std::vector<QRect>(uncovered.begin(), uncovered.end()));
       recompose(uncovered);
       // The camera has moved: the damage of `from` is measured at the new one.
       from.camera = current_.camera;
@@ -194,6 +195,15 @@ QRegion CanvasSurface::update(const PaintRequest& request) {
   return QRegion(whole);
 }
 
+namespace {
+
+// Longest piece, in device pixels, a changed connector's damage is cut into.
+constexpr double kConnectorPiece = 96;
+// Connector damage past this many device pixels of box is cut along the line.
+constexpr double kLongConnector = 160;
+
+}  // namespace
+
 QRegion CanvasSurface::repaintDamage(const PaintRequest& from, const std::shared_ptr<const SceneIndex>& fromIndex) {
   const View& view = *view_;
   const QRect whole(0, 0, view.width, view.height);
@@ -202,7 +212,38 @@ QRegion CanvasSurface::repaintDamage(const PaintRequest& from, const std::shared
   if (!fromIndex || from.background != current_.background) {
     boxes.push_back(kWholeScene);
   } else if (!from.elements.sameAs(current_.elements)) {
-    boxes = damagedExtents(*fromIndex, *index_, diffElements(from.elements, current_.elements));
+    // A long connector that moved damages the pixels along it, not its whole
+    // box: a diagonal across the scene would otherwise repaint half of it.
+    ChangeSet changes = diffElements(from.elements, current_.elements);
+    ChangeSet rest;
+    const auto piecesOf = [&](const SceneIndex& index, const std::string& id) {
+      const auto pos = index.byId().positionOf(id);
+      if (!pos || index.byId().positionsOf(id).size() != 1) return false;
+      const Element& e = index.elements()[*pos];
+      const auto& extent = index.extentAt(*pos);
+      if ((e.kind() != ElementType::Line && e.kind() != ElementType::Arrow) || !extent) return false;
+      if (std::max(extent->width(), extent->height()) * s < kLongConnector) return false;
+      std::vector<Bounds> pieces = connectorPieces(e, *extent, kConnectorPiece / s);
+      if (pieces.empty()) return false;
+      boxes.insert(boxes.end(), pieces.begin(), pieces.end());
+      return true;
+    };
+    for (const std::string& id : changes.changed) {
+      // Both sides must be cut; otherwise its boxes come whole.
+      std::vector<Bounds> kept = boxes;
+      if (!(piecesOf(*fromIndex, id) && piecesOf(*index_, id))) {
+        boxes = std::move(kept);
+        rest.changed.push_back(id);
+      }
+    }
+    for (const std::string& id : changes.added) {
+      if (!piecesOf(*index_, id)) rest.added.push_back(id);
+    }
+    for (const std::string& id : changes.removed) {
+      if (!piecesOf(*fromIndex, id)) rest.removed.push_back(id);
+    }
+    const std::vector<Bounds> others = damagedExtents(*fromIndex, *index_, rest);
+    boxes.insert(boxes.end(), others.begin(), others.end());
   }
   // The edited element hides its text; overridden methods are marked.
   const auto extentOf = [&](const SceneIndex& index, std::string_view id) {
@@ -225,28 +266,28 @@ QRegion CanvasSurface::repaintDamage(const PaintRequest& from, const std::shared
     }
   }
   if (boxes.empty()) return {};
+  std::vector<QRect> rects;
+  for (const Bounds& b : boxes) {
+    const QRect r = deviceRectOf(b, view.camera, s, whole);
+    if (!r.isEmpty()) rects.push_back(r);
+  }
+  if (rects.empty()) return {};
+  paintRects(rects);
   QRegion damage;
-  for (const Bounds& b : boxes) damage += deviceRectOf(b, view.camera, s, whole);
-  if (damage.isEmpty()) return {};
-  paintRects(damage);
+  for (const QRect& r : rects) damage += r;
   recompose(damage);
   return damage;
 }
 
-void CanvasSurface::paintRects(const QRegion& region) {
-  if (region.isEmpty() || picture_.isNull()) return;
+void CanvasSurface::paintRects(const std::vector<QRect>& rects) {
+  if (rects.empty() || picture_.isNull()) return;
+  std::vector<PixelRect> pixels;
+  pixels.reserve(rects.size());
+  for (const QRect& r : rects) pixels.push_back(PixelRect{r.x(), r.y(), r.width(), r.height()});
   PaintScope scope;
   scope.overlays = false;
   QPainter painter(&picture_);
-  const auto paintOne = [&](const QRect& r) {
-    scope.region = PixelRect{r.x(), r.y(), r.width(), r.height()};
-    paintScene(painter, current_, scope, &caches_);
-  };
-  if (region.rectCount() > kMaxDamageRects) {
-    paintOne(region.boundingRect());
-  } else {
-    for (const QRect& r : region) paintOne(r);
-  }
+  paintRegions(painter, current_, pixels, scope, &caches_);
 }
 
 void CanvasSurface::recompose(const QRegion& region) {

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "editor/render/PaintRequest.h"
 #include "editor/render/RenderCaches.h"
@@ -80,7 +81,7 @@ class CanvasSurface : public QObject {
 
   // Repaints the content damage between `from` and the current request.
   QRegion repaintDamage(const PaintRequest& from, const std::shared_ptr<const SceneIndex>& fromIndex);
-  void paintRects(const QRegion& region);
+  void paintRects(const std::vector<QRect>& rects);
   void recompose(const QRegion& region);
   bool scrollBy(int dx, int dy);
   void scaleFrom(const QImage& old, const View& oldView);

@@ -87,12 +87,17 @@ using ExtentFn = Bounds (*)(const Element&, const Bounds& base, const ElementInd
 
 Bounds pictureExtent(const Element&, const Bounds& base, const ElementIndex&) { return grown(base, 2); }
 
-Bounds connectorExtent(const Element& e, const Bounds& base, const ElementIndex&) {
+// How far a connector whose points span `base` paints from its polyline.
+double connectorMargin(const Element& e, const Bounds& base) {
   // Heads reach about two head lengths (crow's feet a little more) from the
   // ends; end labels stand off the ends by about 20 units.
   const double size = base.width() + base.height();
   const double head = 3 * std::max(14.0, 6 * strokeWidthOf(e));
-  return grown(base, sketchReach(e, size) + head + sketchReach(e, head) + 30 + textReachOf(e));
+  return sketchReach(e, size) + head + sketchReach(e, head) + 30 + textReachOf(e);
+}
+
+Bounds connectorExtent(const Element& e, const Bounds& base, const ElementIndex&) {
+  return grown(base, connectorMargin(e, base));
 }
 
 Bounds strokeExtent(const Element& e, const Bounds& base, const ElementIndex&) {
@@ -232,6 +237,40 @@ std::vector<Bounds> damagedExtents(const SceneIndex& before, const SceneIndex& a
 std::vector<Bounds> damagedExtents(const ElementList& before, const ElementList& after, const ChangeSet& changes) {
   if (changes.empty()) return {};
   return damagedExtents(ElementIndex(before), ElementIndex(after), changes);
+}
+
+std::vector<Bounds> connectorPieces(const Element& e, const Bounds& extent, double pieceLength) {
+  if (e.kind() != ElementType::Line && e.kind() != ElementType::Arrow) return {};
+  if (!(pieceLength > 0) || !std::isfinite(pieceLength)) return {};
+  std::vector<Point> points = absolutePoints(e);
+  if (points.size() < 2) return {};
+  // The same reach from the polyline as the extent rule grants, turned with
+  // the element as the painter turns it.
+  const double angle = e.angle();
+  const Bounds base = elementBounds(e);
+  if (angle != 0 && std::isfinite(angle)) {
+    const Point c = boundsCenter(base);
+    for (Point& p : points) p = rotatePoint(p, c, angle);
+  }
+  const double reach = connectorMargin(e, base);
+  if (!std::isfinite(reach)) return {};
+  std::vector<Bounds> pieces;
+  for (size_t i = 1; i < points.size(); ++i) {
+    const Point a = points[i - 1], b = points[i];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (!std::isfinite(length)) return {};
+    const int count = static_cast<int>(std::clamp(std::ceil(length / pieceLength), 1.0, 4096.0));
+    for (int k = 0; k < count; ++k) {
+      const Point p = a + (b - a) * (static_cast<double>(k) / count);
+      const Point q = a + (b - a) * (static_cast<double>(k + 1) / count);
+      const Bounds box{std::max(std::min(p.x, q.x) - reach, extent.minX),
+                       std::max(std::min(p.y, q.y) - reach, extent.minY),
+                       std::min(std::max(p.x, q.x) + reach, extent.maxX),
+                       std::min(std::max(p.y, q.y) + reach, extent.maxY)};
+      if (box.minX <= box.maxX && box.minY <= box.maxY) pieces.push_back(box);
+    }
+  }
+  return pieces;
 }
 
 }  // namespace plenk

@@ -23,6 +23,12 @@ namespace plenk {
 // byId resolves the parent of a mind node; it should index the element's list.
 std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& byId);
 
+// What a line or arrow paints, as boxes along its segments no longer than
+// `pieceLength`, each grown by what its strokes, heads and labels reach and
+// kept within `extent` (its painted extent): far less than its box when it
+// runs diagonally. None when it has no usable points or is no connector.
+std::vector<Bounds> connectorPieces(const Element& element, const Bounds& extent, double pieceLength);
+
 // The answer "repaint everything": a box without limits.
 inline constexpr Bounds kWholeScene{-std::numeric_limits<double>::infinity(),
                                     -std::numeric_limits<double>::infinity(),

@@ -1,15 +1,39 @@
 #include "editor/model/SceneIndex.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "editor/model/PaintExtent.h"
 #include "editor/model/TextMetrics.h"
 
 namespace plenk {
 
+namespace {
+
+// A connector's extent is kept in pieces along it when that leaves most of
+// its box out: a long diagonal line then meets only areas it passes through.
+std::vector<Bounds> piecesOf(const Element& e, const std::optional<Bounds>& extent) {
+  if (!extent || (e.kind() != ElementType::Line && e.kind() != ElementType::Arrow)) return {};
+  const double side = std::max(extent->width(), extent->height());
+  if (!(side > 0) || !std::isfinite(side)) return {};
+  std::vector<Bounds> pieces = connectorPieces(e, *extent, side / 16);
+  double covered = 0;
+  for (const Bounds& b : pieces) covered += b.width() * b.height();
+  if (pieces.empty() || !(covered < 0.5 * extent->width() * extent->height())) return {};
+  return pieces;
+}
+
+}  // namespace
+
 SceneIndex::SceneIndex(ElementList elements) : byId_(std::move(elements)), measurer_(textMeasurerGeneration()) {
   const ElementList& list = byId_.elements();
   extents_.reserve(list.size());
-  for (const Element& e : list) extents_.push_back(paintExtent(e, byId_));
-  grid_ = SpatialGrid(extents_);
+  pieces_.reserve(list.size());
+  for (const Element& e : list) {
+    extents_.push_back(paintExtent(e, byId_));
+    pieces_.push_back(piecesOf(e, extents_.back()));
+  }
+  grid_ = SpatialGrid(extents_, pieces_);
 }
 
 SceneIndex::SceneIndex(ElementList elements, const SceneIndex& previous)
@@ -33,16 +57,19 @@ SceneIndex::SceneIndex(ElementList elements, const SceneIndex& previous)
     return now == then || (now && then && now->sameAs(*then));
   };
   extents_.reserve(list.size());
+  pieces_.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Element& e = list[i];
     const std::optional<std::size_t> was = sameMeasurer ? positionBefore(i) : std::nullopt;
     if (was && (e.kind() != ElementType::MindNode || sameParent(e))) {
       extents_.push_back(previous.extents_[*was]);
+      pieces_.push_back(previous.pieces_[*was]);
     } else {
       extents_.push_back(paintExtent(e, byId_));
+      pieces_.push_back(piecesOf(e, extents_.back()));
     }
   }
-  grid_ = SpatialGrid(extents_);
+  grid_ = SpatialGrid(extents_, pieces_);
 }
 
 }  // namespace plenk

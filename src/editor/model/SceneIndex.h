@@ -40,13 +40,16 @@ class SceneIndex {
 
   // The list positions, in list order, of the elements whose painted extent
   // meets the world box (touching counts), and of those without a finite
-  // extent.
+  // extent. A long line or arrow counts only where the box meets the band
+  // along its segments that its paint can reach, not all of its extent.
   std::vector<std::uint32_t> elementsMeeting(const Bounds& world) const { return grid_.query(world); }
 
  private:
   ElementIndex byId_;
   std::uint64_t measurer_ = 0;  // textMeasurerGeneration() when built
   std::vector<std::optional<Bounds>> extents_;
+  // Long connectors' extents in pieces along their lines (empty for others).
+  std::vector<std::vector<Bounds>> pieces_;
   SpatialGrid grid_;
 };
 

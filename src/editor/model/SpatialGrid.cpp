@@ -97,12 +97,36 @@ SpatialGrid::SpatialGrid(std::span<const std::optional<Bounds>> boxes) {
   }
 }
 
+SpatialGrid::SpatialGrid(std::span<const std::optional<Bounds>> boxes, std::span<const std::vector<Bounds>> pieces)
+    : SpatialGrid(boxes) {
+  bool any = false;
+  for (const auto& p : pieces) any = any || !p.empty();
+  if (!any || pieces.size() != boxes.size()) return;
+  pieceStart_.reserve(boxes.size() + 1);
+  pieceStart_.push_back(0);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    // Only bounded entries are judged by their pieces.
+    if (boxes[i] && isFinite(*boxes[i])) pieces_.insert(pieces_.end(), pieces[i].begin(), pieces[i].end());
+    pieceStart_.push_back(static_cast<std::uint32_t>(pieces_.size()));
+  }
+}
+
+bool SpatialGrid::meetsPieces(std::uint32_t i, const Bounds& q) const noexcept {
+  if (pieceStart_.empty()) return true;
+  const std::uint32_t from = pieceStart_[i], to = pieceStart_[i + 1];
+  if (from == to) return true;
+  for (std::uint32_t k = from; k < to; ++k) {
+    if (meets(pieces_[k], q)) return true;
+  }
+  return false;
+}
+
 std::vector<std::uint32_t> SpatialGrid::query(const Bounds& q) const {
   std::vector<std::uint32_t> out(unbounded_);
   // Also false for an area with a coordinate that is not a number.
   if (!(q.minX <= q.maxX && q.minY <= q.maxY)) return out;
   for (const std::uint32_t i : large_) {
-    if (meets(boxes_[i], q)) out.push_back(i);
+    if (meets(boxes_[i], q) && meetsPieces(i, q)) out.push_back(i);
   }
   if (columns_ > 0 && meets(area_, q)) {
     const int c0 = cellOf(q.minX, area_.minX, columns_);
@@ -117,7 +141,7 @@ std::vector<std::uint32_t> SpatialGrid::query(const Bounds& q) const {
           // An entry in several of these cells is taken in the first of them only.
           const Span& s = spans_[i];
           if (c != std::max(s.c0, c0) || r != std::max(s.r0, r0)) continue;
-          if (meets(boxes_[i], q)) out.push_back(i);
+          if (meets(boxes_[i], q) && meetsPieces(i, q)) out.push_back(i);
         }
       }
     }

@@ -23,6 +23,10 @@ class SpatialGrid {
   // boxes[i] is entry i's box; none, or a box with a coordinate that is not
   // finite, makes the entry unbounded.
   explicit SpatialGrid(std::span<const std::optional<Bounds>> boxes);
+  // The same, where pieces[i], when not empty, are smaller boxes within
+  // entry i's box that cover what it holds (a long diagonal line): the entry
+  // then meets an area only when one of its pieces does.
+  SpatialGrid(std::span<const std::optional<Bounds>> boxes, std::span<const std::vector<Bounds>> pieces);
 
   std::size_t size() const noexcept { return boxes_.size(); }
 
@@ -53,6 +57,11 @@ class SpatialGrid {
   std::vector<std::uint32_t> cellStart_;
   std::vector<std::uint32_t> cellItems_;
   std::vector<std::uint32_t> large_;      // bounded, kept beside the grid
+  // Pieces of entry i are pieces_[pieceStart_[i] .. pieceStart_[i + 1]);
+  // empty when no entry has pieces.
+  std::vector<std::uint32_t> pieceStart_;
+  std::vector<Bounds> pieces_;
+  bool meetsPieces(std::uint32_t i, const Bounds& q) const noexcept;
   std::vector<std::uint32_t> unbounded_;  // always returned
 };
 

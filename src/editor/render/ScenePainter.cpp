@@ -240,11 +240,12 @@ void paintElement(PaintContext& ctx, const Element& element) {
 
 namespace {
 
-// Paints what reaches `region` (painter units; none: the whole device) and
-// clears only the region. Unless `clip` is set, elements reaching into the
-// region are painted whole, past its edges.
+// Paints what reaches the regions (painter units; none: the whole device)
+// and clears only the regions. Unless `clip` is set, elements reaching into a
+// region are painted whole, past its edges; an element reaching several
+// regions is painted once.
 void paintArea(QPainter& painter, const PaintRequest& request, const PaintScope& scope, RenderCaches& caches,
-               const std::optional<QRectF>& region, bool clip) {
+               std::span<const QRectF> regions, bool clip) {
   QPaintDevice* device = painter.device();
   sketch::SketchCanvas sketchCanvas(painter, paintTuning().caches ? &caches.sketches() : nullptr);
 
@@ -253,15 +254,18 @@ void paintArea(QPainter& painter, const PaintRequest& request, const PaintScope&
   painter.setOpacity(1);
   // A device with a pixel ratio of its own already maps logical to device pixels.
   const double deviceRatio = device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1.0;
-  // The painter-unit area this paint covers: the region, or the whole device.
-  QRectF area = surfaceArea(painter);
-  if (region) {
-    if (clip) painter.setClipRect(*region, Qt::IntersectClip);
-    area = region->adjusted(-kSurfaceMargin, -kSurfaceMargin, kSurfaceMargin, kSurfaceMargin);
+  if (clip && !regions.empty()) {
+    QRegion clipRegion;
+    for (const QRectF& r : regions) clipRegion += r.toAlignedRect();
+    painter.setClipRegion(clipRegion, Qt::IntersectClip);
   }
   if (scope.clear) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(region ? *region : QRectF(0, 0, device->width(), device->height()), Qt::transparent);
+    if (regions.empty()) {
+      painter.fillRect(QRectF(0, 0, device->width(), device->height()), Qt::transparent);
+    } else {
+      for (const QRectF& r : regions) painter.fillRect(r, Qt::transparent);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   }
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -275,9 +279,31 @@ void paintArea(QPainter& painter, const PaintRequest& request, const PaintScope&
   PaintContext ctx{painter, sketchCanvas, request, index.byId(), caches};
 
   if (scope.elements) {
-    const std::optional<Bounds> view = paintTuning().culling ? worldBoxOf(area, request.camera, s) : std::nullopt;
-    if (view) {
-      for (const std::uint32_t i : index.elementsMeeting(*view)) paintElement(ctx, request.elements[i]);
+    // The painter-unit areas this paint covers, grown for antialiasing.
+    std::vector<QRectF> areas;
+    if (regions.empty()) {
+      areas.push_back(surfaceArea(painter));
+    } else {
+      for (const QRectF& r : regions)
+        areas.push_back(r.adjusted(-kSurfaceMargin, -kSurfaceMargin, kSurfaceMargin, kSurfaceMargin));
+    }
+    std::vector<std::uint32_t> positions;
+    bool culled = paintTuning().culling;
+    for (const QRectF& area : areas) {
+      const std::optional<Bounds> view = culled ? worldBoxOf(area, request.camera, s) : std::nullopt;
+      if (!view) {
+        culled = false;
+        break;
+      }
+      const std::vector<std::uint32_t> meeting = index.elementsMeeting(*view);
+      positions.insert(positions.end(), meeting.begin(), meeting.end());
+    }
+    if (culled) {
+      if (areas.size() > 1) {
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+      }
+      for (const std::uint32_t i : positions) paintElement(ctx, request.elements[i]);
     } else {
       for (const Element& element : request.elements) paintElement(ctx, element);
     }
@@ -289,24 +315,36 @@ void paintArea(QPainter& painter, const PaintRequest& request, const PaintScope&
 }  // namespace
 
 void paintScene(QPainter& painter, const PaintRequest& request, const PaintScope& scope, RenderCaches* given) {
+  if (scope.region) {
+    paintRegions(painter, request, std::span<const PixelRect>(&*scope.region, 1), scope, given);
+    return;
+  }
   if (!painter.isActive()) return;
   RenderCaches& caches = given ? *given : RenderCaches::forThisThread();
   caches.beginPaint();
-  if (!scope.region) {
-    paintArea(painter, request, scope, caches, std::nullopt, false);
-    return;
-  }
+  paintArea(painter, request, scope, caches, {}, false);
+}
+
+void paintRegions(QPainter& painter, const PaintRequest& request, std::span<const PixelRect> rects,
+                  const PaintScope& scope, RenderCaches* given) {
+  if (!painter.isActive()) return;
+  RenderCaches& caches = given ? *given : RenderCaches::forThisThread();
+  caches.beginPaint();
   QPaintDevice* device = painter.device();
   const double deviceRatio = device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1.0;
-  // The region within the device, in device pixels.
   // The scratch image must be exactly the device's size: a path crossing the
   // device's edge is rasterised differently from one drawn whole.
   const QRect deviceRect(QPoint(0, 0), devicePixelSize(*device));
-  const PixelRect& r = *scope.region;
-  const QRect region = QRect(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0)) & deviceRect;
-  if (region.isEmpty()) return;
-  const QRectF logical(region.x() / deviceRatio, region.y() / deviceRatio, region.width() / deviceRatio,
-                       region.height() / deviceRatio);
+  std::vector<QRect> regions;
+  std::vector<QRectF> logical;
+  for (const PixelRect& r : rects) {
+    const QRect region = QRect(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0)) & deviceRect;
+    if (region.isEmpty()) continue;
+    regions.push_back(region);
+    logical.emplace_back(region.x() / deviceRatio, region.y() / deviceRatio, region.width() / deviceRatio,
+                         region.height() / deviceRatio);
+  }
+  if (regions.empty()) return;
   if (!scope.clear) {
     // Drawn over what is there: a clip is enough.
     paintArea(painter, request, scope, caches, logical, true);
@@ -314,9 +352,9 @@ void paintScene(QPainter& painter, const PaintRequest& request, const PaintScope
   }
   // A clip changes how Qt blends antialiased edges and glyphs by a shade,
   // and moving the camera by whole pixels changes how glyphs snap to pixels.
-  // So the elements reaching the region are painted unclipped, at their very
-  // places, onto an image the size of the device (of which only the region is
-  // cleared), and the region is copied in place.
+  // So the elements reaching the regions are painted unclipped, at their very
+  // places, onto an image the size of the device (of which only the regions
+  // are cleared), and the regions are copied in place.
   QImage& scratch = caches.scratchImage(deviceRect.size(), deviceRatio);
   QPainter scratchPainter(&scratch);
   paintArea(scratchPainter, request, scope, caches, logical, false);
@@ -326,7 +364,7 @@ void paintScene(QPainter& painter, const PaintRequest& request, const PaintScope
   painter.setOpacity(1);
   painter.setClipping(false);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(logical, scratch, QRectF(region));
+  for (size_t i = 0; i < regions.size(); ++i) painter.drawImage(logical[i], scratch, QRectF(regions[i]));
   painter.restore();
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "editor/render/PaintContext.h"
@@ -36,6 +37,12 @@ void paintScene(QPainter& painter, const PaintRequest& request, const PaintScope
                 RenderCaches* caches = nullptr);
 // The same onto an image (antialiased), whole.
 void paintScene(QImage& image, const PaintRequest& request, RenderCaches* caches = nullptr);
+// Several rectangles of the surface (device pixels) in one paint, exactly as
+// in a paint of the whole surface: each is cleared (when the scope clears)
+// and every element reaching any of them is painted once. The scope's own
+// region is ignored.
+void paintRegions(QPainter& painter, const PaintRequest& request, std::span<const PixelRect> rects,
+                  const PaintScope& scope, RenderCaches* caches = nullptr);
 // One rectangle of the surface, elements and overlays.
 void paintRegion(QPainter& painter, const PaintRequest& request, const PixelRect& region,
                  RenderCaches* caches = nullptr);

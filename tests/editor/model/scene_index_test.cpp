@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CrowdedScene.h"
+#include "editor/model/ElementFactory.h"
 #include "editor/model/PaintExtent.h"
 #include "editor/model/TextMetrics.h"
 
@@ -131,6 +132,31 @@ TEST(SpatialGrid, ReturnsWhatMeetsTheAreaAndWhatHasNoBox) {
   };
   for (const Case& c : cases) EXPECT_EQ(grid.query(c.area), c.expected) << c.name;
   EXPECT_EQ(SpatialGrid().query(kWholeScene), std::vector<std::uint32_t>{});
+}
+
+// An entry given in pieces meets an area only where one of its pieces does.
+TEST(SpatialGrid, EntriesInPiecesMeetOnlyWhereAPieceDoes) {
+  const std::vector<std::optional<Bounds>> boxes = {Bounds{0, 0, 1000, 1000}, Bounds{400, 400, 410, 410}, std::nullopt};
+  // Entry 0 is a diagonal from the top-left to the bottom-right corner.
+  const std::vector<std::vector<Bounds>> pieces = {
+      {Bounds{0, 0, 260, 260}, Bounds{240, 240, 510, 510}, Bounds{490, 490, 760, 760}, Bounds{740, 740, 1000, 1000}},
+      {},
+      {Bounds{0, 0, 1, 1}}};
+  const SpatialGrid grid(boxes, pieces);
+  EXPECT_EQ(grid.query({900, 50, 950, 100}), (std::vector<std::uint32_t>{2}));        // the empty corner
+  EXPECT_EQ(grid.query({500, 500, 505, 505}), (std::vector<std::uint32_t>{0, 2}));     // on the line
+  EXPECT_EQ(grid.query({405, 402, 406, 404}), (std::vector<std::uint32_t>{0, 1, 2}));  // both
+  EXPECT_EQ(grid.query(kWholeScene), (std::vector<std::uint32_t>{0, 1, 2}));
+}
+
+TEST(SceneIndex, ALongDiagonalArrowMeetsOnlyAreasAlongIt) {
+  const Element arrow = createElement("arrow", 0, 0, Style{}).with(
+      {{Field::Points, pointsToJson({{0, 0}, {5000, 5000}})}, {Field::Width, Json(5000)}, {Field::Height, Json(5000)}});
+  const SceneIndex index(ElementList({arrow}));
+  EXPECT_TRUE(index.elementsMeeting({4500, 200, 4600, 300}).empty());
+  EXPECT_EQ(index.elementsMeeting({2500, 2500, 2510, 2510}).size(), 1u);
+  // Whatever the painter draws of it lies within its pieces.
+  EXPECT_EQ(index.elementsMeeting({-40, -40, -30, -30}).size(), 1u);
 }
 
 // elementsMeeting answers exactly what a plain scan of paintExtent answers.
