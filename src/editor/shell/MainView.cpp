@@ -3,9 +3,13 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "editor/canvas/CanvasArea.h"
+#include "editor/model/Document.h"
+#include "host/CommandBridge.h"
+#include "host/EventBus.h"
 #include "editor/model/SceneStore.h"
 #include "editor/shell/ExplorerColumn.h"
 #include "editor/shell/WindowCloseButton.h"
@@ -66,6 +70,33 @@ MainView::MainView(const PageContext& context, QWidget* parent)
   layout->setSpacing(0);
   layout->addWidget(topBar_);
   layout->addLayout(body, 1);
+  // Files handed over now or later (a second start of the program).
+  if (context_.events) {
+    openFileEvents_ = context_.events->listen(kEventOpenFile, [this](const Json&) { openHandedOverDiagram(); });
+  }
+  openHandedOverDiagram();
+}
+
+void MainView::openHandedOverDiagram() {
+  // Until the workspace opens documents, a diagram named on the command line
+  // is shown at once; anything unreadable leaves the empty scene.
+  CommandBridge* bridge = context_.bridge;
+  if (!bridge) return;
+  QPointer<MainView> self(this);
+  bridge->invoke("take_pending_files", Json::object({}), [self, bridge](const Result<Json>& files) {
+    if (!self || !files) return;
+    for (const Json& path : files->asArray()) {
+      const std::string_view text = path.stringOr("");
+      if (text.size() < 6 || text.substr(text.size() - 6) != ".plenk") continue;
+      bridge->invoke("read_diagram_file", Json::object({{"path", Json(std::string(text))}}),
+                     [self](const Result<Json>& content) {
+                       if (!self || !content) return;
+                       const auto document = parseDocument(content->stringOr(""));
+                       if (document) self->scene_->loadDocument(*document);
+                     });
+      return;
+    }
+  });
 }
 
 MainView::~MainView() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "host/Page.h"
+#include "platform/base/Subscription.h"
 
 namespace plenk {
 
@@ -33,8 +34,11 @@ class MainView : public QWidget {
   const PageContext& context() const { return context_; }
 
  private:
+  void openHandedOverDiagram();
+
   PageContext context_;
   std::unique_ptr<SceneStore> scene_;
+  Subscription openFileEvents_;
   WindowDragArea* topBar_ = nullptr;
   ExplorerColumn* explorer_ = nullptr;
   CanvasArea* editingArea_ = nullptr;
