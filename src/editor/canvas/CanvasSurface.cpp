@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QThread>
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
@@ -28,6 +29,8 @@ namespace {
 // for each), small enough that the first ones show soon.
 constexpr int kTileColumns = 2;
 constexpr int kTileRows = 1;
+// Images of the surface's size kept for reuse.
+constexpr std::size_t kSpareImages = 1;
 // Antialiased edges reach past an element's painted extent by a pixel.
 constexpr int kDamageMargin = 2;
 
@@ -180,15 +183,16 @@ QRegion CanvasSurface::update(const PaintRequest& request) {
 
   // A new zoom or surface: the old picture scaled stands in until the sharp
   // one is painted.
-  const QImage old = picture_;
+  QImage old = std::move(picture_);
   const std::optional<View> oldView = view_;
-  picture_ = newSurfaceImage(view.width, view.height, view.dpr);
+  picture_ = takeImage(view.width, view.height, view.dpr);
   if (backdrop_.size() != picture_.size() || backdrop_.devicePixelRatio() != view.dpr)
     backdrop_ = newSurfaceImage(view.width, view.height, view.dpr);
   current_ = std::move(next);
   index_ = std::move(index);
   view_ = view;
   if (!old.isNull() && oldView) scaleFrom(old, *oldView);
+  recycle(std::move(old));
   exact_ = false;
   recompose(QRegion(whole));
   startJob();
@@ -333,7 +337,7 @@ void CanvasSurface::startJob() {
   job->request = current_;
   job->request.onImageLoad = current_.onImageLoad;
   job->view = *view_;
-  job->buffer = newSurfaceImage(view_->width, view_->height, view_->dpr);
+  job->buffer = takeImage(view_->width, view_->height, view_->dpr);
   job->bits = job->buffer.bits();
   // Tiles nearest the centre first: that is where the eye is.
   const int w = view_->width;
@@ -356,6 +360,13 @@ void CanvasSurface::startJob() {
   const std::weak_ptr<CanvasSurface*> link = link_;
   for (int i = 0; i < workers; ++i) {
     QThreadPool::globalInstance()->start([job, link] {
+      // Background work: the UI thread (input, frames) always runs first,
+      // and the workers take whatever it leaves.
+      thread_local const bool idle = [] {
+        QThread::currentThread()->setPriority(QThread::IdlePriority);
+        return true;
+      }();
+      (void)idle;
       QImage target(job->bits, job->buffer.width(), job->buffer.height(), job->buffer.bytesPerLine(),
                     QImage::Format_ARGB32_Premultiplied);
       target.setDevicePixelRatio(job->view.dpr);
@@ -432,6 +443,7 @@ void CanvasSurface::jobDone(const std::shared_ptr<Job>& job) {
   }
   job->delivered = true;
   job_.reset();
+  recycle(std::move(picture_));
   picture_ = std::move(job->buffer);
   job->bits = nullptr;
   exact_ = true;
@@ -446,6 +458,26 @@ void CanvasSurface::invalidate() {
   scrollSettle_.stop();
   exact_ = false;
   startJob();
+}
+
+QImage CanvasSurface::takeImage(int width, int height, double dpr) {
+  // Fresh pages of a new image cost more than clearing a kept one.
+  for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+    if (it->width() == std::max(width, 1) && it->height() == std::max(height, 1) && it->isDetached()) {
+      QImage image = std::move(*it);
+      spares_.erase(it);
+      image.setDevicePixelRatio(dpr);
+      image.fill(Qt::transparent);
+      return image;
+    }
+  }
+  return newSurfaceImage(width, height, dpr);
+}
+
+void CanvasSurface::recycle(QImage image) {
+  if (image.isNull() || !view_ || image.width() != view_->width || image.height() != view_->height) return;
+  if (spares_.size() >= kSpareImages) spares_.erase(spares_.begin());
+  spares_.push_back(std::move(image));
 }
 
 bool CanvasSurface::isSettled() const { return exact_ && !job_ && !scrollSettle_.isActive(); }
@@ -474,6 +506,7 @@ void CanvasSurface::setDarkGrid(bool dark) {
 std::size_t CanvasSurface::imageBytes() const {
   std::size_t bytes = static_cast<std::size_t>(picture_.sizeInBytes() + backdrop_.sizeInBytes());
   if (job_) bytes += static_cast<std::size_t>(job_->buffer.sizeInBytes());
+  for (const QImage& spare : spares_) bytes += static_cast<std::size_t>(spare.sizeInBytes());
   return bytes;
 }
 

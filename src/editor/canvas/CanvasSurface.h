@@ -85,6 +85,8 @@ class CanvasSurface : public QObject {
   void recompose(const QRegion& region);
   bool scrollBy(int dx, int dy);
   void scaleFrom(const QImage& old, const View& oldView);
+  QImage takeImage(int width, int height, double dpr);
+  void recycle(QImage image);
   void startJob();
   void cancelJob();
   void tileDone(const std::shared_ptr<Job>& job, QRect tile);
@@ -96,6 +98,7 @@ class CanvasSurface : public QObject {
   std::optional<View> view_;
   QImage picture_;
   QImage backdrop_;
+  std::vector<QImage> spares_;
   bool exact_ = false;  // picture_ is a direct paint of current_
   bool darkGrid_ = false;
   std::shared_ptr<Job> job_;
