@@ -16,7 +16,8 @@
 // BM_ZoomSettle/N: from one wheel step until the sharp picture at the new
 // zoom is complete.
 // Every timed step starts warm: the scene has been shown once and the worker
-// threads have painted it. Times are taken by hand around the step only;
+// threads have painted it, and the ring of scene around the view that the
+// surface paints ahead after settling. Times are taken by hand around the step only;
 // delivering the workers' queued reports between steps is not timed.
 
 #include <benchmark/benchmark.h>
@@ -98,6 +99,8 @@ class HeadlessCanvas {
     screen_ = QImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     frame();
     surface_.settle();
+    // The ring around the view that pans draw from, painted after a settle.
+    surface_.finishMargins();
     deliver();
     frame();
   }

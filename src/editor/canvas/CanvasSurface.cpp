@@ -29,6 +29,9 @@ namespace {
 // for each), small enough that the first ones show soon.
 constexpr int kTileColumns = 2;
 constexpr int kTileRows = 1;
+// Device pixels of scene painted ahead around the view, so that a pan shows
+// them at once instead of painting the strips it uncovers.
+constexpr int kMarginPixels = 256;
 // Images of the surface's size kept for reuse.
 constexpr std::size_t kSpareImages = 1;
 // Antialiased edges reach past an element's painted extent by a pixel.
@@ -93,6 +96,9 @@ struct CanvasSurface::Job {
   int finished = 0;  // tiles painted
   int running = 0;   // workers still looping
   bool delivered = false;
+  // A ring of the scene around the view (for pans), not the view itself.
+  bool margin = false;
+  Camera viewCamera;  // the view's camera when the ring was asked for
 };
 
 CanvasSurface::CanvasSurface(QObject* parent) : QObject(parent) {
@@ -104,10 +110,12 @@ CanvasSurface::CanvasSurface(QObject* parent) : QObject(parent) {
 CanvasSurface::~CanvasSurface() {
   // Workers never touch the surface, but they paint with the program's fonts:
   // let none outlive its view.
-  const std::shared_ptr<Job> job = job_;
+  const std::shared_ptr<Job> jobs[] = {job_, marginJob_};
   cancelJob();
+  cancelMarginJob();
   *link_ = nullptr;
-  if (job) {
+  for (const auto& job : jobs) {
+    if (!job) continue;
     std::unique_lock lock(job->mutex);
     job->done.wait(lock, [&] { return job->running == 0; });
   }
@@ -170,7 +178,10 @@ QRegion CanvasSurface::update(const PaintRequest& request) {
       view_ = view;
       // The strips the scroll uncovered, then whatever the request changed.
       const QRegion uncovered = QRegion(whole) - QRegion(whole.translated(ix, iy));
-      paintRects(std::vector<QRect>(uncovered.begin(), uncovered.end()));
+      std::vector<QRect> strips(uncovered.begin(), uncovered.end());
+      // What the ring painted ahead of time shows at once; the rest is painted.
+      if (!fillFromMargin(strips) && !marginJob_) startMarginJob();
+      paintRects(strips);
       recompose(uncovered);
       // The camera has moved: the damage of `from` is measured at the new one.
       from.camera = current_.camera;
@@ -183,6 +194,7 @@ QRegion CanvasSurface::update(const PaintRequest& request) {
 
   // A new zoom or surface: the old picture scaled stands in until the sharp
   // one is painted.
+  dropMargin();
   QImage old = std::move(picture_);
   const std::optional<View> oldView = view_;
   picture_ = takeImage(view.width, view.height, view.dpr);
@@ -276,6 +288,8 @@ QRegion CanvasSurface::repaintDamage(const PaintRequest& from, const std::shared
     if (!r.isEmpty()) rects.push_back(r);
   }
   if (rects.empty()) return {};
+  // The ring around the view shows the scene as it was.
+  dropMargin();
   paintRects(rects);
   QRegion damage;
   for (const QRect& r : rects) damage += r;
@@ -355,6 +369,10 @@ void CanvasSurface::startJob() {
     return QPointF::dotProduct(da, da) < QPointF::dotProduct(db, db);
   });
   job_ = job;
+  launch(job);
+}
+
+void CanvasSurface::launch(const std::shared_ptr<Job>& job) {
   const int workers = std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, static_cast<int>(job->tiles.size()));
   job->running = workers;
   const std::weak_ptr<CanvasSurface*> link = link_;
@@ -413,6 +431,14 @@ void CanvasSurface::cancelJob() {
 }
 
 void CanvasSurface::tileDone(const std::shared_ptr<Job>& job, QRect tile) {
+  if (job->margin) {
+    if (job != marginJob_ || job->delivered) return;
+    std::unique_lock lock(job->mutex);
+    if (job->finished != static_cast<int>(job->tiles.size())) return;
+    lock.unlock();
+    marginDone(job);
+    return;
+  }
   if (job != job_ || job->delivered) return;
   // A finished tile shows at once, unless the request moved on meanwhile.
   const qsizetype bpl = picture_.bytesPerLine();
@@ -451,10 +477,105 @@ void CanvasSurface::jobDone(const std::shared_ptr<Job>& job) {
   const auto jobIndex = job->request.index;
   repaintDamage(job->request, jobIndex);
   recompose(QRegion(0, 0, view_->width, view_->height));
+  if (!margin_.isNull() || marginJob_) return;
+  startMarginJob();
+}
+
+void CanvasSurface::startMarginJob() {
+  cancelMarginJob();
+  if (!view_ || picture_.isNull()) return;
+  const View& view = *view_;
+  const int ring = kMarginPixels;
+  const double s = finiteOr(view.camera.zoom, 1) * view.dpr;
+  auto job = std::make_shared<Job>();
+  job->margin = true;
+  job->viewCamera = view.camera;
+  job->request = current_;
+  job->request.camera.x -= ring / s;
+  job->request.camera.y -= ring / s;
+  job->view = view;
+  const int w = view.width + 2 * ring;
+  const int h = view.height + 2 * ring;
+  job->buffer = newSurfaceImage(w, h, view.dpr);
+  job->bits = job->buffer.bits();
+  // The view's own picture stands in the middle; the ring is painted.
+  {
+    const qsizetype to = job->buffer.bytesPerLine();
+    const qsizetype from = picture_.bytesPerLine();
+    for (int y = 0; y < view.height; ++y)
+      std::memcpy(job->bits + (y + ring) * to + ring * 4, picture_.constBits() + y * from,
+                  static_cast<size_t>(view.width) * 4);
+  }
+  job->tiles = {QRect(0, 0, w, ring), QRect(0, h - ring, w, ring), QRect(0, ring, ring, h - 2 * ring),
+                QRect(w - ring, ring, ring, h - 2 * ring)};
+  marginJob_ = job;
+  launch(job);
+}
+
+void CanvasSurface::cancelMarginJob() {
+  if (!marginJob_) return;
+  marginJob_->cancelled = true;
+  marginJob_.reset();
+}
+
+void CanvasSurface::dropMargin() {
+  cancelMarginJob();
+  margin_ = QImage();
+}
+
+void CanvasSurface::marginDone(const std::shared_ptr<Job>& job) {
+  {
+    std::unique_lock lock(job->mutex);
+    job->done.wait(lock, [&] { return job->running == 0; });
+  }
+  job->delivered = true;
+  marginJob_.reset();
+  margin_ = std::move(job->buffer);
+  marginCamera_ = job->viewCamera;
+}
+
+void CanvasSurface::finishMargins() {
+  if (!marginJob_) return;
+  const std::shared_ptr<Job> job = marginJob_;
+  {
+    std::unique_lock lock(job->mutex);
+    job->done.wait(lock, [&] { return job->running == 0; });
+  }
+  marginDone(job);
+}
+
+bool CanvasSurface::fillFromMargin(std::vector<QRect>& rects) {
+  if (margin_.isNull() || !view_) return false;
+  const double s = finiteOr(view_->camera.zoom, 1) * view_->dpr;
+  const double ox = (view_->camera.x - marginCamera_.x) * s + kMarginPixels;
+  const double oy = (view_->camera.y - marginCamera_.y) * s + kMarginPixels;
+  const double rx = std::round(ox), ry = std::round(oy);
+  if (std::abs(ox - rx) > 1e-3 || std::abs(oy - ry) > 1e-3) return false;
+  const QRect within = margin_.rect();
+  std::vector<QRect> left;
+  const qsizetype to = picture_.bytesPerLine();
+  const qsizetype from = margin_.bytesPerLine();
+  for (const QRect& r : rects) {
+    const QRect source = r.translated(static_cast<int>(rx), static_cast<int>(ry));
+    if (!within.contains(source)) {
+      left.push_back(r);
+      continue;
+    }
+    for (int y = 0; y < r.height(); ++y)
+      std::memcpy(picture_.bits() + (r.y() + y) * to + r.x() * 4,
+                  margin_.constBits() + (source.y() + y) * from + source.x() * 4, static_cast<size_t>(r.width()) * 4);
+  }
+  rects = std::move(left);
+  // Running low on ring in the direction of travel: paint a new one.
+  const QRect view(static_cast<int>(rx), static_cast<int>(ry), view_->width, view_->height);
+  const int low = kMarginPixels / 2;
+  if (!within.adjusted(low, low, -low, -low).contains(view) && !marginJob_) startMarginJob();
+  return true;
 }
 
 void CanvasSurface::invalidate() {
   if (!view_) return;
+  dropMargin();
   scrollSettle_.stop();
   exact_ = false;
   startJob();
@@ -507,6 +628,8 @@ std::size_t CanvasSurface::imageBytes() const {
   std::size_t bytes = static_cast<std::size_t>(picture_.sizeInBytes() + backdrop_.sizeInBytes());
   if (job_) bytes += static_cast<std::size_t>(job_->buffer.sizeInBytes());
   for (const QImage& spare : spares_) bytes += static_cast<std::size_t>(spare.sizeInBytes());
+  bytes += static_cast<std::size_t>(margin_.sizeInBytes());
+  if (marginJob_) bytes += static_cast<std::size_t>(marginJob_->buffer.sizeInBytes());
   return bytes;
 }
 

@@ -54,6 +54,9 @@ class CanvasSurface : public QObject {
   bool isSettled() const;
   // Finishes all owed work now (tests, benchmarks, export of the view).
   void settle();
+  // Waits for the ring of scene painted ahead around the view, if one is
+  // being painted (benchmarks).
+  void finishMargins();
 
   void setDarkGrid(bool dark);
   // How long a scrolled picture waits, unchanged, before it is repainted
@@ -88,7 +91,15 @@ class CanvasSurface : public QObject {
   QImage takeImage(int width, int height, double dpr);
   void recycle(QImage image);
   void startJob();
+  void launch(const std::shared_ptr<Job>& job);
   void cancelJob();
+  void startMarginJob();
+  void cancelMarginJob();
+  void dropMargin();
+  void marginDone(const std::shared_ptr<Job>& job);
+  // Copies what the ring holds of the rectangles into the picture and leaves
+  // in `rects` what it did not hold; false when there is no usable ring.
+  bool fillFromMargin(std::vector<QRect>& rects);
   void tileDone(const std::shared_ptr<Job>& job, QRect tile);
   void jobDone(const std::shared_ptr<Job>& job);
 
@@ -102,6 +113,11 @@ class CanvasSurface : public QObject {
   bool exact_ = false;  // picture_ is a direct paint of current_
   bool darkGrid_ = false;
   std::shared_ptr<Job> job_;
+  // The scene in a ring around the view at the camera `marginCamera_`,
+  // painted ahead for pans; null when unknown or out of date.
+  QImage margin_;
+  Camera marginCamera_;
+  std::shared_ptr<Job> marginJob_;
   QTimer scrollSettle_;
   // What workers' reports find this surface by, on the UI thread; cleared
   // when the surface goes.

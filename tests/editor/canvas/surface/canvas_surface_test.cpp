@@ -7,6 +7,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,6 +62,22 @@ class CanvasSurfaceTest : public ::testing::Test {
       const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
       const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
       for (int x = 0; x < a.width(); ++x) count += ra[x] != rb[x];
+    }
+    return count;
+  }
+
+  // Pixels where a channel differs by more than `tolerance` levels: a shade
+  // of antialiasing passes, a misplaced or missing element does not.
+  static int grossMismatches(const QImage& a, const QImage& b, int tolerance) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+      const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+      for (int x = 0; x < a.width(); ++x) {
+        const int d = std::max({std::abs(qRed(ra[x]) - qRed(rb[x])), std::abs(qGreen(ra[x]) - qGreen(rb[x])),
+                                std::abs(qBlue(ra[x]) - qBlue(rb[x])), std::abs(qAlpha(ra[x]) - qAlpha(rb[x]))});
+        count += d > tolerance;
+      }
     }
     return count;
   }
@@ -149,6 +167,40 @@ TEST_F(CanvasSurfaceTest, EveryPathSettlesOnTheDirectPaint) {
   }
 }
 
+// After settling, the surface paints a ring of the scene around the view;
+// pans then show it at once instead of painting the strips they uncover,
+// shifted to exactly the right place.
+TEST_F(CanvasSurfaceTest, PansShowTheRingPaintedAhead) {
+  const ElementList scene = test::MixedScene(6).make(170);
+  for (const double dpr : {1.0, 2.0}) {
+    SCOPED_TRACE(dpr);
+    CanvasSurface surface;
+    PaintRequest request = fitted(scene, dpr);
+    request.camera = zoomAt(request.camera, request.camera.zoom * 2, 200, 150);
+    surface.update(request);
+    surface.settle();
+    surface.finishMargins();
+    const double s = request.camera.zoom * dpr;
+    for (const auto& [dx, dy] : {std::pair{60, 0}, {0, -90}, {-70, 45}}) {
+      request.camera.x += dx / s;
+      request.camera.y += dy / s;
+      surface.update(request);
+      // The ring was painted on a larger image: shapes cut by the view's
+      // edge may be shaded a little differently until the picture settles,
+      // but nothing stands elsewhere.
+      const int size = surface.picture().width() * surface.picture().height();
+      EXPECT_LT(grossMismatches(surface.picture(), direct(request), 96), size / 1000);
+    }
+    expectSettledExact(surface, request, "after pans from the ring");
+    // An edit makes the ring out of date: the next pan paints its strips.
+    request.elements = edited(request.elements, 2);
+    surface.update(request);
+    request.camera.x += 50 / s;
+    surface.update(request);
+    expectSettledExact(surface, request, "edit then pan");
+  }
+}
+
 TEST_F(CanvasSurfaceTest, DeletingAndAddingElementsRepaintsTheirPlaces) {
   const ElementList scene = test::MixedScene(9).make(120);
   CanvasSurface surface;
@@ -175,11 +227,13 @@ TEST_F(CanvasSurfaceTest, SurfaceGoingAwayWhileTilesPaintIsSafe) {
   }
 }
 
-TEST_F(CanvasSurfaceTest, HeldImagesStayWithinThreeSurfaces) {
+TEST_F(CanvasSurfaceTest, HeldImagesStayBounded) {
   const ElementList scene = test::MixedScene(2).make(100);
   CanvasSurface surface;
   PaintRequest request = fitted(scene, 2);
   const std::size_t one = static_cast<std::size_t>(kWidth * 2) * (kHeight * 2) * 4;
+  // The ring painted ahead for pans: 256 device pixels on every side.
+  const std::size_t ring = static_cast<std::size_t>(kWidth * 2 + 512) * (kHeight * 2 + 512) * 4;
   std::size_t peak = 0;
   for (int i = 0; i < 10; ++i) {
     request.camera = zoomAt(request.camera, request.camera.zoom * (i % 2 ? 1.25 : 0.85), 200, 100);
@@ -187,8 +241,10 @@ TEST_F(CanvasSurfaceTest, HeldImagesStayWithinThreeSurfaces) {
     peak = std::max(peak, surface.imageBytes());
   }
   surface.settle();
-  EXPECT_LE(peak, 3 * one);
-  EXPECT_LE(surface.imageBytes(), 2 * one);
+  surface.finishMargins();
+  // Picture, backdrop, one image kept for reuse and a tile job's buffer.
+  EXPECT_LE(peak, 4 * one);
+  EXPECT_LE(surface.imageBytes(), 3 * one + ring);
 }
 
 }  // namespace
