@@ -80,6 +80,19 @@ void scrollImage(QImage& image, int dx, int dy) {
 
 double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
+// Tiles are painted on a pool of their own: Qt splits some image work of
+// the UI thread (smooth scaling, conversions) over the global pool and waits
+// for it, which must never queue behind a tile.
+QThreadPool& tilePool() {
+  // Never destroyed: a worker may still finish a tile at exit.
+  static QThreadPool* pool = [] {
+    auto* p = new QThreadPool;
+    p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    return p;
+  }();
+  return *pool;
+}
+
 }  // namespace
 
 // One sharp repaint of the whole surface, painted tile by tile on the pool.
@@ -373,11 +386,11 @@ void CanvasSurface::startJob() {
 }
 
 void CanvasSurface::launch(const std::shared_ptr<Job>& job) {
-  const int workers = std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, static_cast<int>(job->tiles.size()));
+  const int workers = std::clamp(tilePool().maxThreadCount(), 1, static_cast<int>(job->tiles.size()));
   job->running = workers;
   const std::weak_ptr<CanvasSurface*> link = link_;
   for (int i = 0; i < workers; ++i) {
-    QThreadPool::globalInstance()->start([job, link] {
+    tilePool().start([job, link] {
       // Background work: the UI thread (input, frames) always runs first,
       // and the workers take whatever it leaves.
       thread_local const bool idle = [] {
