@@ -118,6 +118,11 @@ CanvasSurface::CanvasSurface(QObject* parent) : QObject(parent) {
   scrollSettle_.setSingleShot(true);
   scrollSettle_.setInterval(120);
   connect(&scrollSettle_, &QTimer::timeout, this, [this] { startJob(); });
+  marginLater_.setSingleShot(true);
+  marginLater_.setInterval(250);
+  connect(&marginLater_, &QTimer::timeout, this, [this] {
+    if (margin_.isNull() && !marginJob_ && !job_) startMarginJob();
+  });
 }
 
 CanvasSurface::~CanvasSurface() {
@@ -349,7 +354,8 @@ void CanvasSurface::scaleFrom(const QImage& old, const View& oldView) {
   picture_.setDevicePixelRatio(1);
   {
     QPainter painter(&picture_);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, k < 4);
+    // It shows for a few frames only: the fastest scaling will do.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setTransform(QTransform(k, 0, 0, k, (oldView.camera.x - view.camera.x) * newScale,
                                     (oldView.camera.y - view.camera.y) * newScale));
     painter.drawImage(QPointF(0, 0), source);
@@ -490,8 +496,9 @@ void CanvasSurface::jobDone(const std::shared_ptr<Job>& job) {
   const auto jobIndex = job->request.index;
   repaintDamage(job->request, jobIndex);
   recompose(QRegion(0, 0, view_->width, view_->height));
-  if (!margin_.isNull() || marginJob_) return;
-  startMarginJob();
+  // The ring waits until the view has rested a moment: while a user zooms
+  // on, it would only hold the workers back from the next sharp picture.
+  if (margin_.isNull() && !marginJob_) marginLater_.start();
 }
 
 void CanvasSurface::startMarginJob() {
@@ -519,8 +526,17 @@ void CanvasSurface::startMarginJob() {
       std::memcpy(job->bits + (y + ring) * to + ring * 4, picture_.constBits() + y * from,
                   static_cast<size_t>(view.width) * 4);
   }
-  job->tiles = {QRect(0, 0, w, ring), QRect(0, h - ring, w, ring), QRect(0, ring, ring, h - 2 * ring),
-                QRect(w - ring, ring, ring, h - 2 * ring)};
+  // In pieces, so that a ring given up stops soon.
+  for (int k = 0; k < 3; ++k) {
+    const int x0 = w * k / 3, x1 = w * (k + 1) / 3;
+    job->tiles.emplace_back(x0, 0, x1 - x0, ring);
+    job->tiles.emplace_back(x0, h - ring, x1 - x0, ring);
+  }
+  for (int k = 0; k < 2; ++k) {
+    const int y0 = ring + (h - 2 * ring) * k / 2, y1 = ring + (h - 2 * ring) * (k + 1) / 2;
+    job->tiles.emplace_back(0, y0, ring, y1 - y0);
+    job->tiles.emplace_back(w - ring, y0, ring, y1 - y0);
+  }
   marginJob_ = job;
   launch(job);
 }
@@ -532,6 +548,7 @@ void CanvasSurface::cancelMarginJob() {
 }
 
 void CanvasSurface::dropMargin() {
+  marginLater_.stop();
   cancelMarginJob();
   margin_ = QImage();
 }
@@ -548,6 +565,10 @@ void CanvasSurface::marginDone(const std::shared_ptr<Job>& job) {
 }
 
 void CanvasSurface::finishMargins() {
+  if (marginLater_.isActive()) {
+    marginLater_.stop();
+    startMarginJob();
+  }
   if (!marginJob_) return;
   const std::shared_ptr<Job> job = marginJob_;
   {

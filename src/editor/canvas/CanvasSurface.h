@@ -119,6 +119,7 @@ class CanvasSurface : public QObject {
   Camera marginCamera_;
   std::shared_ptr<Job> marginJob_;
   QTimer scrollSettle_;
+  QTimer marginLater_;  // starts the ring once the view has rested
   // What workers' reports find this surface by, on the UI thread; cleared
   // when the surface goes.
   std::shared_ptr<CanvasSurface*> link_ = std::make_shared<CanvasSurface*>(this);
