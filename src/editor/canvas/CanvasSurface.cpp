@@ -33,7 +33,7 @@ constexpr int kTileRows = 1;
 // them at once instead of painting the strips it uncovers.
 constexpr int kMarginPixels = 256;
 // Images of the surface's size kept for reuse.
-constexpr std::size_t kSpareImages = 1;
+constexpr std::size_t kSpareImages = 2;
 // Antialiased edges reach past an element's painted extent by a pixel.
 constexpr int kDamageMargin = 2;
 
@@ -215,7 +215,8 @@ QRegion CanvasSurface::update(const PaintRequest& request) {
   dropMargin();
   QImage old = std::move(picture_);
   const std::optional<View> oldView = view_;
-  picture_ = takeImage(view.width, view.height, view.dpr);
+  // scaleFrom clears what the old picture does not cover.
+  picture_ = takeImage(view.width, view.height, view.dpr, old.isNull() || !oldView);
   if (backdrop_.size() != picture_.size() || backdrop_.devicePixelRatio() != view.dpr)
     backdrop_ = newSurfaceImage(view.width, view.height, view.dpr);
   current_ = std::move(next);
@@ -354,10 +355,15 @@ void CanvasSurface::scaleFrom(const QImage& old, const View& oldView) {
   picture_.setDevicePixelRatio(1);
   {
     QPainter painter(&picture_);
+    const QTransform transform(k, 0, 0, k, (oldView.camera.x - view.camera.x) * newScale,
+                               (oldView.camera.y - view.camera.y) * newScale);
+    // Zooming in, the old picture covers all; otherwise clear around it.
+    const QRectF covered = transform.mapRect(QRectF(source.rect()));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!covered.contains(QRectF(picture_.rect()).adjusted(-1, -1, 1, 1))) picture_.fill(Qt::transparent);
     // It shows for a few frames only: the fastest scaling will do.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setTransform(QTransform(k, 0, 0, k, (oldView.camera.x - view.camera.x) * newScale,
-                                    (oldView.camera.y - view.camera.y) * newScale));
+    painter.setTransform(transform);
     painter.drawImage(QPointF(0, 0), source);
   }
   picture_.setDevicePixelRatio(view.dpr);
@@ -370,7 +376,8 @@ void CanvasSurface::startJob() {
   job->request = current_;
   job->request.onImageLoad = current_.onImageLoad;
   job->view = *view_;
-  job->buffer = takeImage(view_->width, view_->height, view_->dpr);
+  // Every tile clears its own rectangle.
+  job->buffer = takeImage(view_->width, view_->height, view_->dpr, false);
   job->bits = job->buffer.bits();
   // Tiles nearest the centre first: that is where the eye is.
   const int w = view_->width;
@@ -615,16 +622,21 @@ void CanvasSurface::invalidate() {
   startJob();
 }
 
-QImage CanvasSurface::takeImage(int width, int height, double dpr) {
+QImage CanvasSurface::takeImage(int width, int height, double dpr, bool clear) {
   // Fresh pages of a new image cost more than clearing a kept one.
   for (auto it = spares_.begin(); it != spares_.end(); ++it) {
     if (it->width() == std::max(width, 1) && it->height() == std::max(height, 1) && it->isDetached()) {
       QImage image = std::move(*it);
       spares_.erase(it);
       image.setDevicePixelRatio(dpr);
-      image.fill(Qt::transparent);
+      if (clear) image.fill(Qt::transparent);
       return image;
     }
+  }
+  if (!clear) {
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    return image;
   }
   return newSurfaceImage(width, height, dpr);
 }

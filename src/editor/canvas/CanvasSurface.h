@@ -88,7 +88,7 @@ class CanvasSurface : public QObject {
   void recompose(const QRegion& region);
   bool scrollBy(int dx, int dy);
   void scaleFrom(const QImage& old, const View& oldView);
-  QImage takeImage(int width, int height, double dpr);
+  QImage takeImage(int width, int height, double dpr, bool clear = true);
   void recycle(QImage image);
   void startJob();
   void launch(const std::shared_ptr<Job>& job);
