@@ -184,25 +184,24 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) return;
   const PointerInput input = inputOf(event->position(), event->button(), event->modifiers());
-  controller_.pointerUp(input);
   if (doubleClickPress_) {
     doubleClickPress_ = false;
-    // A double-click is told after the release of its second press.
     controller_.doubleClick(input);
+  } else {
+    controller_.pointerUp(input);
   }
   applyCursor();
 }
 
 void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  // Qt reports the second press of a double-click as this event: it is a
-  // press like any other first, and the double-click comes at its release.
+  // Qt reports the second press of a double-click as this event. It starts
+  // no gesture of its own (the first press took the undo step a double-click
+  // may need); the double-click is told at its release.
   if (event->button() != Qt::LeftButton) {
     mousePressEvent(event);
     return;
   }
   doubleClickPress_ = true;
-  controller_.pointerDown(inputOf(event->position(), event->button(), event->modifiers()));
-  applyCursor();
 }
 
 void CanvasWidget::tabletEvent(QTabletEvent* event) {

@@ -67,6 +67,21 @@ TEST_F(CanvasWidgetTest, MouseDragsDrawAShapeAndMoveIt) {
   EXPECT_NEAR(store_.state().elements[0].y(), rect.y() + 40 / c.zoom, 1e-6);
 }
 
+TEST_F(CanvasWidgetTest, ADoubleClickOnAShapeOpensItsEditorAfterOneUndoStep) {
+  store_.setTool("rectangle");
+  drag({100, 100}, {300, 220});
+  store_.clearSelection();
+  const std::size_t steps = store_.state().past.size();
+  const QPointF edge(150, 100);
+  mouse(QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, edge, Qt::LeftButton, Qt::NoButton);
+  mouse(QEvent::MouseButtonDblClick, edge, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, edge, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(store_.state().past.size(), steps + 1);
+  ASSERT_TRUE(store_.state().editingId);
+  EXPECT_EQ(*store_.state().editingId, store_.state().elements[0].id());
+}
+
 TEST_F(CanvasWidgetTest, APenStrokeKeepsItsPressures) {
   store_.setTool("draw");
   tablet(QEvent::TabletPress, {100, 100}, 0.2, Qt::LeftButton);
