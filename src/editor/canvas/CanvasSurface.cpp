@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "editor/canvas/BackgroundPriority.h"
 #include "editor/model/ChangeSet.h"
 #include "editor/model/ElementType.h"
 #include "editor/model/Geometry.h"
@@ -198,12 +199,14 @@ QRegion CanvasSurface::update(const PaintRequest& request) {
       const QRegion uncovered = QRegion(whole) - QRegion(whole.translated(ix, iy));
       std::vector<QRect> strips(uncovered.begin(), uncovered.end());
       // What the ring painted ahead of time shows at once; the rest is painted.
-      if (!fillFromMargin(strips) && !marginJob_) startMarginJob();
+      const bool ringWanted = fillFromMargin(strips);
       paintRects(strips);
       recompose(uncovered);
       // The camera has moved: the damage of `from` is measured at the new one.
       from.camera = current_.camera;
       repaintDamage(from, fromIndex);
+      // A new ring starts from the picture as it now stands.
+      if (ringWanted && !marginJob_) startMarginJob();
       exact_ = false;
       scrollSettle_.start();
       return QRegion(whole);
@@ -404,13 +407,14 @@ void CanvasSurface::launch(const std::shared_ptr<Job>& job) {
   const std::weak_ptr<CanvasSurface*> link = link_;
   for (int i = 0; i < workers; ++i) {
     tilePool().start([job, link] {
-      // Background work: the UI thread (input, frames) always runs first,
-      // and the workers take whatever it leaves.
-      thread_local const bool idle = [] {
-        QThread::currentThread()->setPriority(QThread::IdlePriority);
+      // Background work yields to the UI thread (input, frames). Not the
+      // idle class: a busy machine would starve the sharp picture for as
+      // long as it stays busy.
+      thread_local const bool lowered = [] {
+        lowerCurrentThreadPriority();
         return true;
       }();
-      (void)idle;
+      (void)lowered;
       QImage target(job->bits, job->buffer.width(), job->buffer.height(), job->buffer.bytesPerLine(),
                     QImage::Format_ARGB32_Premultiplied);
       target.setDevicePixelRatio(job->view.dpr);
@@ -586,12 +590,12 @@ void CanvasSurface::finishMargins() {
 }
 
 bool CanvasSurface::fillFromMargin(std::vector<QRect>& rects) {
-  if (margin_.isNull() || !view_) return false;
+  if (margin_.isNull() || !view_) return true;
   const double s = finiteOr(view_->camera.zoom, 1) * view_->dpr;
   const double ox = (view_->camera.x - marginCamera_.x) * s + kMarginPixels;
   const double oy = (view_->camera.y - marginCamera_.y) * s + kMarginPixels;
   const double rx = std::round(ox), ry = std::round(oy);
-  if (std::abs(ox - rx) > 1e-3 || std::abs(oy - ry) > 1e-3) return false;
+  if (std::abs(ox - rx) > 1e-3 || std::abs(oy - ry) > 1e-3) return true;
   const QRect within = margin_.rect();
   std::vector<QRect> left;
   const qsizetype to = picture_.bytesPerLine();
@@ -607,11 +611,10 @@ bool CanvasSurface::fillFromMargin(std::vector<QRect>& rects) {
                   margin_.constBits() + (source.y() + y) * from + source.x() * 4, static_cast<size_t>(r.width()) * 4);
   }
   rects = std::move(left);
-  // Running low on ring in the direction of travel: paint a new one.
+  // Running low on ring in the direction of travel: a new one is wanted.
   const QRect view(static_cast<int>(rx), static_cast<int>(ry), view_->width, view_->height);
   const int low = kMarginPixels / 2;
-  if (!within.adjusted(low, low, -low, -low).contains(view) && !marginJob_) startMarginJob();
-  return true;
+  return !within.adjusted(low, low, -low, -low).contains(view);
 }
 
 void CanvasSurface::invalidate() {

@@ -98,7 +98,8 @@ class CanvasSurface : public QObject {
   void dropMargin();
   void marginDone(const std::shared_ptr<Job>& job);
   // Copies what the ring holds of the rectangles into the picture and leaves
-  // in `rects` what it did not hold; false when there is no usable ring.
+  // in `rects` what it did not hold. True when a new ring is wanted: there
+  // is none that fits, or the view has come close to its edge.
   bool fillFromMargin(std::vector<QRect>& rects);
   void tileDone(const std::shared_ptr<Job>& job, QRect tile);
   void jobDone(const std::shared_ptr<Job>& job);

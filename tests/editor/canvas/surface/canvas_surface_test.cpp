@@ -197,7 +197,16 @@ TEST_F(CanvasSurfaceTest, PansShowTheRingPaintedAhead) {
     surface.update(request);
     request.camera.x += 50 / s;
     surface.update(request);
-    expectSettledExact(surface, request, "edit then pan");
+    // That pan started a new ring from the picture with its strip painted:
+    // going back and forth shows the right pixels again.
+    surface.finishMargins();
+    for (const int dx : {-50, 50}) {
+      request.camera.x += dx / s;
+      surface.update(request);
+      const int size = surface.picture().width() * surface.picture().height();
+      EXPECT_LT(grossMismatches(surface.picture(), direct(request), 96), size / 1000) << dx;
+    }
+    expectSettledExact(surface, request, "edit then pans");
   }
 }
 

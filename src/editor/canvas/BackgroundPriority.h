@@ -1,0 +1,11 @@
+#pragma once
+// Lowering the calling thread below the UI thread, for background painting.
+
+namespace plenk {
+
+// The calling thread yields to normal threads when both want the processor,
+// but is never starved by them: on Linux a nice level of 10 for this thread
+// alone, on Windows the below-normal thread priority.
+void lowerCurrentThreadPriority();
+
+}  // namespace plenk
