@@ -115,6 +115,11 @@ struct CanvasSurface::Job {
   Camera viewCamera;  // the view's camera when the ring was asked for
 };
 
+void CanvasSurface::waitForWorkers(Job& job) {
+  std::unique_lock lock(job.mutex);
+  job.done.wait(lock, [&] { return job.running == 0; });
+}
+
 CanvasSurface::CanvasSurface(QObject* parent) : QObject(parent) {
   scrollSettle_.setSingleShot(true);
   scrollSettle_.setInterval(120);
@@ -135,8 +140,7 @@ CanvasSurface::~CanvasSurface() {
   *link_ = nullptr;
   for (const auto& job : jobs) {
     if (!job) continue;
-    std::unique_lock lock(job->mutex);
-    job->done.wait(lock, [&] { return job->running == 0; });
+    waitForWorkers(*job);
   }
 }
 
@@ -268,9 +272,9 @@ QRegion CanvasSurface::repaintDamage(const PaintRequest& from, const std::shared
     };
     for (const std::string& id : changes.changed) {
       // Both sides must be cut; otherwise its boxes come whole.
-      std::vector<Bounds> kept = boxes;
+      const std::size_t before = boxes.size();
       if (!(piecesOf(*fromIndex, id) && piecesOf(*index_, id))) {
-        boxes = std::move(kept);
+        boxes.resize(before);
         rest.changed.push_back(id);
       }
     }
@@ -493,10 +497,7 @@ void CanvasSurface::tileDone(const std::shared_ptr<Job>& job, QRect tile) {
 
 void CanvasSurface::jobDone(const std::shared_ptr<Job>& job) {
   if (job != job_ || job->delivered) return;
-  {
-    std::unique_lock lock(job->mutex);
-    job->done.wait(lock, [&] { return job->running == 0; });
-  }
+  waitForWorkers(*job);
   job->delivered = true;
   job_.reset();
   recycle(std::move(picture_));
@@ -565,10 +566,7 @@ void CanvasSurface::dropMargin() {
 }
 
 void CanvasSurface::marginDone(const std::shared_ptr<Job>& job) {
-  {
-    std::unique_lock lock(job->mutex);
-    job->done.wait(lock, [&] { return job->running == 0; });
-  }
+  waitForWorkers(*job);
   job->delivered = true;
   marginJob_.reset();
   margin_ = std::move(job->buffer);
@@ -582,10 +580,7 @@ void CanvasSurface::finishMargins() {
   }
   if (!marginJob_) return;
   const std::shared_ptr<Job> job = marginJob_;
-  {
-    std::unique_lock lock(job->mutex);
-    job->done.wait(lock, [&] { return job->running == 0; });
-  }
+  waitForWorkers(*job);
   marginDone(job);
 }
 
@@ -659,10 +654,7 @@ void CanvasSurface::settle() {
   }
   if (!job_) return;
   const std::shared_ptr<Job> job = job_;
-  {
-    std::unique_lock lock(job->mutex);
-    job->done.wait(lock, [&] { return job->running == 0; });
-  }
+  waitForWorkers(*job);
   jobDone(job);
   Q_EMIT changed(QRegion(0, 0, view_->width, view_->height));
 }

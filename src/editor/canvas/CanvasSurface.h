@@ -90,6 +90,8 @@ class CanvasSurface : public QObject {
   void scaleFrom(const QImage& old, const View& oldView);
   QImage takeImage(int width, int height, double dpr, bool clear = true);
   void recycle(QImage image);
+  // Until no worker of the job runs any more (the tile in hand finished).
+  static void waitForWorkers(Job& job);
   void startJob();
   void launch(const std::shared_ptr<Job>& job);
   void cancelJob();

@@ -360,4 +360,14 @@ std::vector<Point> absolutePoints(const Element& element) {
   return out;
 }
 
+std::vector<Point> shownLinePoints(const Element& line) {
+  std::vector<Point> points = absolutePoints(line);
+  const double angle = line.angle();
+  if (angle != 0 && std::isfinite(angle)) {
+    const Point centre = boundsCenter(elementBounds(line));
+    for (Point& p : points) p = rotatePoint(p, centre, angle);
+  }
+  return points;
+}
+
 }  // namespace plenk

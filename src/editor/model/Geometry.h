@@ -110,5 +110,8 @@ bool isFilledStroke(const Element& element);
 
 // The `points` translated by (`x`, `y`).
 std::vector<Point> absolutePoints(const Element& element);
+// The line's points in the scene where they show: lines turn through their
+// angle like every element, so point handles are drawn and picked here.
+std::vector<Point> shownLinePoints(const Element& line);
 
 }  // namespace plenk

@@ -242,16 +242,11 @@ std::vector<Bounds> damagedExtents(const ElementList& before, const ElementList&
 std::vector<Bounds> connectorPieces(const Element& e, const Bounds& extent, double pieceLength) {
   if (e.kind() != ElementType::Line && e.kind() != ElementType::Arrow) return {};
   if (!(pieceLength > 0) || !std::isfinite(pieceLength)) return {};
-  std::vector<Point> points = absolutePoints(e);
+  // The same reach from the polyline as the extent rule grants, along the
+  // line as the painter turns it.
+  const std::vector<Point> points = shownLinePoints(e);
   if (points.size() < 2) return {};
-  // The same reach from the polyline as the extent rule grants, turned with
-  // the element as the painter turns it.
-  const double angle = e.angle();
   const Bounds base = elementBounds(e);
-  if (angle != 0 && std::isfinite(angle)) {
-    const Point c = boundsCenter(base);
-    for (Point& p : points) p = rotatePoint(p, c, angle);
-  }
   const double reach = connectorMargin(e, base);
   if (!std::isfinite(reach)) return {};
   std::vector<Bounds> pieces;

@@ -105,16 +105,6 @@ bool hasDir(std::string_view dir, char side) noexcept { return dir.find(side) !=
 
 }  // namespace
 
-std::vector<Point> shownLinePoints(const Element& line) {
-  std::vector<Point> points = absolutePoints(line);
-  const double angle = line.angle();
-  if (angle != 0 && std::isfinite(angle)) {
-    const Point centre = boundsCenter(elementBounds(line));
-    for (Point& p : points) p = rotatePoint(p, centre, angle);
-  }
-  return points;
-}
-
 ResizeGesture startResize(const SelectionFrame& frame, std::string dir, std::vector<Element> selected) {
   return {std::move(dir), frame.bounds, frame.angle, frame.pivot, std::move(selected)};
 }

@@ -48,10 +48,6 @@ double rotationDelta(const RotateGesture& gesture, Point p, bool snap);
 // The snapshot elements turned by delta about the gesture's pivot.
 ElementList rotateSelection(const ElementList& elements, const RotateGesture& gesture, double delta);
 
-// The line's points in the scene where they show: lines turn through their
-// angle like every element, so point handles are drawn and picked here.
-std::vector<Point> shownLinePoints(const Element& line);
-
 // The index of the first point of the line (where it shows) within `radius` of p.
 std::optional<int> findLinePoint(const Element& line, Point p, double radius);
 
