@@ -1,0 +1,73 @@
+#pragma once
+// Moving the open document between disk and the scene: open, open whatever
+// was handed over, choose a file, save, save as, create a new document of a
+// kind, and the rule that unsaved changes are offered for saving before the
+// scene is replaced. Every command answers later through its callback, with
+// a result or the failure text to show.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "editor/workspace/WorkspaceHost.h"
+
+namespace plenk {
+
+class NativeDialogs;
+class PromptStore;
+class SceneStore;
+class WorkspaceStore;
+
+struct OpenedFile {
+  enum class Kind { diagram, library, cancelled };
+  Kind kind = Kind::diagram;
+  int imported = 0;  // assets added, for a library
+};
+
+// Imports a library file into the asset library and answers the number of
+// assets it added. Until the library exists nobody provides one, and
+// opening a library fails with a clear text.
+using LibraryImporter = std::function<void(const std::string& path, Done<int> done)>;
+
+class DocumentCommands {
+ public:
+  DocumentCommands(SceneStore& scene, WorkspaceStore& workspace, WorkspaceHost& host, PromptStore& prompts,
+                   NativeDialogs& dialogs);
+  ~DocumentCommands();
+
+  void setLibraryImporter(LibraryImporter importer) { importLibrary_ = std::move(importer); }
+
+  void openDocumentFile(const std::string& path, Done<Nothing> done);
+  // True when the scene may be replaced, false when the user cancelled.
+  void confirmDiscard(Done<bool> done);
+  void openAnyFile(const std::string& path, Done<OpenedFile> done);
+  // The chosen path, or nothing when the user cancelled.
+  void chooseDocumentFile(std::function<void(const std::optional<std::string>&)> done);
+  // True when written, false when the user cancelled the save dialog.
+  void saveDocument(Done<bool> done);
+  void saveDocumentAs(Done<bool> done);
+  // The new file's path, or nothing when the user cancelled the prompt.
+  void newDocument(const std::string& folder, const std::string& name, const std::string& kind,
+                   const std::string& notation, Done<std::optional<std::string>> done);
+
+  // The open document's name: its file's last component without ".plenk",
+  // or "Untitled diagram".
+  std::string documentDisplayName() const;
+
+ private:
+  void writeTo(const std::string& path, Done<Nothing> done);
+
+  SceneStore& scene_;
+  WorkspaceStore& workspace_;
+  WorkspaceHost& host_;
+  PromptStore& prompts_;
+  NativeDialogs& dialogs_;
+  LibraryImporter importLibrary_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// documentDisplayName of a path (nothing: "Untitled diagram").
+std::string documentDisplayName(const std::optional<std::string>& currentFile);
+
+}  // namespace plenk
