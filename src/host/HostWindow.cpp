@@ -2,8 +2,11 @@
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include "host/Page.h"
 
 namespace plenk {
 
@@ -29,7 +32,7 @@ Qt::Edges resizeEdgesAt(QSize windowSize, QPointF position, int border) {
 }
 
 HostWindow::HostWindow(const WindowConfig& config, QWidget* page)
-    : label_(config.label), frameless_(config.frameless) {
+    : label_(config.label), page_(page), frameless_(config.frameless) {
   setWindowFlag(Qt::Window);
   if (config.frameless) setWindowFlag(Qt::FramelessWindowHint);
   setWindowTitle(config.title);
@@ -43,6 +46,18 @@ HostWindow::HostWindow(const WindowConfig& config, QWidget* page)
 }
 
 void HostWindow::closeEvent(QCloseEvent* event) {
+  if (auto* guard = dynamic_cast<CloseGuard*>(page_); guard && !closeAgreed_) {
+    QPointer<HostWindow> self(this);
+    const bool now = guard->mayClose([self] {
+      if (!self) return;
+      self->closeAgreed_ = true;
+      self->close();
+    });
+    if (!now) {
+      event->ignore();
+      return;
+    }
+  }
   QWidget::closeEvent(event);
   if (event->isAccepted()) Q_EMIT closed();
 }

@@ -28,7 +28,8 @@ class HostWindow : public QWidget {
   const QString& label() const { return label_; }
 
  Q_SIGNALS:
-  // The window has accepted a close request.
+  // The window has accepted a close request. A page that is a CloseGuard is
+  // asked first, whoever requested the close (our button, the system's, Alt+F4).
   void closed();
 
  protected:
@@ -40,6 +41,9 @@ class HostWindow : public QWidget {
   Qt::Edges edgesAt(QPointF position) const;
 
   QString label_;
+  QWidget* page_ = nullptr;
+  // The page agreed to close: the next close request goes through.
+  bool closeAgreed_ = false;
   bool frameless_ = false;
   bool watchingEdges_ = false;
   bool edgeCursorShown_ = false;

@@ -19,6 +19,16 @@ struct PageContext {
   EventBus* events = nullptr;
 };
 
+// A page that may hold unsaved work. Its window asks before it closes:
+// mayClose answers true when the window may close now; otherwise the page
+// asks the user itself and calls closeNow once they agree (never, when they
+// cancel).
+class CloseGuard {
+ public:
+  virtual ~CloseGuard() = default;
+  virtual bool mayClose(std::function<void()> closeNow) = 0;
+};
+
 // Builds the editor page shown inside a host window. The window takes
 // ownership of the returned widget.
 using PageFactory = std::function<QWidget*(const PageContext& context)>;

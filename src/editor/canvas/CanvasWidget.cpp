@@ -132,9 +132,14 @@ void CanvasWidget::frame() {
 void CanvasWidget::paintEvent(QPaintEvent* event) {
   // Moved to a screen of another pixel ratio: the picture follows first.
   if (surface_.backdrop().isNull() || surface_.backdrop().devicePixelRatio() != dpr()) frame();
+  paintFrame(event->region());
+  Q_EMIT framePainted(surface_.isSettled());
+}
+
+void CanvasWidget::paintFrame(const QRegion& region) {
   QPainter painter(this);
   if (!dark_) {
-    composeFrame(painter, surface_, event->region(), overlayCaches_);
+    composeFrame(painter, surface_, region, overlayCaches_);
     return;
   }
   // The dark theme shows the light picture through a colour filter.
@@ -147,15 +152,15 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   }
   {
     QPainter framePainter(&darkFrame_);
-    composeFrame(framePainter, surface_, event->region(), overlayCaches_);
+    composeFrame(framePainter, surface_, region, overlayCaches_);
   }
-  for (const QRect& r : event->region()) {
+  for (const QRect& r : region) {
     const QRect device(static_cast<int>(std::floor(r.x() * ratio)), static_cast<int>(std::floor(r.y() * ratio)),
                        static_cast<int>(std::ceil(r.width() * ratio)), static_cast<int>(std::ceil(r.height() * ratio)));
     applyDarkFilter(darkFrame_, device);
   }
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  for (const QRect& r : event->region()) {
+  for (const QRect& r : region) {
     painter.drawImage(QRectF(r), darkFrame_, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
   }
 }

@@ -31,6 +31,11 @@ class CanvasWidget : public QWidget {
   // Brings the picture up to date now instead of at the next frame (tests).
   void renderFrameNow();
 
+ Q_SIGNALS:
+  // A frame has been shown; settled tells whether it was the exact picture
+  // rather than a stand-in still being refined.
+  void framePainted(bool settled);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -46,6 +51,7 @@ class CanvasWidget : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  void paintFrame(const QRegion& region);
   void scheduleFrame();
   void frame();
   void applyCursor();
