@@ -150,8 +150,8 @@ void DocumentCommands::saveDocumentAs(Done<bool> done) {
                       writeTo(path, guarded(alive_, [this, path, done](const Result<Nothing>& written) {
                         if (!written) return done(Result<bool>::fail(written.error()));
                         workspace_.setCurrentFile(path);
-                        if (workspace_.state().rootPath) workspace_.refreshTree();
-                        done(true);
+                        // Answered once the tree shows the new file.
+                        workspace_.refreshTree([done] { done(true); });
                       }));
                     }));
 }
@@ -172,8 +172,7 @@ void DocumentCommands::newDocument(const std::string& folder, const std::string&
                        if (!created) return done(Answer::fail(created.error()));
                        scene_.loadDocument(document);
                        workspace_.setCurrentFile(*created);
-                       workspace_.refreshTree();
-                       done(std::optional<std::string>(*created));
+                       workspace_.refreshTree([done, path = *created] { done(std::optional<std::string>(path)); });
                      }));
   }));
 }

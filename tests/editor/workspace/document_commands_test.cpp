@@ -5,6 +5,7 @@
 
 #include "WorkspaceFixture.h"
 #include "editor/model/Document.h"
+#include "editor/model/Geometry.h"
 
 namespace plenk::test {
 namespace {
@@ -49,7 +50,9 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
     } else {
       EXPECT_EQ(result.error(), c.expected);
     }
-    if (std::string(c.file) == "syntax.plenk") EXPECT_EQ(result.error().rfind("Error: ", 0), std::string::npos);
+    if (std::string(c.file) == "syntax.plenk") {
+      EXPECT_EQ(result.error().rfind("Error: ", 0), std::string::npos);
+    }
     EXPECT_EQ(currentFile(), folder.text("good.plenk")) << c.file;
     EXPECT_EQ(scene.state().kind(), "er");
     EXPECT_TRUE(scene.state().dirty);
@@ -234,8 +237,9 @@ TEST_F(DocumentCommandsTest, NewDocumentsAreCreatedLoadedAndCurrent) {
   ASSERT_EQ(written->elements.size(), 1u);
   const Element& centre = written->elements[0];
   EXPECT_EQ(centre.type(), "mindNode");
-  EXPECT_NEAR(centre.number(Field::X, 0) + centre.number(Field::Width, 0) / 2, 0, 1e-9);
-  EXPECT_NEAR(centre.number(Field::Y, 0) + centre.number(Field::Height, 0) / 2, 0, 1e-9);
+  const Point middle = boundsCenter(elementBounds(centre));
+  EXPECT_NEAR(middle.x, 0, 1e-9);
+  EXPECT_NEAR(middle.y, 0, 1e-9);
   EXPECT_EQ(scene.state().elements.size(), 1u);
   EXPECT_FALSE(scene.state().dirty);
   EXPECT_EQ(currentFile(), folder.text("ideas.plenk"));
