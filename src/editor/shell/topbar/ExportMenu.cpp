@@ -1,0 +1,177 @@
+#include "editor/shell/topbar/ExportMenu.h"
+
+#include <QColorDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+
+#include "editor/model/SceneStore.h"
+#include "editor/shell/topbar/BarButton.h"
+#include "editor/shell/topbar/ExportPng.h"
+#include "editor/shell/topbar/Popover.h"
+#include "editor/shell/topbar/SegmentedRow.h"
+#include "editor/shell/topbar/SwatchButton.h"
+#include "editor/theme/ThemeStore.h"
+
+namespace plenk {
+namespace {
+
+constexpr int kMaxScale = 4;
+constexpr int kPadding = 12;
+constexpr const char* kTransparent = "transparent";
+// The ready-made backgrounds after "transparent": white, the ink of the
+// canvas, and a note yellow. They are picture colours, not interface ones.
+constexpr std::array<const char*, 3> kFixedBackgrounds = {"#ffffff", "#1e1e1e", "#ffec99"};
+// The custom colour's swatch shows this while the background is transparent.
+constexpr const char* kCustomDefault = "#ffffff";
+
+bool isFixedBackground(const std::string& background) {
+  for (const char* fixed : kFixedBackgrounds) {
+    if (background == fixed) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ExportMenu::ExportMenu(SceneStore& scene, WorkspaceHost& host, NativeDialogs& dialogs, const ThemeStore& theme,
+                       QWidget* parent)
+    : QWidget(parent), scene_(scene), host_(host), dialogs_(dialogs), theme_(theme) {
+  setObjectName("exportMenu");
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  button_ = new BarButton(theme_, BarButton::Look::plain, this);
+  button_->setObjectName("exportButton");
+  button_->setGlyph(TopBarIcon::exportImage);
+  button_->setToolTip(tr("Export diagram to PNG"));
+  button_->setAccessibleName(tr("Export diagram to PNG"));
+  layout->addWidget(button_);
+
+  buildPanel();
+  connect(button_, &BarButton::clicked, panel_, &Popover::toggle);
+
+  const auto follow = [this](const SceneState& s) {
+    const bool any = !s.elements.empty();
+    button_->setEnabled(any);
+    // With nothing left to export the panel has no purpose.
+    if (!any && panel_) panel_->close();
+  };
+  follow(scene_.state());
+  subscription_ = scene_.subscribe([follow](const SceneState& before, const SceneState& after) {
+    if (before.elements.empty() != after.elements.empty()) follow(after);
+  });
+}
+
+ExportMenu::~ExportMenu() {
+  subscription_.reset();
+  delete colourDialog_;
+  // Once opened the panel lives in the window, not under us.
+  delete panel_;
+}
+
+void ExportMenu::buildPanel() {
+  panel_ = new Popover(theme_, button_, [](const QWidget& anchor) { return QPoint(anchor.width(), kPanelOffset); });
+  panel_->setObjectName("exportPanel");
+  panel_->setFixedWidth(kPanelWidth);
+  auto* column = new QVBoxLayout(panel_);
+  column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+  column->setSpacing(8);
+
+  column->addWidget(new QLabel(tr("Resolution"), panel_));
+  resolution_ = new SegmentedRow(theme_, panel_);
+  resolution_->setObjectName("exportResolution");
+  for (int scale = 1; scale <= kMaxScale; ++scale) {
+    BarButton* segment = resolution_->addSegment(QString::number(scale) + QStringLiteral("×"), {},
+                                                 [this, scale] { setScale(scale); });
+    segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+  column->addWidget(resolution_);
+
+  column->addSpacing(4);
+  column->addWidget(new QLabel(tr("Background"), panel_));
+  auto* swatchRow = new QHBoxLayout;
+  swatchRow->setSpacing(4);
+  const auto addSwatch = [&](SwatchButton::Kind kind, const char* colour, const QString& toolTip) {
+    auto* swatch = new SwatchButton(theme_, kind, QColor(QString::fromLatin1(colour)), panel_);
+    if (!toolTip.isEmpty()) swatch->setToolTip(toolTip);
+    swatch->setAccessibleName(toolTip.isEmpty() ? QString::fromLatin1(colour) : toolTip);
+    swatchRow->addWidget(swatch);
+    swatches_.push_back(swatch);
+    return swatch;
+  };
+  connect(addSwatch(SwatchButton::Kind::transparent, kCustomDefault, tr("Transparent")), &SwatchButton::clicked,
+          this, [this] { setBackground(kTransparent); });
+  for (const char* colour : kFixedBackgrounds) {
+    connect(addSwatch(SwatchButton::Kind::colour, colour, {}), &SwatchButton::clicked, this,
+            [this, colour] { setBackground(colour); });
+  }
+  connect(addSwatch(SwatchButton::Kind::custom, kCustomDefault, tr("Custom colour")), &SwatchButton::clicked, this,
+          &ExportMenu::pickCustomColour);
+  swatchRow->addStretch(1);
+  column->addLayout(swatchRow);
+
+  column->addSpacing(4);
+  auto* exportButton = new BarButton(theme_, BarButton::Look::primary, panel_);
+  exportButton->setObjectName("exportPngButton");
+  exportButton->setText(tr("Export PNG"));
+  exportButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  connect(exportButton, &BarButton::clicked, this, &ExportMenu::exportNow);
+  column->addWidget(exportButton);
+
+  showChoices();
+}
+
+void ExportMenu::setScale(int scale) {
+  scale_ = std::clamp(scale, 1, kMaxScale);
+  showChoices();
+}
+
+void ExportMenu::setBackground(std::string background) {
+  if (background != kTransparent) {
+    const QColor colour(QString::fromStdString(background));
+    // Anything that is not a colour leaves the choice as it was.
+    if (!colour.isValid()) return;
+    background = colour.name().toStdString();
+  }
+  background_ = std::move(background);
+  showChoices();
+}
+
+void ExportMenu::showChoices() {
+  resolution_->setCurrent(scale_ - 1);
+  const bool transparent = background_ == kTransparent;
+  for (SwatchButton* swatch : swatches_) {
+    switch (swatch->kind()) {
+      case SwatchButton::Kind::transparent:
+        swatch->setChecked(transparent);
+        break;
+      case SwatchButton::Kind::colour:
+        swatch->setChecked(!transparent && swatch->colour().name().toStdString() == background_);
+        break;
+      case SwatchButton::Kind::custom:
+        swatch->setColour(QColor(QString::fromStdString(transparent ? kCustomDefault : background_)));
+        swatch->setChecked(!transparent && !isFixedBackground(background_));
+        break;
+    }
+  }
+}
+
+void ExportMenu::pickCustomColour() {
+  if (!colourDialog_) {
+    colourDialog_ = new QColorDialog(window());
+    colourDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(colourDialog_, &QColorDialog::colorSelected, this,
+            [this](const QColor& colour) { setBackground(colour.name().toStdString()); });
+  }
+  colourDialog_->setCurrentColor(swatches_.back()->colour());
+  colourDialog_->open();
+}
+
+void ExportMenu::exportNow() {
+  panel_->close();
+  exportPng(scene_.state().elements, scale_, background_, host_, dialogs_);
+}
+
+}  // namespace plenk

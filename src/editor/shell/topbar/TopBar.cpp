@@ -1,0 +1,329 @@
+#include "editor/shell/topbar/TopBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <cmath>
+
+#include "editor/model/Camera.h"
+#include "editor/model/SceneStore.h"
+#include "editor/shell/topbar/BarButton.h"
+#include "editor/shell/topbar/ExportMenu.h"
+#include "editor/shell/topbar/SaveMenu.h"
+#include "editor/shell/topbar/SegmentedRow.h"
+#include "editor/shell/topbar/TopBarIcons.h"
+#include "editor/shell/topbar/WindowButtons.h"
+#include "editor/theme/ThemeStore.h"
+#include "editor/workspace/DocumentCommands.h"
+#include "editor/workspace/WorkspaceStore.h"
+
+namespace plenk {
+
+namespace {
+
+#ifdef Q_OS_MACOS
+constexpr bool kSystemDrawsWindowButtons = true;
+#else
+constexpr bool kSystemDrawsWindowButtons = false;
+#endif
+
+constexpr int kSideMargin = 16;
+constexpr int kMarkSize = 24;
+constexpr int kGroupSpacing = 2;
+constexpr int kZoomLabelWidth = 60;
+constexpr int kTitlePixels = 13;
+constexpr double kDotSize = 7;
+constexpr int kDotGap = 7;
+
+constexpr const char16_t* kStyle = uR"(
+#topBar { background: {panel}; border-bottom: 1px solid {border}; }
+#productName { color: {text}; font-weight: 700; font-size: 15px; }
+#kindBadge {
+  color: {muted}; background: {panel2}; border-radius: 6px;
+  padding: 2px 8px; font-size: 12px; font-weight: 600;
+}
+)";
+
+struct KindBadge {
+  std::string_view kind;
+  const char* text;
+};
+constexpr KindBadge kKindBadges[] = {
+    {"freestyle", "Freestyle"}, {"flowchart", "Flow Chart"}, {"object", "Class Diagram"},
+    {"er", "ER Diagram"},       {"mindmap", "Mind Map"},
+};
+
+constexpr const char* kCrowsFoot = "crowsfoot";
+constexpr const char* kChen = "chen";
+
+// The product mark at the bar's left end.
+class ProductMark : public QWidget {
+ public:
+  ProductMark(const ThemeStore& theme, QWidget* parent) : QWidget(parent), theme_(theme) {
+    setFixedSize(kMarkSize, kMarkSize);
+    setAccessibleName(QStringLiteral("Plenk"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    paintProductMark(p, QRectF(rect()), theme_.palette().accent, theme_.palette().accentInk);
+  }
+
+ private:
+  const ThemeStore& theme_;
+};
+
+// A short upright line between groups of buttons.
+class BarDivider : public QWidget {
+ public:
+  BarDivider(const ThemeStore& theme, QWidget* parent) : QWidget(parent), theme_(theme) {
+    setFixedSize(13, 20);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(QRect(width() / 2, 0, 1, height()), theme_.palette().border);
+  }
+
+ private:
+  const ThemeStore& theme_;
+};
+
+}  // namespace
+
+// The document's name in the middle of the bar, shortened to fit, and the
+// dot of unsaved changes after it. It takes no presses: the bar under it
+// moves the window.
+class DocumentTitle : public QWidget {
+ public:
+  DocumentTitle(const ThemeStore& theme, QWidget* parent) : QWidget(parent), theme_(theme) {
+    setObjectName("documentTitle");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QFont f = font();
+    f.setPixelSize(kTitlePixels);
+    f.setWeight(QFont::Medium);
+    setFont(f);
+  }
+
+  const QString& name() const { return name_; }
+  bool dirty() const { return dirty_; }
+
+  void display(const QString& name, bool dirty) {
+    if (name == name_ && dirty == dirty_) return;
+    name_ = name;
+    dirty_ = dirty;
+    setAccessibleName(name);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const Palette& c = theme_.palette();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double mark = dirty_ ? kDotGap + kDotSize : 0;
+    const QString text = fontMetrics().elidedText(name_, Qt::ElideRight, std::max(0, width() - int(std::ceil(mark))));
+    const double textWidth = fontMetrics().horizontalAdvance(text);
+    const double x = std::round((width() - textWidth - mark) / 2);
+    p.setPen(c.text);
+    p.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    if (dirty_) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(c.warn);
+      p.drawEllipse(QRectF(x + textWidth + kDotGap, (height() - kDotSize) / 2, kDotSize, kDotSize));
+    }
+  }
+
+ private:
+  const ThemeStore& theme_;
+  QString name_;
+  bool dirty_ = false;
+};
+
+QString kindBadgeText(std::string_view kind) {
+  for (const KindBadge& badge : kKindBadges) {
+    if (badge.kind == kind) return QString::fromLatin1(badge.text);
+  }
+  return {};
+}
+
+TopBar::TopBar(const TopBarContext& context, QWidget* parent) : WindowDragArea(parent), context_(context) {
+  setObjectName("topBar");
+  setFixedHeight(kHeight);
+  const ThemeStore& theme = context_.theme;
+
+  auto* bar = new QHBoxLayout(this);
+  const int leftMargin = kSideMargin + (kSystemDrawsWindowButtons ? kMacWindowButtonsSpace : 0);
+  bar->setContentsMargins(leftMargin, 0, kSystemDrawsWindowButtons ? kSideMargin : 0, 0);
+  bar->setSpacing(0);
+
+  // Left: the product and the document's kind.
+  bar->addWidget(new ProductMark(theme, this));
+  bar->addSpacing(8);
+  auto* productName = new QLabel(QStringLiteral("Plenk"), this);
+  productName->setObjectName("productName");
+  bar->addWidget(productName);
+  bar->addSpacing(10);
+  kindBadge_ = new QLabel(this);
+  kindBadge_->setObjectName("kindBadge");
+  bar->addWidget(kindBadge_, 0, Qt::AlignVCenter);
+  bar->addSpacing(8);
+  erSwitch_ = new SegmentedRow(theme, this);
+  erSwitch_->setObjectName("erNotationSwitch");
+  const auto notationButton = [this](const char* notation) {
+    return [this, notation] {
+      // Choosing the notation already in use changes nothing, so it must not
+      // mark the document as changed either.
+      if (context_.scene.state().erNotation.stringOr("") != notation) context_.scene.setErNotation(notation);
+    };
+  };
+  erSwitch_->addSegment(QStringLiteral("Crow's foot"), QStringLiteral("Crow's-foot notation"),
+                        notationButton(kCrowsFoot))
+      ->setObjectName("crowsFootButton");
+  erSwitch_->addSegment(QStringLiteral("Chen"), QStringLiteral("Chen notation"), notationButton(kChen))
+      ->setObjectName("chenButton");
+  bar->addWidget(erSwitch_);
+
+  // Centre: the document's name, over the bar's own background.
+  title_ = new DocumentTitle(theme, this);
+  bar->addWidget(title_, 1);
+
+  // Right: the commands.
+  auto* right = new QHBoxLayout;
+  right->setSpacing(kGroupSpacing);
+  bar->addLayout(right);
+
+  undo_ = addButton(right, "undoButton", tr("Undo (Ctrl+Z)"));
+  undo_->setGlyph(TopBarIcon::undo);
+  undo_->setAccessibleName(tr("Undo"));
+  connect(undo_, &BarButton::clicked, this, [this] { context_.scene.undo(); });
+  redo_ = addButton(right, "redoButton", tr("Redo (Ctrl+Shift+Z)"));
+  redo_->setGlyph(TopBarIcon::redo);
+  redo_->setAccessibleName(tr("Redo"));
+  connect(redo_, &BarButton::clicked, this, [this] { context_.scene.redo(); });
+  delete_ = addButton(right, "deleteButton", tr("Delete (Del)"));
+  delete_->setGlyph(TopBarIcon::trash);
+  delete_->setAccessibleName(tr("Delete"));
+  connect(delete_, &BarButton::clicked, this, [this] { context_.scene.deleteSelected(); });
+
+  addDivider(right);
+  BarButton* zoomOut = addButton(right, "zoomOutButton", tr("Zoom out"));
+  zoomOut->setText(QStringLiteral("−"));
+  connect(zoomOut, &BarButton::clicked, this, [this] { zoomTo(context_.scene.state().camera.zoom / kZoomStep); });
+  zoomLabel_ = addButton(right, "zoomResetButton", tr("Reset to 100%"));
+  zoomLabel_->setFixedWidth(kZoomLabelWidth);
+  connect(zoomLabel_, &BarButton::clicked, this, [this] { zoomTo(1); });
+  BarButton* zoomIn = addButton(right, "zoomInButton", tr("Zoom in"));
+  zoomIn->setText(QStringLiteral("+"));
+  connect(zoomIn, &BarButton::clicked, this, [this] { zoomTo(context_.scene.state().camera.zoom * kZoomStep); });
+  for (BarButton* sign : {zoomOut, zoomIn}) {
+    QFont f = sign->font();
+    f.setPixelSize(17);
+    sign->setFont(f);
+  }
+  BarButton* fit = addButton(right, "zoomFitButton", tr("Zoom to fit"));
+  fit->setText(tr("Fit"));
+  connect(fit, &BarButton::clicked, this, [this] { context_.scene.requestFit(); });
+
+  addDivider(right);
+  // The presentation window comes later; the button already holds its place.
+  BarButton* presentation =
+      addButton(right, "presentationButton", tr("Open a presentation window to drag onto a projector"));
+  presentation->setGlyph(TopBarIcon::presentation);
+  presentation->setText(tr("Presentation"));
+  presentation->setEnabled(false);
+
+  // The update button and its divider go here, between presentation and
+  // settings, while an update is available, downloading or ready. Until
+  // updates exist the status is always idle and nothing shows.
+
+  addDivider(right);
+  // The settings dialog comes later.
+  BarButton* settings = addButton(right, "settingsButton", tr("Settings"));
+  settings->setGlyph(TopBarIcon::gear);
+  settings->setAccessibleName(tr("Settings"));
+  settings->setEnabled(false);
+
+  exportMenu_ = new ExportMenu(context_.scene, context_.host, context_.dialogs, theme, this);
+  right->addWidget(exportMenu_);
+  right->addSpacing(6);
+  saveMenu_ = new SaveMenu(context_.scene, context_.commands, context_.dialogs, theme, this);
+  right->addWidget(saveMenu_);
+
+  if (!kSystemDrawsWindowButtons) {
+    bar->addSpacing(10);
+    windowButtons_ = new WindowButtons(theme, this);
+    bar->addWidget(windowButtons_);
+  }
+
+  restyle();
+  connect(&theme, &ThemeStore::changed, this, &TopBar::restyle);
+  connect(&context_.workspace, &WorkspaceStore::changed, this, &TopBar::showName);
+  sceneSubscription_ = context_.scene.subscribe([this](const SceneState&, const SceneState& after) { showScene(after); });
+  showScene(context_.scene.state());
+}
+
+TopBar::~TopBar() { sceneSubscription_.reset(); }
+
+BarButton* TopBar::addButton(QLayout* row, const char* name, const QString& toolTip) {
+  auto* button = new BarButton(context_.theme, BarButton::Look::plain, this);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setToolTip(toolTip);
+  row->addWidget(button);
+  return button;
+}
+
+void TopBar::addDivider(QLayout* row) { row->addWidget(new BarDivider(context_.theme, this)); }
+
+void TopBar::showScene(const SceneState& s) {
+  const QString badge = kindBadgeText(s.kind());
+  kindBadge_->setText(badge);
+  // An unknown kind has an empty badge, which would show as a blank pill.
+  kindBadge_->setVisible(!badge.isEmpty());
+  erSwitch_->setVisible(s.kind() == "er");
+  const std::string_view notation = s.erNotation.stringOr("");
+  erSwitch_->setCurrent(notation == kCrowsFoot ? 0 : notation == kChen ? 1 : -1);
+
+  undo_->setEnabled(!s.past.isEmpty());
+  redo_->setEnabled(!s.future.isEmpty());
+  delete_->setEnabled(hasSelection(s));
+  zoomLabel_->setText(QString::number(std::lround(clampZoom(s.camera.zoom) * 100)) + QStringLiteral("%"));
+  showName();
+}
+
+void TopBar::showName() {
+  title_->display(QString::fromStdString(context_.commands.documentDisplayName()), context_.scene.state().dirty);
+}
+
+QString TopBar::documentName() const { return title_->name(); }
+
+bool TopBar::showsUnsavedMark() const { return title_->dirty(); }
+
+bool TopBar::hasSelection(const SceneState& s) {
+  if (s.selectedIds.empty()) return false;
+  if (!s.elements.sameAs(selectionElements_) || s.selectedIds != selectionIds_) {
+    selectionElements_ = s.elements;
+    selectionIds_ = s.selectedIds;
+    hasSelection_ = !s.selectedElements().empty();
+  }
+  return hasSelection_;
+}
+
+void TopBar::zoomTo(double z) {
+  const SceneState& s = context_.scene.state();
+  const Camera next = zoomAt(s.camera, clampZoom(z), s.viewport.w / 2, s.viewport.h / 2);
+  // The same zoom about the same point is the same camera; recomputing it
+  // would only let rounding move the view.
+  if (next.zoom != s.camera.zoom) context_.scene.setCamera(next);
+}
+
+void TopBar::restyle() {
+  setStyleSheet(themedStyleSheet(kStyle, context_.theme.palette()));
+  update();
+}
+
+}  // namespace plenk

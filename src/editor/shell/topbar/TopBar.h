@@ -1,0 +1,102 @@
+#pragma once
+// The bar across the top of the main window: the product mark, the
+// document's kind (with the ER notation switch), its name with a dot while
+// it has unsaved changes, the editing and view commands, export, save and,
+// where the system draws none for our frameless window, the window buttons.
+// Its own background and the name in the middle move the window; a double
+// click there maximises or restores it.
+//
+// Everything shown follows the scene, the workspace and the theme.
+
+#include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/model/ElementList.h"
+#include "editor/shell/WindowDragArea.h"
+#include "platform/base/Subscription.h"
+
+class QLabel;
+
+namespace plenk {
+
+class BarButton;
+class DocumentCommands;
+class DocumentTitle;
+class ExportMenu;
+class NativeDialogs;
+class SaveMenu;
+class SceneStore;
+class SegmentedRow;
+struct SceneState;
+class ThemeStore;
+class WindowButtons;
+class WorkspaceHost;
+class WorkspaceStore;
+
+struct TopBarContext {
+  SceneStore& scene;
+  WorkspaceStore& workspace;
+  DocumentCommands& commands;
+  WorkspaceHost& host;     // writes exported pictures
+  NativeDialogs& dialogs;  // the export's save dialog and the save failures' message box
+  const ThemeStore& theme;
+};
+
+// The badge text of a diagram kind; empty for a kind we do not know.
+QString kindBadgeText(std::string_view kind);
+
+class TopBar : public WindowDragArea {
+  Q_OBJECT
+ public:
+  static constexpr int kHeight = 48;
+  // The zoom buttons multiply or divide the zoom by this.
+  static constexpr double kZoomStep = 1.2;
+  // On macOS the system's own window buttons sit at the bar's left end.
+  static constexpr int kMacWindowButtonsSpace = 78;
+
+  explicit TopBar(const TopBarContext& context, QWidget* parent = nullptr);
+  ~TopBar() override;
+
+  // The name shown in the middle, and whether the unsaved-changes dot shows.
+  QString documentName() const;
+  bool showsUnsavedMark() const;
+
+  ExportMenu* exportMenu() const { return exportMenu_; }
+  SaveMenu* saveMenu() const { return saveMenu_; }
+  // Null where the system draws the window buttons.
+  WindowButtons* windowButtons() const { return windowButtons_; }
+
+ private:
+  BarButton* addButton(QLayout* row, const char* name, const QString& toolTip);
+  void addDivider(QLayout* row);
+  void showScene(const SceneState& s);
+  void showName();
+  void restyle();
+  // Zoom to z about the viewport's centre.
+  void zoomTo(double z);
+  bool hasSelection(const SceneState& s);
+
+  TopBarContext context_;
+  Subscription sceneSubscription_;
+
+  QLabel* kindBadge_ = nullptr;
+  SegmentedRow* erSwitch_ = nullptr;
+  DocumentTitle* title_ = nullptr;
+  BarButton* undo_ = nullptr;
+  BarButton* redo_ = nullptr;
+  BarButton* delete_ = nullptr;
+  BarButton* zoomLabel_ = nullptr;
+  ExportMenu* exportMenu_ = nullptr;
+  SaveMenu* saveMenu_ = nullptr;
+  WindowButtons* windowButtons_ = nullptr;
+
+  // Whether anything is selected, kept for the element list and selection it
+  // was worked out for: a drag changes the list on every move.
+  ElementList selectionElements_;
+  std::vector<std::string> selectionIds_;
+  bool hasSelection_ = false;
+};
+
+}  // namespace plenk
