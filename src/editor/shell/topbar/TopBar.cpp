@@ -237,9 +237,12 @@ TopBar::TopBar(const TopBarContext& context, QWidget* parent) : WindowDragArea(p
   presentation->setText(tr("Presentation"));
   presentation->setEnabled(false);
 
-  // The update button and its divider go here, between presentation and
-  // settings, while an update is available, downloading or ready. Until
-  // updates exist the status is always idle and nothing shows.
+  // The update button and its divider go into this slot while an update is
+  // available, downloading or ready. Until updates exist the status is always
+  // idle and the slot stays empty.
+  updateSlot_ = new QHBoxLayout;
+  updateSlot_->setSpacing(kGroupSpacing);
+  right->addLayout(updateSlot_);
 
   addDivider(right);
   // The settings dialog comes later.

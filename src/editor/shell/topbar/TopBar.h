@@ -17,6 +17,7 @@
 #include "editor/shell/WindowDragArea.h"
 #include "platform/base/Subscription.h"
 
+class QHBoxLayout;
 class QLabel;
 
 namespace plenk {
@@ -88,6 +89,9 @@ class TopBar : public WindowDragArea {
   BarButton* redo_ = nullptr;
   BarButton* delete_ = nullptr;
   BarButton* zoomLabel_ = nullptr;
+  // Between the presentation button and settings: where the update button
+  // and its divider will show.
+  QHBoxLayout* updateSlot_ = nullptr;
   ExportMenu* exportMenu_ = nullptr;
   SaveMenu* saveMenu_ = nullptr;
   WindowButtons* windowButtons_ = nullptr;
