@@ -3,11 +3,15 @@
 
 #include <QString>
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
 
+#include "host/DiagramTypeScanner.h"
 #include "host/HostCommands.h"
 #include "host/NativeFile.h"
 #include "host/PathText.h"
-#include "platform/json/JsonReader.h"
 
 namespace plenk {
 namespace {
@@ -19,6 +23,7 @@ struct TreeNode {
   std::vector<TreeNode> children;
   std::optional<std::string> diagramType;
   std::string sortKey;  // the name lower-cased, compared as UTF-8 bytes
+  fs::path document;    // a diagram file whose kind is yet to be read, else empty
 };
 
 // Folders that hold tools' output or version control, never diagrams.
@@ -26,28 +31,66 @@ bool isSkippedFolder(const std::string& name) {
   return name.starts_with('.') || name == "node_modules" || name == "target" || name == "dist";
 }
 
-std::optional<std::string> readDiagramType(const fs::path& file) {
-  const auto text = readTextFile(file);
-  if (!text) return std::nullopt;
-  const auto document = parseJson(*text);
-  if (!document || !document->isObject()) return std::nullopt;
-  const Json& type = (*document)["diagramType"];
-  if (!type.isString()) return std::nullopt;
-  return type.asString();
+// The kind a document names, read into buffer (kept from file to file, so
+// its memory is reused). A file that cannot be read or held just has none.
+std::optional<std::string> readDiagramType(const fs::path& file, std::string& buffer) {
+  try {
+    if (readWholeFile(file, buffer)) return std::nullopt;
+    return scanDiagramType(buffer);
+  } catch (const std::exception&) {  // a file too large to hold in memory
+    buffer = std::string();
+    return std::nullopt;
+  }
 }
 
-Json toJson(const TreeNode& node) {
+void collectDocuments(TreeNode& node, std::vector<TreeNode*>& documents) {
+  if (!node.document.empty()) documents.push_back(&node);
+  for (TreeNode& child : node.children) collectDocuments(child, documents);
+}
+
+// Reading and checking every document is most of the tree's cost, and files
+// are independent, so a few threads share them; each node receives its own
+// kind, so the tree is the same whoever read which file.
+void readDiagramTypes(TreeNode& root) {
+  std::vector<TreeNode*> documents;
+  collectDocuments(root, documents);
+  std::atomic<std::size_t> next{0};
+  const auto readSome = [&] {
+    std::string buffer;
+    for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < documents.size();) {
+      documents[i]->diagramType = readDiagramType(documents[i]->document, buffer);
+    }
+  };
+  constexpr std::size_t kDocumentsPerThread = 32;  // fewer are not worth a thread
+  constexpr unsigned kMostThreads = 8;
+  const std::size_t wanted = std::min<std::size_t>(
+      {std::max(1u, std::thread::hardware_concurrency()), kMostThreads, documents.size() / kDocumentsPerThread});
+  std::vector<std::jthread> helpers;  // joined when they go, even if this thread throws
+  helpers.reserve(wanted);
+  for (std::size_t i = 1; i < wanted; ++i) {
+    try {
+      helpers.emplace_back(readSome);
+    } catch (const std::system_error&) {  // no more threads to be had: the others do it all
+      break;
+    }
+  }
+  readSome();
+}
+
+// Takes the node's texts over rather than copying them.
+Json toJson(TreeNode&& node) {
   JsonObject members;
-  members.push_back({"name", Json(node.name)});
-  members.push_back({"path", Json(node.path)});
+  members.reserve(4);
+  members.push_back({"name", Json(std::move(node.name))});
+  members.push_back({"path", Json(std::move(node.path))});
   members.push_back({"is_dir", Json(node.isDir)});
   if (node.isDir) {
     JsonArray children;
     children.reserve(node.children.size());
-    for (const TreeNode& child : node.children) children.push_back(toJson(child));
+    for (TreeNode& child : node.children) children.push_back(toJson(std::move(child)));
     members.push_back({"children", Json(std::move(children))});
   }
-  if (node.diagramType) members.push_back({"diagram_type", Json(*node.diagramType)});
+  if (node.diagramType) members.push_back({"diagram_type", Json(std::move(*node.diagramType))});
   return Json(std::move(members));
 }
 
@@ -70,16 +113,17 @@ std::vector<TreeNode> walkFolder(const fs::path& folder, const std::string& fold
   const fs::path folderPath = pathFromText(folderText);
   for (; it != fs::directory_iterator(); it.increment(error)) {
     if (error) break;
+    // Links are never followed: the tree stays inside the workspace and
+    // cannot loop. The entry's type comes with the listing where the file
+    // system gives it, which spares a status query per entry.
     std::error_code statusError;
-    const fs::file_status status = it->symlink_status(statusError);
+    if (it->is_symlink(statusError) || statusError) continue;
+    const bool folder = it->is_directory(statusError);
     if (statusError) continue;
     const fs::path entryName = it->path().filename();
     const std::string name = textFromPath(entryName);
     const std::string pathText = textFromPath(folderPath / entryName);
-    // Links are never followed: the tree stays inside the workspace and
-    // cannot loop.
-    if (fs::is_symlink(status)) continue;
-    if (fs::is_directory(status)) {
+    if (folder) {
       if (isSkippedFolder(name)) continue;
       nodes.push_back(folderNode(it->path(), name, pathText));
       continue;
@@ -91,7 +135,7 @@ std::vector<TreeNode> walkFolder(const fs::path& folder, const std::string& fold
     file.path = pathText;
     // Only regular files are read: a pipe or device named like a document
     // would block the walk.
-    if (diagram && fs::is_regular_file(status)) file.diagramType = readDiagramType(it->path());
+    if (diagram && it->is_regular_file(statusError)) file.document = it->path();
     nodes.push_back(std::move(file));
   }
   for (TreeNode& node : nodes) {
@@ -111,7 +155,9 @@ Result<Json> HostCommands::readWorkspaceTree(const std::string& path) const {
   std::error_code error;
   if (containsNul(path) || !fs::is_directory(folder, error)) return Result<Json>::fail("Not a directory: " + path);
   const auto name = lastName(folder);
-  return toJson(folderNode(folder, name ? textFromPath(*name) : path, path));
+  TreeNode root = folderNode(folder, name ? textFromPath(*name) : path, path);
+  readDiagramTypes(root);
+  return toJson(std::move(root));
 }
 
 }  // namespace plenk
