@@ -37,10 +37,12 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 // a zero one: enough to tell whether any byte is zero).
 constexpr std::uint64_t zeroBytes(std::uint64_t v) { return (v - kOnes) & ~v & kHighBits; }
 
-// True when eight bytes of a string hold the closing quotation mark, a
-// backslash or a control character. Strings are mostly plain, so they are
-// walked eight bytes a step.
-constexpr bool endsPlainRun(std::uint64_t v) {
+// Flags, in the high bit of a byte, the closing quotation mark, a backslash
+// or a control character among eight bytes of a string. A borrow may flag a
+// byte after a flagged one too, never one before, so in text order the first
+// flagged byte is exact. Strings are mostly plain, so they are walked eight
+// bytes a step.
+constexpr std::uint64_t stringStops(std::uint64_t v) {
   return (zeroBytes(v ^ (kOnes * '"')) | zeroBytes(v ^ (kOnes * '\\')) | ((v - kOnes * 0x20) & ~v)) & kHighBits;
 }
 
@@ -154,7 +156,17 @@ const Byte* skipEscape(const Byte* p, const Byte* end) {
 const Byte* skipString(const Byte* p, const Byte* end, bool& escaped) {
   ++p;
   for (;;) {
-    while (end - p >= 8 && !endsPlainRun(load8(p))) p += 8;
+    while (end - p >= 8) {
+      const std::uint64_t stops = stringStops(load8(p));
+      if (!stops) {
+        p += 8;
+      } else {
+        // Borrows run towards the more significant bytes, which come later
+        // in the text only on a little-endian machine.
+        if constexpr (std::endian::native == std::endian::little) p += leadingUnflagged(stops);
+        break;
+      }
+    }
     while (p < end && is(*p, kPlainString)) ++p;
     if (p == end) return nullptr;
     if (*p == '"') return p + 1;
