@@ -43,10 +43,11 @@ using test::TempFolder;
 
 class FakeDialogs : public NativeDialogs {
  public:
+  std::optional<std::string> chosenFolder;
   std::optional<std::string> chosenFile;
   std::vector<std::string> messages;
 
-  void chooseFolder(PathChosen done) override { done(std::nullopt); }
+  void chooseFolder(PathChosen done) override { done(chosenFolder); }
   void openFile(const std::optional<std::string>&, const std::vector<FileFilter>&, PathChosen done) override {
     done(chosenFile);
   }
@@ -178,6 +179,22 @@ TEST_F(ExplorerTest, WithoutAFolderInvitesToOpenOne) {
   EXPECT_FALSE(tree()->isVisible());
   EXPECT_FALSE(explorer->findChild<QToolButton*>("explorerNewButton")->isVisible());
   EXPECT_FALSE(explorer->findChild<QWidget*>("explorerFoot")->isVisible());
+}
+
+TEST_F(ExplorerTest, OpenAndChangeFolderButtonsChooseTheWorkspace) {
+  dialogs.chosenFolder = folder.text();
+  explorer->findChild<QPushButton*>("explorerOpenFolderButton")->click();
+  waitUntil([&] { return tree()->isVisible(); });
+  EXPECT_TRUE(listed("beta.plenk"));
+  workspace.setCurrentFile(path("beta.plenk"));
+
+  dialogs.chosenFolder = path("Alpha");
+  explorer->findChild<QPushButton*>("explorerChangeFolderButton")->click();
+  waitUntil([&] { return explorer->titleText() == "Alpha"; });
+  EXPECT_TRUE(listed("Alpha/mid.plenk"));
+  // The open document stays open, its row simply absent.
+  EXPECT_EQ(workspace.state().currentFile, path("beta.plenk"));
+  EXPECT_FALSE(listed("beta.plenk"));
 }
 
 TEST_F(ExplorerTest, ShowsTheTreeWithTheFolderAsTitle) {
@@ -474,7 +491,7 @@ TEST_F(ExplorerTest, AShortPressOpensAndALongerOneMoves) {
   ASSERT_TRUE(tree()->isDragging());
   const QPoint target = rowCentre("Alpha/inner/deep.plenk");
   moveTo(target);
-  EXPECT_EQ(tree()->dropTarget(), path("Alpha/inner"));
+  ASSERT_EQ(tree()->dropTarget(), path("Alpha/inner"));
   ExplorerDragLabel* label = tree()->dragLabel();
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->name(), "beta");
@@ -488,7 +505,7 @@ TEST_F(ExplorerTest, AShortPressOpensAndALongerOneMoves) {
   // Dragged over the empty area: back to the root.
   press(rowCentre("Alpha/inner/beta.plenk"));
   moveTo(emptyArea());
-  EXPECT_EQ(tree()->dropTarget(), folder.text());
+  ASSERT_EQ(tree()->dropTarget(), folder.text());
   release(emptyArea());
   waitUntil([&] { return listed("beta.plenk"); });
   EXPECT_EQ(moves, 2);
@@ -514,7 +531,7 @@ TEST_F(ExplorerTest, AFailedMoveIsShownInAMessageBox) {
   openWorkspace();
   press(rowCentre("beta.plenk"));
   moveTo(rowCentre("Alpha"));
-  EXPECT_EQ(tree()->dropTarget(), path("Alpha"));
+  ASSERT_EQ(tree()->dropTarget(), path("Alpha"));
   release(rowCentre("Alpha"));
   waitUntil([&] { return !dialogs.messages.empty(); });
   EXPECT_NE(dialogs.messages.front().find("exists"), std::string::npos) << dialogs.messages.front();
