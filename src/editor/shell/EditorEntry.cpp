@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "editor/shell/MainView.h"
+#include "editor/shell/StartupProbe.h"
 
 namespace plenk {
 
@@ -22,7 +23,9 @@ QWidget* createEditorPage(const PageContext& context) {
     view->setStyleSheet("#presentationView { background: #ffffff; }");
     return view;
   }
-  return new MainView(context);
+  auto* view = new MainView(context);
+  if (startupProbeRequested()) installStartupProbe(*view);
+  return view;
 }
 
 }  // namespace plenk

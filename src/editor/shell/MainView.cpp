@@ -2,18 +2,25 @@
 
 #include <QFile>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "editor/canvas/CanvasArea.h"
-#include "editor/model/Document.h"
-#include "host/CommandBridge.h"
-#include "host/EventBus.h"
+#include "editor/feedback/NoticeStore.h"
+#include "editor/feedback/PromptCard.h"
+#include "editor/feedback/PromptStore.h"
+#include "editor/feedback/Toast.h"
 #include "editor/model/SceneStore.h"
-#include "editor/shell/ExplorerColumn.h"
-#include "editor/shell/WindowCloseButton.h"
-#include "editor/shell/WindowDragArea.h"
+#include "editor/shell/EditingOverlay.h"
+#include "editor/shell/topbar/TopBar.h"
+#include "editor/theme/BaseStyleSheet.h"
+#include "editor/theme/ThemeStore.h"
+#include "editor/workspace/DocumentCommands.h"
+#include "editor/workspace/FileHandOver.h"
+#include "editor/workspace/NativeDialogs.h"
+#include "editor/workspace/WorkspaceHost.h"
+#include "editor/workspace/WorkspaceStore.h"
+#include "editor/workspace/explorer/Explorer.h"
+#include "platform/storage/LocalStorage.h"
 
 // The style sheet is compiled into this static library; the call keeps the
 // linker from dropping it.
@@ -23,7 +30,7 @@ namespace plenk {
 
 namespace {
 
-QString shellStyleSheet() {
+QString shellStyleSheetTemplate() {
   initShellResources();
   QFile file(":/shell/shell.qss");
   if (!file.open(QIODevice::ReadOnly)) return {};
@@ -32,32 +39,38 @@ QString shellStyleSheet() {
 
 }  // namespace
 
-MainView::MainView(const PageContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), scene_(std::make_unique<SceneStore>()) {
+MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices services)
+    : QWidget(parent), context_(context) {
   setObjectName("mainView");
   setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(shellStyleSheet());
 
-  topBar_ = new WindowDragArea(this);
-  topBar_->setObjectName("topBar");
-  topBar_->setFixedHeight(kTopBarHeight);
-  auto* topLayout = new QHBoxLayout(topBar_);
-  topLayout->setContentsMargins(16, 0, 0, 0);
-  topLayout->setSpacing(0);
-  auto* productName = new QLabel(QStringLiteral("Plenk"), topBar_);
-  productName->setObjectName("productName");
-  topLayout->addWidget(productName);
-  topLayout->addStretch(1);
-  auto* close = new WindowCloseButton(topBar_);
-  close->setObjectName("windowCloseButton");
-  topLayout->addWidget(close);
-  connect(close, &WindowCloseButton::clicked, this, [this] { window()->close(); });
+  storage_ = services.storage ? services.storage : &FileStorage::forThisUser();
+  SystemScheme* scheme = services.systemScheme;
+  if (!scheme) {
+    ownScheme_ = makePlatformSystemScheme();
+    scheme = ownScheme_.get();
+  }
+  dialogs_ = services.dialogs;
+  if (!dialogs_) {
+    ownDialogs_ = std::make_unique<QtNativeDialogs>(this);
+    dialogs_ = ownDialogs_.get();
+  }
+  // The stored theme is resolved before anything is drawn.
+  theme_ = std::make_unique<ThemeStore>(*storage_, *scheme);
+  notices_ = std::make_unique<NoticeStore>();
+  prompts_ = std::make_unique<PromptStore>();
+  scene_ = std::make_unique<SceneStore>();
+  host_ = std::make_unique<WorkspaceHost>(context_.bridge);
+  workspace_ = std::make_unique<WorkspaceStore>(*host_, *dialogs_, *scene_);
+  documents_ = std::make_unique<DocumentCommands>(*scene_, *workspace_, *host_, *prompts_, *dialogs_);
 
-  explorer_ = new ExplorerColumn(this);
+  topBar_ = new TopBar(TopBarContext{*scene_, *workspace_, *documents_, *host_, *dialogs_, *theme_}, this);
+  explorer_ = new Explorer(*workspace_, *documents_, *scene_, *notices_, *dialogs_, *theme_, this);
 
   editingArea_ = new CanvasArea(*scene_, this);
   editingArea_->setObjectName("editingArea");
   editingArea_->setAttribute(Qt::WA_StyledBackground);
+  overlay_ = new EditingOverlay(editingArea_, *scene_, *workspace_, *theme_);
 
   auto* body = new QHBoxLayout;
   body->setContentsMargins(0, 0, 0, 0);
@@ -70,38 +83,57 @@ MainView::MainView(const PageContext& context, QWidget* parent)
   layout->setSpacing(0);
   layout->addWidget(topBar_);
   layout->addLayout(body, 1);
-  // Files handed over now or later (a second start of the program).
-  if (context_.events) {
-    openFileEvents_ = context_.events->listen(kEventOpenFile, [this](const Json&) { openHandedOverDiagram(); });
-  }
-  openHandedOverDiagram();
-}
 
-void MainView::openHandedOverDiagram() {
-  // Until the workspace opens documents, a diagram named on the command line
-  // is shown at once; anything unreadable leaves the empty scene.
-  CommandBridge* bridge = context_.bridge;
-  if (!bridge) return;
-  QPointer<MainView> self(this);
-  bridge->invoke("take_pending_files", Json::object({}), [self, bridge](const Result<Json>& files) {
-    if (!self || !files) return;
-    for (const Json& path : files->asArray()) {
-      const std::string_view text = path.stringOr("");
-      if (text.size() < 6 || text.substr(text.size() - 6) != ".plenk") continue;
-      bridge->invoke("read_diagram_file", Json::object({{"path", Json(std::string(text))}}),
-                     [self](const Result<Json>& content) {
-                       if (!self || !content) return;
-                       const auto document = parseDocument(content->stringOr(""));
-                       if (document) self->scene_->loadDocument(*document);
-                     });
-      return;
-    }
-  });
+  // Above everything else in the window.
+  toast_ = new Toast(this, *notices_, *theme_);
+  promptCard_ = new PromptCard(this, *prompts_, *theme_);
+
+  connect(theme_.get(), &ThemeStore::changed, this, &MainView::applyTheme);
+  applyTheme();
+  systemWatch_ = theme_->watchSystem();
+
+  // Files handed over now or later: the queue is drained once at start and
+  // again on every announcement.
+  handOver_ = std::make_unique<FileHandOver>(context_.events, *host_, *documents_, *notices_);
 }
 
 MainView::~MainView() {
-  // The canvas and its panels watch the scene: they go first.
+  // The views watch the stores: they go first, then the commands and the
+  // stores in the reverse of their making.
+  delete promptCard_;
+  delete toast_;
+  delete overlay_;
   delete editingArea_;
+  delete explorer_;
+  delete topBar_;
+  handOver_.reset();
+  documents_.reset();
+  workspace_.reset();
+}
+
+void MainView::applyTheme() {
+  const Palette& palette = theme_->palette();
+  setStyleSheet(baseStyleSheet(palette) + themedStyleSheet(shellStyleSheetTemplate(), palette));
+  editingArea_->setDarkTheme(theme_->isDark());
+  applyThemeToWindow(*window(), theme_->resolved());
+}
+
+void MainView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  applyThemeToWindow(*window(), theme_->resolved());
+}
+
+bool MainView::mayClose(std::function<void()> closeNow) {
+  if (!scene_->state().dirty) return true;
+  documents_->confirmDiscard([this, closeNow](const Result<bool>& agreed) {
+    if (!agreed) {
+      // Saving from the question failed: the window stays, and says why.
+      dialogs_->message(agreed.error());
+      return;
+    }
+    if (*agreed) closeNow();
+  });
+  return false;
 }
 
 }  // namespace plenk

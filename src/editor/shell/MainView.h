@@ -1,8 +1,9 @@
 #pragma once
 // The editing window's page: a 48-pixel top bar across the window, the
-// Explorer column on the left below it and the editing area taking the rest.
-// Each region has a fixed object name ("topBar", "explorer", "editingArea");
-// the editing area holds the canvas of the open scene.
+// Explorer on the left below it and the editing area taking the rest, with
+// the notice toast and the save-changes card above everything. The view
+// owns the window's stores and services for as long as it lives and asks
+// about unsaved changes before its window closes.
 
 #include <QWidget>
 #include <memory>
@@ -13,35 +14,82 @@
 namespace plenk {
 
 class CanvasArea;
-class ExplorerColumn;
+class DocumentCommands;
+class EditingOverlay;
+class Explorer;
+class FileHandOver;
+class LocalStorage;
+class NativeDialogs;
+class NoticeStore;
+class PromptCard;
+class PromptStore;
 class SceneStore;
-class WindowDragArea;
+class SystemScheme;
+class ThemeStore;
+class Toast;
+class TopBar;
+class WorkspaceHost;
+class WorkspaceStore;
 
-class MainView : public QWidget {
+// What a test may put in place of the platform's own services.
+struct MainViewServices {
+  LocalStorage* storage = nullptr;     // the user's local storage when null
+  NativeDialogs* dialogs = nullptr;    // the platform's dialogs when null
+  SystemScheme* systemScheme = nullptr;  // the platform's light/dark setting when null
+};
+
+class MainView : public QWidget, public CloseGuard {
   Q_OBJECT
  public:
   static constexpr int kTopBarHeight = 48;
 
-  explicit MainView(const PageContext& context, QWidget* parent = nullptr);
+  explicit MainView(const PageContext& context, QWidget* parent = nullptr, MainViewServices services = {});
   ~MainView() override;
 
-  WindowDragArea* topBar() const { return topBar_; }
-  ExplorerColumn* explorer() const { return explorer_; }
+  TopBar* topBar() const { return topBar_; }
+  Explorer* explorer() const { return explorer_; }
   // The drawing surface with its palette and minimap.
   CanvasArea* editingArea() const { return editingArea_; }
-  // The open scene: at start an empty, untitled free drawing.
+  EditingOverlay* overlay() const { return overlay_; }
   SceneStore& scene() const { return *scene_; }
+  WorkspaceStore& workspace() const { return *workspace_; }
+  DocumentCommands& documents() const { return *documents_; }
+  NoticeStore& notices() const { return *notices_; }
+  PromptStore& prompts() const { return *prompts_; }
+  ThemeStore& theme() const { return *theme_; }
+  FileHandOver& handOver() const { return *handOver_; }
   const PageContext& context() const { return context_; }
 
+  bool mayClose(std::function<void()> closeNow) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
-  void openHandedOverDiagram();
+  void applyTheme();
 
   PageContext context_;
+  // Services first: every view below refers to them.
+  std::unique_ptr<SystemScheme> ownScheme_;
+  std::unique_ptr<NativeDialogs> ownDialogs_;
+  LocalStorage* storage_ = nullptr;
+  NativeDialogs* dialogs_ = nullptr;
+  std::unique_ptr<ThemeStore> theme_;
+  std::unique_ptr<NoticeStore> notices_;
+  std::unique_ptr<PromptStore> prompts_;
   std::unique_ptr<SceneStore> scene_;
-  Subscription openFileEvents_;
-  WindowDragArea* topBar_ = nullptr;
-  ExplorerColumn* explorer_ = nullptr;
+  std::unique_ptr<WorkspaceHost> host_;
+  std::unique_ptr<WorkspaceStore> workspace_;
+  std::unique_ptr<DocumentCommands> documents_;
+  std::unique_ptr<FileHandOver> handOver_;
+  Subscription systemWatch_;
+
+  TopBar* topBar_ = nullptr;
+  Explorer* explorer_ = nullptr;
   CanvasArea* editingArea_ = nullptr;
+  EditingOverlay* overlay_ = nullptr;
+  Toast* toast_ = nullptr;
+  PromptCard* promptCard_ = nullptr;
 };
 
 }  // namespace plenk

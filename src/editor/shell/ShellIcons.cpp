@@ -32,26 +32,36 @@ QIcon paintedIcon(const std::function<void(QPainter&)>& draw) {
 
 }  // namespace
 
-QIcon sidebarIcon(SidebarIconAction action, const QColor& color) {
-  return paintedIcon([action, color](QPainter& painter) {
+QIcon floatingIcon(FloatingIcon which, const QColor& color) {
+  return paintedIcon([which, color](QPainter& painter) {
     QPen pen(color, 1.8);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(3, 4, 18, 16), 2.5, 2.5);
-    painter.drawLine(QPointF(9, 4), QPointF(9, 20));
-    QPainterPath chevron;
-    if (action == SidebarIconAction::collapse) {
-      chevron.moveTo(16, 9);
-      chevron.lineTo(13, 12);
-      chevron.lineTo(16, 15);
-    } else {
-      chevron.moveTo(13, 9);
-      chevron.lineTo(16, 12);
-      chevron.lineTo(13, 15);
+    if (which == FloatingIcon::validate) {
+      // Two ticked lines and an open one.
+      for (const double y : {6.0, 12.0}) {
+        QPainterPath tick;
+        tick.moveTo(3.5, y);
+        tick.lineTo(5.5, y + 2);
+        tick.lineTo(9, y - 2);
+        painter.drawPath(tick);
+        painter.drawLine(QPointF(12, y), QPointF(21, y));
+      }
+      painter.drawEllipse(QPointF(6, 18.5), 1.8, 1.8);
+      painter.drawLine(QPointF(12, 18.5), QPointF(21, 18.5));
+      return;
     }
-    painter.drawPath(chevron);
+    // Two upright books and a leaning one on a shelf.
+    painter.drawRoundedRect(QRectF(3.5, 5, 4.5, 14), 1, 1);
+    painter.drawRoundedRect(QRectF(9, 7, 4.5, 12), 1, 1);
+    painter.save();
+    painter.translate(17.5, 19);
+    painter.rotate(-16);
+    painter.drawRoundedRect(QRectF(-2, -13, 4.5, 13), 1, 1);
+    painter.restore();
+    painter.drawLine(QPointF(2.5, 20.5), QPointF(21.5, 20.5));
   });
 }
 

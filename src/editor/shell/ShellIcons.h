@@ -7,9 +7,9 @@
 
 namespace plenk {
 
-enum class SidebarIconAction { collapse, expand };
-
-// A side panel outline with a chevron pointing the way the panel will move.
-QIcon sidebarIcon(SidebarIconAction action, const QColor& color);
+// The buttons floating over the canvas: a checklist for validation and a
+// shelf of books for the asset library.
+enum class FloatingIcon { validate, library };
+QIcon floatingIcon(FloatingIcon which, const QColor& color);
 
 }  // namespace plenk

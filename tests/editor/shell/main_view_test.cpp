@@ -2,28 +2,42 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QVBoxLayout>
+#include <QPushButton>
+#include <QToolButton>
 #include <memory>
 
+#include "../theme/FakeSystemScheme.h"
+#include "../workspace/WorkspaceFixture.h"
 #include "WidgetsApp.h"
-#include "editor/shell/EditorEntry.h"
+#include "editor/canvas/CanvasArea.h"
+#include "editor/canvas/CanvasWidget.h"
+#include "editor/feedback/NoticeStore.h"
+#include "editor/feedback/PromptStore.h"
+#include "editor/model/ElementFactory.h"
+#include "editor/model/SceneStore.h"
+#include "editor/shell/EditingOverlay.h"
+#include "editor/shell/MainView.h"
+#include "editor/theme/ThemeStore.h"
+#include "editor/workspace/WorkspaceStore.h"
+#include "host/HostWindow.h"
+#include "platform/storage/LocalStorage.h"
 
 namespace plenk {
 namespace {
 
-// A frameless top-level window holding the main page, as the host shows it.
+// The main page in a frameless host window, as the program shows it, over
+// the real host commands in a temporary folder, with scripted dialogs and
+// storage kept in memory.
 class MainViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::widgetsApp();
-    window_ = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
-    auto* layout = new QVBoxLayout(window_.get());
-    layout->setContentsMargins(0, 0, 0, 0);
     PageContext context;
     context.windowLabel = "main";
-    layout->addWidget(createEditorPage(context));
-    window_->resize(1280, 800);
+    context.bridge = &bridge_;
+    view_ = new MainView(context, nullptr, MainViewServices{&storage_, &dialogs_, &system_});
+    window_ = std::make_unique<HostWindow>(WindowConfig{"main", "Plenk", QSize(1280, 800), QSize(800, 560), true},
+                                           view_);
     window_->show();
     QApplication::processEvents();
   }
@@ -41,63 +55,134 @@ class MainViewTest : public ::testing::Test {
     return widget ? QRect(widget->mapTo(window_.get(), QPoint(0, 0)), widget->size()) : QRect();
   }
 
-  void doubleClick(QWidget* target, QPoint pos) {
-    QMouseEvent event(QEvent::MouseButtonDblClick, pos, target->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
+  void draw() {
+    view_->scene().commit();
+    view_->scene().addElement(createElement("rectangle", 0, 0, Style{}));
   }
 
-  std::unique_ptr<QWidget> window_;
+  test::TempFolder folder_;
+  PendingOpen pending_;
+  HostCommands commands_{pending_};
+  CommandBridge bridge_{commands_};
+  MemoryStorage storage_;
+  test::ScriptedDialogs dialogs_;
+  testing::FakeSystemScheme system_;
+  MainView* view_ = nullptr;
+  std::unique_ptr<HostWindow> window_;
 };
 
 TEST_F(MainViewTest, RegionsFillTheWindow) {
   EXPECT_EQ(placeOf("topBar"), QRect(0, 0, 1280, 48));
   EXPECT_EQ(placeOf("explorer"), QRect(0, 48, 260, 752));
   EXPECT_EQ(placeOf("editingArea"), QRect(260, 48, 1020, 752));
-  EXPECT_EQ(find<QLabel>("explorerTitle")->text(), "Explorer");
+  // The floating buttons hold their places at the editing area's top right.
+  EXPECT_EQ(placeOf("libraryButton"), QRect(1280 - 12 - 38, 48 + 12, 38, 38));
+  EXPECT_EQ(find<QToolButton>("libraryButton")->toolTip(), "Library");
 }
 
 TEST_F(MainViewTest, ExplorerCollapsesToAStripAndOpensAgain) {
   auto* collapse = find<QAbstractButton>("explorerCollapseButton");
   auto* open = find<QAbstractButton>("explorerOpenButton");
-  EXPECT_EQ(collapse->toolTip(), "Collapse Explorer");
-  EXPECT_TRUE(collapse->isVisible());
-  EXPECT_FALSE(open->isVisible());
-
   collapse->click();
   QApplication::processEvents();
   EXPECT_EQ(placeOf("explorer"), QRect(0, 48, 44, 752));
   EXPECT_EQ(placeOf("editingArea"), QRect(44, 48, 1236, 752));
   EXPECT_TRUE(open->isVisible());
-  EXPECT_EQ(open->toolTip(), "Open Explorer");
-  EXPECT_FALSE(collapse->isVisible());
-  EXPECT_FALSE(find("explorerBody")->isVisible());
-
   open->click();
   QApplication::processEvents();
   EXPECT_EQ(placeOf("explorer"), QRect(0, 48, 260, 752));
-  EXPECT_TRUE(find("explorerBody")->isVisible());
 }
 
-TEST_F(MainViewTest, CloseButtonClosesTheWindowFromTheRightEdge) {
-  auto* close = find<QAbstractButton>("windowCloseButton");
-  EXPECT_EQ(placeOf("windowCloseButton"), QRect(1280 - 46, 0, 46, 48));
-  EXPECT_EQ(close->toolTip(), "Close");
-  close->click();
+TEST_F(MainViewTest, TheValidateButtonBelongsToTheStructuredKinds) {
+  const struct {
+    const char* kind;
+    bool shown;
+  } cases[] = {{"freestyle", false}, {"flowchart", true}, {"object", true},
+               {"er", true},         {"mindmap", true},   {"unknown", false}};
+  for (const auto& c : cases) {
+    view_->scene().resetScene(c.kind);
+    QApplication::processEvents();
+    EXPECT_EQ(find("validateButton")->isVisible(), c.shown) << c.kind;
+    if (c.shown) EXPECT_EQ(placeOf("validateButton"), QRect(1280 - 58 - 38, 48 + 12, 38, 38));
+  }
+}
+
+TEST_F(MainViewTest, TheEmptyWorkspaceHintShowsUntilTheFirstElement) {
+  QWidget* hint = find("emptyWorkspaceHint");
+  EXPECT_FALSE(hint->isVisible());  // no workspace yet
+  dialogs_.answers.push_back(folder_.text());
+  bool opened = false;
+  view_->workspace().openFolder([&] { opened = true; });
+  test::waitUntil(opened);
+  QApplication::processEvents();
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_TRUE(hint->testAttribute(Qt::WA_TransparentForMouseEvents));
+  draw();
+  QApplication::processEvents();
+  EXPECT_FALSE(hint->isVisible());
+}
+
+TEST_F(MainViewTest, ClosingWithUnsavedChangesAsksFirst) {
+  draw();
+  ASSERT_TRUE(view_->scene().state().dirty);
+  // Cancel keeps the window and the work.
+  window_->close();
+  QApplication::processEvents();
+  ASSERT_EQ(view_->prompts().prompt(), "Untitled diagram");
+  EXPECT_TRUE(window_->isVisible());
+  view_->prompts().answer(PromptAnswer::cancel);
+  QApplication::processEvents();
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_TRUE(view_->scene().state().dirty);
+
+  // "Save" with a failing write keeps the window open and says why.
+  folder_.mkdir("taken.plenk");  // a folder where the file should go
+  dialogs_.answers.push_back(folder_.text("taken.plenk"));
+  window_->close();
+  QApplication::processEvents();
+  view_->prompts().answer(PromptAnswer::save);
+  for (int i = 0; i < 50 && dialogs_.messages.empty(); ++i) test::settle();
+  EXPECT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_TRUE(window_->isVisible());
+
+  // "Don't save" closes.
+  window_->close();
+  QApplication::processEvents();
+  view_->prompts().answer(PromptAnswer::discard);
+  QApplication::processEvents();
   EXPECT_FALSE(window_->isVisible());
 }
 
-TEST_F(MainViewTest, DoubleClickOnTheBarBackgroundTogglesMaximised) {
-  QWidget* bar = find("topBar");
-  QWidget* name = find("productName");
-  // On the product name the click belongs to the text, not to the bar.
-  doubleClick(bar, name->geometry().center());
-  EXPECT_FALSE(window_->isMaximized());
+TEST_F(MainViewTest, AnUnchangedDocumentClosesAtOnce) {
+  window_->close();
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_FALSE(view_->prompts().prompt());
+}
 
-  doubleClick(bar, QPoint(600, 24));
-  EXPECT_TRUE(window_->isMaximized());
-  doubleClick(bar, QPoint(600, 24));
-  EXPECT_FALSE(window_->isMaximized());
+TEST_F(MainViewTest, TheThemeFollowsTheSystemAndReachesTheCanvas) {
+  EXPECT_EQ(view_->theme().pref(), ThemePref::system);
+  system_.switchTo(true);
+  QApplication::processEvents();
+  EXPECT_TRUE(view_->theme().isDark());
+  EXPECT_TRUE(view_->editingArea()->canvas()->darkTheme());
+  EXPECT_EQ(window_->palette().color(QPalette::Window), paletteFor(ThemeName::dark).background);
+
+  // A chosen theme stays, whatever the system does, and is remembered.
+  view_->theme().setPref(ThemePref::light);
+  system_.switchTo(true);
+  EXPECT_FALSE(view_->theme().isDark());
+  EXPECT_EQ(storage_.getItem(kThemeStorageKey), "light");
+}
+
+TEST_F(MainViewTest, NoticesShowAsAToast) {
+  view_->notices().notify("Could not open a.plenk: gone");
+  QApplication::processEvents();
+  auto toasts = window_->findChildren<QWidget*>();
+  bool shown = false;
+  for (QWidget* w : toasts) {
+    if (w->toolTip() == "Dismiss" && w->isVisible()) shown = true;
+  }
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

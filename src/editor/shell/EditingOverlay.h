@@ -1,0 +1,54 @@
+#pragma once
+// What floats over the canvas apart from its own palette and minimap: the
+// "Validate diagram" button of the structured kinds, the "Library" button,
+// and the hint shown in an empty workspace. They follow the editing area's
+// size; the hint never catches the pointer.
+
+#include <QObject>
+#include <QPointer>
+
+#include "platform/base/Subscription.h"
+
+class QAbstractButton;
+class QLabel;
+class QToolButton;
+class QWidget;
+
+namespace plenk {
+
+class SceneStore;
+class ThemeStore;
+class WorkspaceStore;
+
+class EditingOverlay : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kButtonSize = 38;
+  static constexpr int kButtonInset = 12;
+  static constexpr int kValidateRightInset = 58;
+
+  EditingOverlay(QWidget* editingArea, SceneStore& scene, WorkspaceStore& workspace, const ThemeStore& theme);
+
+  QToolButton* validateButton() const { return validate_; }
+  QToolButton* libraryButton() const { return library_; }
+  QWidget* emptyHint() const { return hint_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void update();
+  void place();
+  void applyTheme();
+
+  QWidget* area_;
+  SceneStore& scene_;
+  WorkspaceStore& workspace_;
+  const ThemeStore& theme_;
+  QToolButton* validate_ = nullptr;
+  QToolButton* library_ = nullptr;
+  QWidget* hint_ = nullptr;
+  Subscription sceneChanges_;
+};
+
+}  // namespace plenk
