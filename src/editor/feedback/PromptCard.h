@@ -5,17 +5,25 @@
 // save before any other key handling sees them; a press on the backdrop
 // answers cancel.
 
+#include <QPointer>
 #include <QWidget>
+
+#include "editor/feedback/PromptStore.h"
+
+class QLabel;
+class QPushButton;
 
 namespace plenk {
 
 class ModalCard;
-class PromptStore;
 class ThemeStore;
+
+inline constexpr int kPromptCardWidth = 320;
 
 class PromptCard : public QObject {
   Q_OBJECT
  public:
+  // Lives as long as `window`; the store may go first, which closes the card.
   PromptCard(QWidget* window, PromptStore& prompts, const ThemeStore& theme);
   ModalCard* card() const { return card_; }
 
@@ -23,8 +31,14 @@ class PromptCard : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  PromptStore& prompts_;
+  void sync();
+  void answer(PromptAnswer answer);
+  bool isForThisWindow(QObject* target) const;
+
+  QPointer<PromptStore> prompts_;
   ModalCard* card_ = nullptr;
+  QLabel* text_ = nullptr;
+  QPushButton* save_ = nullptr;
 };
 
 }  // namespace plenk

@@ -34,10 +34,13 @@ struct Palette {
 
 const Palette& paletteFor(ThemeName theme);
 
+// A colour as a style sheet spells it: #rrggbb, or rgba(...) with the alpha
+// as a fraction when it is translucent.
+QString styleSheetColour(const QColor& colour);
+
 // A style sheet template with its tokens filled in: every `{name}` whose name
 // is a field of Palette (`{panel}`, `{accentSoft}`, ...) becomes that colour
-// as #rrggbb, or rgba(...) when it is translucent. Other braces stay as they
-// are.
+// as styleSheetColour spells it. Other braces stay as they are.
 QString themedStyleSheet(QStringView styleSheetTemplate, const Palette& palette);
 
 }  // namespace plenk

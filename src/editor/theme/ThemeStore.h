@@ -3,6 +3,7 @@
 // the one shown. The choice is kept in local storage under "plenk.theme".
 
 #include <QObject>
+#include <QPalette>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -35,7 +36,10 @@ class SystemScheme : public QObject {
   void changed();
 };
 
-// The running system's setting, read from the platform.
+// The running system's setting, read from the platform: on Windows the
+// personalisation setting for apps, elsewhere the platform palette (and GTK's
+// own setting). It is read again when the platform reports a theme or palette
+// change, or the application becomes active.
 std::unique_ptr<SystemScheme> makePlatformSystemScheme(QObject* parent = nullptr);
 
 class ThemeStore : public QObject {
@@ -60,7 +64,8 @@ class ThemeStore : public QObject {
   void changed();
 
  private:
-  void resolve();
+  ThemeName resolvedFor(ThemePref pref) const;
+  void followSystem();
 
   LocalStorage& storage_;
   SystemScheme& system_;
@@ -68,9 +73,13 @@ class ThemeStore : public QObject {
   ThemeName resolved_ = ThemeName::light;
 };
 
-// Applies the resolved theme to a top-level window: its palette-driven
-// native controls and, where the system draws parts of the window, their
-// colour. Failures are ignored.
+// The palette-driven colours of native controls in a theme.
+QPalette windowPalette(ThemeName theme);
+
+// Applies the resolved theme to the top-level window of `window`: its own
+// palette and, where the system draws parts of the window (the frame on
+// Windows), their colour. Failures are ignored. The widgets inside take
+// their colours from the application (applyThemeToApplication).
 void applyThemeToWindow(QWidget& window, ThemeName theme);
 
 }  // namespace plenk

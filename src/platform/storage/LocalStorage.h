@@ -39,11 +39,16 @@ class MemoryStorage : public LocalStorage {
 };
 
 // Storage in a file. The file is read once when the store is made; every
-// write replaces it atomically.
+// write replaces it atomically. A missing file is an empty store. A file that
+// is not a JSON object of texts gives what texts it has, and is copied aside
+// (".damaged", ".damaged-2", ...) before the first write replaces it. A file
+// that exists but cannot be read gives nothing and is never replaced: a write
+// fails rather than overwrite what could not be seen.
 class FileStorage : public LocalStorage {
  public:
   explicit FileStorage(std::string filePath);
-  // The store in the user's application-data folder.
+  // The store in the user's application-data folder ("storage.json"), one
+  // for the whole process. Call it once the application's name is set.
   static FileStorage& forThisUser();
 
   std::optional<std::string> getItem(const std::string& key) const override;
@@ -54,9 +59,12 @@ class FileStorage : public LocalStorage {
  private:
   bool writeAll(const std::map<std::string, std::string>& items);
 
+  bool keepDamagedCopy() const;
+
   std::string filePath_;
   std::map<std::string, std::string> items_;
   bool readable_ = true;
+  bool damaged_ = false;
 };
 
 }  // namespace plenk

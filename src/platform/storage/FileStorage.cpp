@@ -1,0 +1,121 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "platform/storage/LocalStorage.h"
+
+namespace plenk {
+
+namespace {
+
+constexpr int kMaxDamagedCopies = 100;
+
+QString qPath(const std::string& path) { return QString::fromStdString(path); }
+
+}  // namespace
+
+FileStorage::FileStorage(std::string filePath) : filePath_(std::move(filePath)) {
+  if (filePath_.empty()) {
+    readable_ = false;
+    return;
+  }
+  QFile file(qPath(filePath_));
+  if (!file.exists()) return;
+  if (!file.open(QIODevice::ReadOnly)) {
+    readable_ = false;
+    return;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    readable_ = false;
+    return;
+  }
+  // An empty file holds nothing worth keeping.
+  if (bytes.isEmpty()) return;
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+  if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    damaged_ = true;
+    return;
+  }
+  const QJsonObject object = document.object();
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (it->isString()) {
+      items_[it.key().toStdString()] = it->toString().toStdString();
+    } else {
+      // Our own writes hold texts only; anything else came from elsewhere and
+      // is kept in the copy made before the first write.
+      damaged_ = true;
+    }
+  }
+}
+
+FileStorage& FileStorage::forThisUser() {
+  static FileStorage storage([] {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return folder.isEmpty() ? std::string() : (folder + QStringLiteral("/storage.json")).toStdString();
+  }());
+  return storage;
+}
+
+std::optional<std::string> FileStorage::getItem(const std::string& key) const {
+  if (!readable_) return std::nullopt;
+  auto it = items_.find(key);
+  if (it == items_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool FileStorage::setItem(const std::string& key, const std::string& value) {
+  std::map<std::string, std::string> next = items_;
+  next[key] = value;
+  if (!writeAll(next)) return false;
+  items_ = std::move(next);
+  return true;
+}
+
+bool FileStorage::removeItem(const std::string& key) {
+  if (!readable_) return false;
+  if (!items_.contains(key)) return true;
+  std::map<std::string, std::string> next = items_;
+  next.erase(key);
+  if (!writeAll(next)) return false;
+  items_ = std::move(next);
+  return true;
+}
+
+bool FileStorage::keepDamagedCopy() const {
+  const QString path = qPath(filePath_);
+  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+    const QString copy = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
+    if (QFileInfo::exists(copy)) continue;
+    return QFile::copy(path, copy);
+  }
+  return false;
+}
+
+bool FileStorage::writeAll(const std::map<std::string, std::string>& items) {
+  if (!readable_) return false;
+  const QString path = qPath(filePath_);
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+  if (damaged_) {
+    if (!keepDamagedCopy()) return false;
+    damaged_ = false;
+  }
+  QJsonObject object;
+  for (const auto& [key, value] : items) object.insert(qPath(key), qPath(value));
+  const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace plenk
