@@ -11,6 +11,7 @@
 #include "editor/model/SceneStore.h"
 #include "editor/render/DarkFilter.h"
 #include "editor/render/TextDrawing.h"
+#include "editor/theme/Palette.h"
 #include "platform/base/PaintedColour.h"
 
 namespace plenk {
@@ -29,8 +30,8 @@ struct PanelColours {
   QColor border;
 };
 PanelColours panelColours(bool dark) {
-  return dark ? PanelColours{QColor(0x1e, 0x1e, 0x24), QColor(0x34, 0x34, 0x3f)}
-              : PanelColours{QColor(0xff, 0xff, 0xff), QColor(0xe4, 0xe4, 0xec)};
+  const Palette& p = paletteFor(dark ? ThemeName::dark : ThemeName::light);
+  return PanelColours{p.panel, p.border};
 }
 
 double usableZoom(double zoom) { return std::isfinite(zoom) && zoom > 0 ? zoom : 1; }

@@ -9,6 +9,7 @@
 
 #include "editor/canvas/palette/ImageInsertion.h"
 #include "editor/canvas/palette/ToolIcons.h"
+#include "editor/theme/Palette.h"
 
 namespace plenk {
 namespace {
@@ -31,14 +32,11 @@ struct BarColours {
   QColor keyHint;
 };
 
-const BarColours& barColours(bool dark) {
-  static const BarColours light{QColor(255, 255, 255), QColor(224, 224, 230), QColor(20, 20, 40, 22),
-                                QColor(36, 36, 44),    QColor(240, 240, 246), QColor(224, 223, 255),
-                                QColor(58, 52, 180),   QColor(128, 128, 138)};
-  static const BarColours darkOnes{QColor(35, 35, 41),   QColor(62, 62, 72),    QColor(0, 0, 0, 70),
-                                   QColor(226, 226, 232), QColor(50, 50, 60),    QColor(64, 62, 110),
-                                   QColor(204, 201, 255), QColor(150, 150, 160)};
-  return dark ? darkOnes : light;
+// The bar takes the window's theme colours; only its drop shadow is its own.
+BarColours barColours(bool dark) {
+  const Palette& p = paletteFor(dark ? ThemeName::dark : ThemeName::light);
+  const QColor shadow = dark ? QColor(0, 0, 0, 70) : QColor(20, 20, 40, 22);
+  return BarColours{p.panel, p.border, shadow, p.text, p.panel2, p.accentSoft, p.accentSoftInk, p.muted};
 }
 
 // A square button that paints its entry's icon and key hint. It is checked
@@ -59,7 +57,7 @@ class ToolButton : public QAbstractButton {
   void nextCheckState() override {}
 
   void paintEvent(QPaintEvent*) override {
-    const BarColours& c = barColours(dark_);
+    const BarColours c = barColours(dark_);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool active = isChecked();
@@ -170,7 +168,7 @@ void ToolBar::setDark(bool dark) {
 }
 
 void ToolBar::paintEvent(QPaintEvent*) {
-  const BarColours& c = barColours(dark_);
+  const BarColours c = barColours(dark_);
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF panel = QRectF(0, 0, width(), height() - kShadowDepth);
