@@ -5,6 +5,7 @@
 #include "assets/BundledFonts.h"
 #include "editor/render/QtTextMeasurer.h"
 #include "editor/shell/EditorEntry.h"
+#include "editor/theme/BaseStyleSheet.h"
 #include "host/AppContext.h"
 #include "host/Startup.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   const plenk::AppContext identity = plenk::makeAppContext();
   QApplication::setApplicationName(identity.productName);
   QApplication::setApplicationVersion(identity.version);
+  plenk::roundPopupCorners(app);
 
   // Before any window exists, so the first paint already measures text in
   // the diagram fonts.

@@ -94,6 +94,15 @@ QThreadPool& tilePool() {
   return *pool;
 }
 
+// Whether `after` is a different scene rather than an edit of `before`: an
+// edit keeps nearly every record, a loaded document shares none. Looking at
+// both ends is enough to tell.
+bool isAnotherScene(const ElementList& before, const ElementList& after) {
+  if (before.sameAs(after)) return false;
+  if (before.empty() || after.empty()) return !(before.empty() && after.empty());
+  return !before[0].sameAs(after[0]) && !before[before.size() - 1].sameAs(after[after.size() - 1]);
+}
+
 }  // namespace
 
 // One sharp repaint of the whole surface, painted tile by tile on the pool.
@@ -217,11 +226,18 @@ QRegion CanvasSurface::update(const PaintRequest& request) {
     }
   }
 
+  // Another scene was loaded (and fitted): the old picture shows nothing of
+  // it, so nothing stands in.
+  const bool newScene = view_ && isAnotherScene(current_.elements, next.elements);
   // A new zoom or surface: the old picture scaled stands in until the sharp
   // one is painted.
   dropMargin();
   QImage old = std::move(picture_);
   const std::optional<View> oldView = view_;
+  if (newScene) {
+    recycle(std::move(old));
+    old = QImage();
+  }
   // scaleFrom clears what the old picture does not cover.
   picture_ = takeImage(view.width, view.height, view.dpr, old.isNull() || !oldView);
   if (backdrop_.size() != picture_.size() || backdrop_.devicePixelRatio() != view.dpr)

@@ -1,5 +1,6 @@
 #include "editor/shell/MainView.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -113,7 +114,12 @@ MainView::~MainView() {
 
 void MainView::applyTheme() {
   const Palette& palette = theme_->palette();
-  setStyleSheet(baseStyleSheet(palette) + themedStyleSheet(shellStyleSheetTemplate(), palette));
+  // The application carries the palette and the base look, so that popups,
+  // dialogs and message boxes follow the theme too; the page adds its own.
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    applyThemeToApplication(*app, theme_->resolved());
+  }
+  setStyleSheet(themedStyleSheet(shellStyleSheetTemplate(), palette));
   editingArea_->setDarkTheme(theme_->isDark());
   applyThemeToWindow(*window(), theme_->resolved());
 }

@@ -141,7 +141,7 @@ TEST_F(MainViewTest, ClosingWithUnsavedChangesAsksFirst) {
   window_->close();
   QApplication::processEvents();
   view_->prompts().answer(PromptAnswer::save);
-  for (int i = 0; i < 50 && dialogs_.messages.empty(); ++i) test::settle();
+  while (dialogs_.messages.empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   EXPECT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_TRUE(window_->isVisible());
 

@@ -121,6 +121,9 @@ ExplorerNameInput* ExplorerTree::makeInput(ExplorerIcon icon, const QString& pla
 
 void ExplorerTree::dismissInput(QPointer<ExplorerNameInput>& input) {
   if (!input) return;
+  // A hidden field would hand its focus on to the next control in the
+  // window, which then shows a keyboard focus ring nobody asked for.
+  if (input->hasFocus()) input->clearFocus();
   input->hideQuietly();
   // Its own signal may be what closes it: let that finish first.
   input->deleteLater();

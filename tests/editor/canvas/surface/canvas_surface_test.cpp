@@ -225,6 +225,22 @@ TEST_F(CanvasSurfaceTest, DeletingAndAddingElementsRepaintsTheirPlaces) {
   EXPECT_EQ(mismatches(surface.picture(), direct(request)), 0);
 }
 
+TEST_F(CanvasSurfaceTest, AnotherSceneShowsNothingOfThePreviousOneWhileItIsPainted) {
+  CanvasSurface surface;
+  surface.update(fitted(test::MixedScene(9).make(60)));
+  surface.settle();
+  const PaintRequest next = fitted(test::MixedScene(31).make(40));
+  surface.update(next);
+  // Until the tiles are in, the picture is empty rather than the old scene scaled.
+  const QImage& standIn = surface.picture();
+  int painted = 0;
+  for (int y = 0; y < standIn.height(); ++y) {
+    for (int x = 0; x < standIn.width(); ++x) painted += qAlpha(standIn.pixel(x, y)) != 0;
+  }
+  EXPECT_EQ(painted, 0);
+  expectSettledExact(surface, next, "after the load");
+}
+
 TEST_F(CanvasSurfaceTest, SurfaceGoingAwayWhileTilesPaintIsSafe) {
   const ElementList scene = test::MixedScene(4).make(170);
   for (int round = 0; round < 3; ++round) {
