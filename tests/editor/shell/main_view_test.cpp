@@ -80,6 +80,19 @@ TEST_F(MainViewTest, RegionsFillTheWindow) {
   EXPECT_EQ(find<QToolButton>("libraryButton")->toolTip(), "Library");
 }
 
+TEST_F(MainViewTest, TheWindowNarrowsToItsMinimumWithEveryCommandInReach) {
+  window_->resize(800, 560);
+  QApplication::processEvents();
+  EXPECT_EQ(window_->width(), 800);
+  for (const char* name : {"saveButton", "saveMoreButton", "presentationButton", "zoomFitButton", "undoButton", "settingsButton"}) {
+    QWidget* w = find(name);
+    if (!w) continue;
+    const QRect place(w->mapTo(window_.get(), QPoint(0, 0)), w->size());
+    EXPECT_TRUE(QRect(0, 0, 800, 48).contains(place)) << name;
+    EXPECT_GT(place.width(), 10) << name;
+  }
+}
+
 TEST_F(MainViewTest, ExplorerCollapsesToAStripAndOpensAgain) {
   auto* collapse = find<QAbstractButton>("explorerCollapseButton");
   auto* open = find<QAbstractButton>("explorerOpenButton");

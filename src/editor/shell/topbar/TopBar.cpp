@@ -1,6 +1,7 @@
 #include "editor/shell/topbar/TopBar.h"
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QPainter>
 #include <cmath>
@@ -164,9 +165,9 @@ TopBar::TopBar(const TopBarContext& context, QWidget* parent) : WindowDragArea(p
   // Left: the product and the document's kind.
   bar->addWidget(new ProductMark(theme, this));
   bar->addSpacing(8);
-  auto* productName = new QLabel(QStringLiteral("Plenk"), this);
-  productName->setObjectName("productName");
-  bar->addWidget(productName);
+  productName_ = new QLabel(QStringLiteral("Plenk"), this);
+  productName_->setObjectName("productName");
+  bar->addWidget(productName_);
   bar->addSpacing(10);
   kindBadge_ = new QLabel(this);
   kindBadge_->setObjectName("kindBadge");
@@ -231,11 +232,11 @@ TopBar::TopBar(const TopBarContext& context, QWidget* parent) : WindowDragArea(p
 
   addDivider(right);
   // The presentation window comes later; the button already holds its place.
-  BarButton* presentation =
-      addButton(right, "presentationButton", tr("Open a presentation window to drag onto a projector"));
-  presentation->setGlyph(TopBarIcon::presentation);
-  presentation->setText(tr("Presentation"));
-  presentation->setEnabled(false);
+  presentation_ = addButton(right, "presentationButton", tr("Open a presentation window to drag onto a projector"));
+  presentation_->setGlyph(TopBarIcon::presentation);
+  presentation_->setText(tr("Presentation"));
+  presentation_->setAccessibleName(tr("Presentation"));
+  presentation_->setEnabled(false);
 
   // The update button and its divider go into this slot while an update is
   // available, downloading or ready. Until updates exist the status is always
@@ -271,6 +272,22 @@ TopBar::TopBar(const TopBarContext& context, QWidget* parent) : WindowDragArea(p
 }
 
 TopBar::~TopBar() { sceneSubscription_.reset(); }
+
+void TopBar::resizeEvent(QResizeEvent* event) {
+  WindowDragArea::resizeEvent(event);
+  fitToWidth();
+}
+
+void TopBar::fitToWidth() {
+  // A narrow window keeps every command: the labels that have an icon
+  // beside them go first, then the product's name beside its mark.
+  const bool narrow = width() < kNarrowWidth;
+  const bool narrowest = width() < kNarrowestWidth;
+  presentation_->setText(narrow ? QString() : tr("Presentation"));
+  saveMenu_->saveButton()->setText(narrow ? QString() : QStringLiteral(" ") + tr("Save"));
+  saveMenu_->saveButton()->setToolTip(narrow ? tr("Save") : QString());
+  productName_->setVisible(!narrowest);
+}
 
 BarButton* TopBar::addButton(QLayout* row, const char* name, const QString& toolTip) {
   auto* button = new BarButton(context_.theme, BarButton::Look::plain, this);

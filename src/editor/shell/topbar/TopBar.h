@@ -56,6 +56,9 @@ class TopBar : public WindowDragArea {
   static constexpr double kZoomStep = 1.2;
   // On macOS the system's own window buttons sit at the bar's left end.
   static constexpr int kMacWindowButtonsSpace = 78;
+  // Below these widths labels give way to their icons (see fitToWidth).
+  static constexpr int kNarrowWidth = 1120;
+  static constexpr int kNarrowestWidth = 960;
 
   explicit TopBar(const TopBarContext& context, QWidget* parent = nullptr);
   ~TopBar() override;
@@ -69,7 +72,15 @@ class TopBar : public WindowDragArea {
   // Null where the system draws the window buttons.
   WindowButtons* windowButtons() const { return windowButtons_; }
 
+ // The window's own minimum decides how narrow the bar gets; the bar then
+  // makes its labels fit (fitToWidth) rather than holding the window wide.
+  QSize minimumSizeHint() const override { return QSize(0, kHeight); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void fitToWidth();
   BarButton* addButton(QLayout* row, const char* name, const QString& toolTip);
   void addDivider(QLayout* row);
   void showScene(const SceneState& s);
@@ -83,6 +94,8 @@ class TopBar : public WindowDragArea {
   Subscription sceneSubscription_;
 
   QLabel* kindBadge_ = nullptr;
+  QLabel* productName_ = nullptr;
+  BarButton* presentation_ = nullptr;
   SegmentedRow* erSwitch_ = nullptr;
   DocumentTitle* title_ = nullptr;
   BarButton* undo_ = nullptr;
