@@ -4,22 +4,50 @@
 
 #include "editor/canvas/CanvasWidget.h"
 #include "editor/canvas/Minimap.h"
+#include "editor/canvas/keys/ContextMenu.h"
 #include "editor/canvas/palette/ToolBar.h"
 
 namespace plenk {
 
-CanvasArea::CanvasArea(SceneStore& store, QWidget* parent) : QWidget(parent) {
+CanvasArea::CanvasArea(SceneStore& store, QWidget* parent) : QWidget(parent), store_(store) {
   canvas_ = new CanvasWidget(store, this);
   toolBar_ = new ToolBar(store, this);
   minimap_ = new Minimap(store, this);
   toolBar_->raise();
   minimap_->raise();
+  canvas_->controller().onContextMenu = [this](const ContextAnchor& anchor) { openContextMenu(anchor); };
+}
+
+// The menu lives on the window, not in the area, so it goes with the area by hand.
+CanvasArea::~CanvasArea() {
+  canvas_->controller().onContextMenu = nullptr;
+  delete contextMenu_.data();
 }
 
 void CanvasArea::setDarkTheme(bool dark) {
+  dark_ = dark;
   canvas_->setDarkTheme(dark);
   toolBar_->setDark(dark);
   minimap_->setDark(dark);
+  if (contextMenu_) contextMenu_->setDark(dark);
+}
+
+void CanvasArea::setExportSelection(std::function<void(ElementList)> exportSelection) {
+  exportSelection_ = std::move(exportSelection);
+  if (contextMenu_) contextMenu_->setExportSelection(exportSelection_);
+}
+
+CanvasContextMenu* CanvasArea::contextMenu() const { return contextMenu_.data(); }
+
+void CanvasArea::openContextMenu(const ContextAnchor& anchor) {
+  if (contextMenu_ && contextMenu_->parentWidget() != window()) delete contextMenu_.data();
+  if (!contextMenu_) {
+    contextMenu_ = new CanvasContextMenu(store_, window());
+    contextMenu_->setDark(dark_);
+    contextMenu_->setExportSelection(exportSelection_);
+    contextMenu_->onClosed = [this] { canvas_->controller().clearContextAnchor(); };
+  }
+  contextMenu_->openAt(anchor);
 }
 
 void CanvasArea::resizeEvent(QResizeEvent* event) {

@@ -3,10 +3,16 @@
 // the tool palette floating centred at its top and the minimap in its
 // bottom-right corner.
 
+#include <QPointer>
 #include <QWidget>
+#include <functional>
+
+#include "editor/model/ElementList.h"
 
 namespace plenk {
 
+class CanvasContextMenu;
+struct ContextAnchor;
 class CanvasWidget;
 class Minimap;
 class SceneStore;
@@ -19,12 +25,18 @@ class CanvasArea : public QWidget {
   static constexpr int kMinimapInset = 12;
 
   explicit CanvasArea(SceneStore& store, QWidget* parent = nullptr);
+  ~CanvasArea() override;
 
   CanvasWidget* canvas() const { return canvas_; }
   ToolBar* toolBar() const { return toolBar_; }
   Minimap* minimap() const { return minimap_; }
 
   void setDarkTheme(bool dark);
+  // What "Export to PNG" of the context menu does with the selected elements.
+  void setExportSelection(std::function<void(ElementList)> exportSelection);
+  // The right-click menu, made when it first opens (it floats over the
+  // whole window, which the area only knows once it is placed in one).
+  CanvasContextMenu* contextMenu() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -33,6 +45,12 @@ class CanvasArea : public QWidget {
   CanvasWidget* canvas_ = nullptr;
   ToolBar* toolBar_ = nullptr;
   Minimap* minimap_ = nullptr;
+  QPointer<CanvasContextMenu> contextMenu_;
+  std::function<void(ElementList)> exportSelection_;
+  SceneStore& store_;
+  bool dark_ = false;
+
+  void openContextMenu(const ContextAnchor& anchor);
 };
 
 }  // namespace plenk

@@ -1,0 +1,309 @@
+#include "editor/canvas/keys/ContextMenu.h"
+
+#include <algorithm>
+#include <array>
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "editor/model/SceneStore.h"
+#include "editor/theme/Palette.h"
+
+namespace plenk {
+
+namespace {
+
+constexpr int kPadding = 4;
+constexpr int kRadius = 8;
+constexpr int kEntryHeight = 28;
+constexpr int kEntryInset = 10;
+constexpr int kEntryRadius = 5;
+constexpr int kLabelPixels = 13;
+constexpr int kHintPixels = 11;
+constexpr int kHintGap = 24;
+constexpr int kDividerHeight = 9;
+constexpr double kDisabledOpacity = 0.4;
+
+constexpr MenuItem kDivider{};
+
+MenuItem combineItem(const CombineOperationInfo& info) {
+  return {MenuCommand::combine, info.label, {}, info.tooltip, info.operation};
+}
+
+const std::array<MenuItem, 16> kItems = {{
+    {MenuCommand::copy, "Copy", "Ctrl+C", {}},
+    {MenuCommand::paste, "Paste", "Ctrl+V", {}},
+    {MenuCommand::deleteSelection, "Delete", "Del", {}},
+    kDivider,
+    {MenuCommand::group, "Group", "Ctrl+G", {}},
+    {MenuCommand::ungroup, "Ungroup", "Ctrl+Shift+G", {}},
+    kDivider,
+    combineItem(kCombineOperations[0]),
+    combineItem(kCombineOperations[1]),
+    combineItem(kCombineOperations[2]),
+    combineItem(kCombineOperations[3]),
+    kDivider,
+    {MenuCommand::exportPng, "Export to PNG", {}, {}},
+    kDivider,
+    {MenuCommand::bringToFront, "Bring to front", "Ctrl+]", {}},
+    {MenuCommand::sendToBack, "Send to back", "Ctrl+[", {}},
+}};
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+const Palette& paletteOf(bool dark) { return paletteFor(dark ? ThemeName::dark : ThemeName::light); }
+
+QFont pixelFont(const QFont& base, int pixels) {
+  QFont font = base;
+  font.setPixelSize(pixels);
+  return font;
+}
+
+// A thin line between groups of entries.
+class MenuDivider : public QWidget {
+ public:
+  explicit MenuDivider(QWidget* parent) : QWidget(parent) { setFixedHeight(kDividerHeight); }
+  void setDark(bool dark) {
+    dark_ = dark;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(QRect(kPadding, height() / 2, width() - 2 * kPadding, 1), paletteOf(dark_).border);
+  }
+
+ private:
+  bool dark_ = false;
+};
+
+}  // namespace
+
+std::span<const MenuItem> contextMenuItems() { return kItems; }
+
+bool menuCommandEnabled(MenuCommand command, const SceneState& state) {
+  const std::vector<Element> selected = state.selectedElements();
+  switch (command) {
+    case MenuCommand::paste:
+      return !state.clipboard.empty();
+    case MenuCommand::group:
+      return selected.size() >= 2;
+    case MenuCommand::ungroup:
+      return std::any_of(selected.begin(), selected.end(), [](const Element& e) { return !e.groupId().empty(); });
+    case MenuCommand::combine:
+      return selected.size() >= 2 && std::all_of(selected.begin(), selected.end(), isCombinable);
+    case MenuCommand::copy:
+    case MenuCommand::deleteSelection:
+    case MenuCommand::exportPng:
+    case MenuCommand::bringToFront:
+    case MenuCommand::sendToBack:
+      return !selected.empty();
+  }
+  return false;
+}
+
+ContextMenuEntry::ContextMenuEntry(const MenuItem& item, QWidget* parent) : QAbstractButton(parent), item_(item) {
+  setText(qs(item.label));
+  if (!item.tooltip.empty()) setToolTip(qs(item.tooltip));
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_Hover);
+  setFixedHeight(kEntryHeight);
+}
+
+void ContextMenuEntry::setDark(bool dark) {
+  dark_ = dark;
+  update();
+}
+
+QSize ContextMenuEntry::sizeHint() const {
+  const int label = QFontMetrics(pixelFont(font(), kLabelPixels)).horizontalAdvance(text());
+  const int hint = item_.hint.empty()
+                       ? 0
+                       : kHintGap + QFontMetrics(pixelFont(font(), kHintPixels)).horizontalAdvance(qs(item_.hint));
+  return {kEntryInset + label + hint + kEntryInset, kEntryHeight};
+}
+
+void ContextMenuEntry::paintEvent(QPaintEvent*) {
+  const Palette& palette = paletteOf(dark_);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (!isEnabled()) p.setOpacity(kDisabledOpacity);
+  if (isEnabled() && (underMouse() || isDown())) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(palette.panel2);
+    p.drawRoundedRect(QRectF(rect()), kEntryRadius, kEntryRadius);
+  }
+  const QRect text = rect().adjusted(kEntryInset, 0, -kEntryInset, 0);
+  p.setPen(palette.text);
+  p.setFont(pixelFont(font(), kLabelPixels));
+  p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, this->text());
+  if (!item_.hint.empty()) {
+    p.setPen(palette.muted);
+    p.setFont(pixelFont(font(), kHintPixels));
+    p.drawText(text, Qt::AlignRight | Qt::AlignVCenter, qs(item_.hint));
+  }
+}
+
+void ContextMenuEntry::enterEvent(QEnterEvent* event) {
+  QAbstractButton::enterEvent(event);
+  update();
+}
+
+void ContextMenuEntry::leaveEvent(QEvent* event) {
+  QAbstractButton::leaveEvent(event);
+  update();
+}
+
+CanvasContextMenu::CanvasContextMenu(SceneStore& store, QWidget* window)
+    : QWidget(window), store_(store), window_(window) {
+  setObjectName(QStringLiteral("canvasContextMenu"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+  layout->setSpacing(0);
+  for (const MenuItem& item : contextMenuItems()) {
+    if (!item.command) {
+      layout->addWidget(new MenuDivider(this));
+      continue;
+    }
+    auto* entry = new ContextMenuEntry(item, this);
+    connect(entry, &QAbstractButton::clicked, this, [this, entry] { choose(entry->item()); });
+    layout->addWidget(entry);
+    entries_.push_back(entry);
+  }
+  setMinimumWidth(kMinWidth);
+  hide();
+}
+
+CanvasContextMenu::~CanvasContextMenu() { qApp->removeEventFilter(this); }
+
+void CanvasContextMenu::setDark(bool dark) {
+  dark_ = dark;
+  for (ContextMenuEntry* entry : entries_) entry->setDark(dark);
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if (auto* divider = dynamic_cast<MenuDivider*>(child)) divider->setDark(dark);
+  }
+  update();
+}
+
+void CanvasContextMenu::setExportSelection(std::function<void(ElementList)> exportSelection) {
+  exportSelection_ = std::move(exportSelection);
+}
+
+ContextMenuEntry* CanvasContextMenu::entry(std::string_view label) const {
+  for (ContextMenuEntry* entry : entries_) {
+    if (entry->item().label == label) return entry;
+  }
+  return nullptr;
+}
+
+void CanvasContextMenu::refresh() {
+  const SceneState& state = store_.state();
+  for (ContextMenuEntry* entry : entries_) entry->setEnabled(menuCommandEnabled(*entry->item().command, state));
+}
+
+void CanvasContextMenu::openAt(const ContextAnchor& anchor) {
+  if (!window_) return;
+  anchor_ = anchor;
+  refresh();
+  adjustSize();
+  resize(std::max(width(), kMinWidth), height());
+  // Kept inside the window, so a click near its edge still shows every entry.
+  const int x = std::clamp(static_cast<int>(anchor.windowX), 0, std::max(0, window_->width() - width()));
+  const int y = std::clamp(static_cast<int>(anchor.windowY), 0, std::max(0, window_->height() - height()));
+  move(x, y);
+  if (!isVisible()) {
+    subscription_ = store_.subscribe([this](const SceneState&, const SceneState&) { refresh(); });
+    qApp->installEventFilter(this);
+    show();
+  }
+  raise();
+}
+
+void CanvasContextMenu::closeMenu() {
+  if (!isVisible()) return;
+  qApp->removeEventFilter(this);
+  subscription_ = {};
+  hide();
+  if (onClosed) onClosed();
+}
+
+void CanvasContextMenu::choose(const MenuItem& item) {
+  if (!item.command || !menuCommandEnabled(*item.command, store_.state())) return;
+  const ContextAnchor anchor = anchor_;
+  closeMenu();
+  switch (*item.command) {
+    case MenuCommand::copy:
+      return store_.copySelection();
+    case MenuCommand::paste:
+      return store_.paste(anchor.scene);
+    case MenuCommand::deleteSelection:
+      return store_.deleteSelected();
+    case MenuCommand::group:
+      return store_.group();
+    case MenuCommand::ungroup:
+      return store_.ungroup();
+    case MenuCommand::combine:
+      return store_.combineSelection(item.combine);
+    case MenuCommand::exportPng:
+      if (exportSelection_) exportSelection_(ElementList(store_.state().selectedElements()));
+      return;
+    case MenuCommand::bringToFront:
+      return store_.bringToFront();
+    case MenuCommand::sendToBack:
+      return store_.bringToBack();
+  }
+}
+
+bool CanvasContextMenu::insideMenu(const QObject* target) const {
+  for (const QObject* o = target; o; o = o->parent()) {
+    if (o == this) return true;
+  }
+  return false;
+}
+
+bool CanvasContextMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (!window_ || !isVisible()) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TabletPress:
+    case QEvent::TouchBegin: {
+      // The press still goes where it was aimed: a right click elsewhere opens the menu there.
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && widget->window() == window_->window() && !insideMenu(widget)) closeMenu();
+      break;
+    }
+    case QEvent::WindowDeactivate:
+      if (watched == window_->window()) closeMenu();
+      break;
+    case QEvent::KeyPress: {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && widget->window() == window_->window() &&
+          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        closeMenu();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return false;
+}
+
+void CanvasContextMenu::paintEvent(QPaintEvent*) {
+  const Palette& palette = paletteOf(dark_);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(palette.border, 1));
+  p.setBrush(palette.panel);
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+}
+
+void CanvasContextMenu::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+}  // namespace plenk

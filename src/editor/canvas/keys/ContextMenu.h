@@ -1,0 +1,118 @@
+#pragma once
+// The canvas's right-click menu: the edit commands for the selection, opened
+// at the pointer as a small panel floating over the window. It closes when an
+// entry is chosen, on any press elsewhere in the window, on Escape and when
+// the window loses the focus.
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+#include "editor/canvas/CanvasController.h"
+#include "editor/model/Combine.h"
+#include "editor/model/ElementList.h"
+#include "platform/base/Subscription.h"
+
+namespace plenk {
+
+class SceneStore;
+struct SceneState;
+
+enum class MenuCommand {
+  copy,
+  paste,
+  deleteSelection,
+  group,
+  ungroup,
+  combine,
+  exportPng,
+  bringToFront,
+  sendToBack,
+};
+
+// One row of the menu; a row without a command is a divider.
+struct MenuItem {
+  std::optional<MenuCommand> command;
+  std::string_view label;
+  std::string_view hint;     // the key hint shown beside the label
+  std::string_view tooltip;
+  CombineOperation combine = CombineOperation::Union;  // for MenuCommand::combine
+};
+
+// The rows, top to bottom.
+std::span<const MenuItem> contextMenuItems();
+
+// Whether the command has anything to work on in that scene.
+bool menuCommandEnabled(MenuCommand command, const SceneState& state);
+
+// One entry: its label on the left, its key hint right-aligned in small muted
+// type, and faded while disabled.
+class ContextMenuEntry : public QAbstractButton {
+  Q_OBJECT
+ public:
+  ContextMenuEntry(const MenuItem& item, QWidget* parent);
+
+  const MenuItem& item() const { return item_; }
+  void setDark(bool dark);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  MenuItem item_;
+  bool dark_ = false;
+};
+
+class CanvasContextMenu : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kMinWidth = 190;
+
+  // Floats over `window`, hidden until openAt.
+  CanvasContextMenu(SceneStore& store, QWidget* window);
+  ~CanvasContextMenu() override;
+
+  void setDark(bool dark);
+  // Receives the selected elements, in list order, for "Export to PNG".
+  void setExportSelection(std::function<void(ElementList)> exportSelection);
+  // Told after the menu has closed, however it closed.
+  std::function<void()> onClosed;
+
+  // Opens (or moves) the menu with its top-left corner at the anchor's window
+  // position, kept inside the window.
+  void openAt(const ContextAnchor& anchor);
+  void closeMenu();
+  bool isOpen() const { return isVisible(); }
+
+  const std::vector<ContextMenuEntry*>& entries() const { return entries_; }
+  ContextMenuEntry* entry(std::string_view label) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void refresh();
+  void choose(const MenuItem& item);
+  bool insideMenu(const QObject* target) const;
+
+  SceneStore& store_;
+  QPointer<QWidget> window_;
+  std::vector<ContextMenuEntry*> entries_;
+  std::function<void(ElementList)> exportSelection_;
+  ContextAnchor anchor_;
+  bool dark_ = false;
+  // Keeps the entries' states current while the menu is open.
+  Subscription subscription_;
+};
+
+}  // namespace plenk
