@@ -6,12 +6,14 @@
 #include <QVBoxLayout>
 
 #include "editor/canvas/CanvasArea.h"
+#include "editor/canvas/keys/WindowKeyHandler.h"
 #include "editor/feedback/NoticeStore.h"
 #include "editor/feedback/PromptCard.h"
 #include "editor/feedback/PromptStore.h"
 #include "editor/feedback/Toast.h"
 #include "editor/model/SceneStore.h"
 #include "editor/shell/EditingOverlay.h"
+#include "editor/shell/topbar/ExportPng.h"
 #include "editor/shell/topbar/TopBar.h"
 #include "editor/theme/BaseStyleSheet.h"
 #include "editor/theme/ThemeStore.h"
@@ -72,6 +74,10 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   editingArea_->setObjectName("editingArea");
   editingArea_->setAttribute(Qt::WA_StyledBackground);
   overlay_ = new EditingOverlay(editingArea_, *scene_, *workspace_, *theme_);
+  // The canvas menu's "Export to PNG": the selection at scale 2, transparent.
+  editingArea_->setExportSelection([this](const ElementList& elements) {
+    exportPng(elements, 2, "transparent", *host_, *dialogs_);
+  });
 
   auto* body = new QHBoxLayout;
   body->setContentsMargins(0, 0, 0, 0);
@@ -101,6 +107,7 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
 MainView::~MainView() {
   // The views watch the stores: they go first, then the commands and the
   // stores in the reverse of their making.
+  delete keys_;
   delete promptCard_;
   delete toast_;
   delete overlay_;
@@ -126,6 +133,15 @@ void MainView::applyTheme() {
 
 void MainView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // Shortcuts work wherever the focus is in the window.
+  if (!keys_) {
+    keys_ = WindowKeyHandler::install(window(), KeyCommands{*scene_, [this] {
+                                        documents_->saveDocument([](const Result<bool>& saved) {
+                                          // A keyboard save tells the user nothing of a failure.
+                                          if (!saved) qWarning("Saving failed: %s", saved.error().c_str());
+                                        });
+                                      }});
+  }
   applyThemeToWindow(*window(), theme_->resolved());
 }
 

@@ -5,6 +5,7 @@
 // owns the window's stores and services for as long as it lives and asks
 // about unsaved changes before its window closes.
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -28,6 +29,7 @@ class SystemScheme;
 class ThemeStore;
 class Toast;
 class TopBar;
+class WindowKeyHandler;
 class WorkspaceHost;
 class WorkspaceStore;
 
@@ -89,6 +91,8 @@ class MainView : public QWidget, public CloseGuard {
   CanvasArea* editingArea_ = nullptr;
   EditingOverlay* overlay_ = nullptr;
   Toast* toast_ = nullptr;
+  // Installed on the window once the view is shown in it; the window owns it.
+  QPointer<WindowKeyHandler> keys_;
   PromptCard* promptCard_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -164,6 +165,15 @@ TEST_F(MainViewTest, ClosingWithUnsavedChangesAsksFirst) {
   view_->prompts().answer(PromptAnswer::discard);
   QApplication::processEvents();
   EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainViewTest, ShortcutsReachTheSceneWhereverTheFocusIs) {
+  draw();
+  ASSERT_EQ(view_->scene().state().elements.size(), 1u);
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window_.get();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+  QApplication::sendEvent(target, &press);
+  EXPECT_TRUE(view_->scene().state().elements.empty());
 }
 
 TEST_F(MainViewTest, AnUnchangedDocumentClosesAtOnce) {
