@@ -34,6 +34,7 @@
 #include "editor/canvas/CanvasController.h"
 #include "editor/canvas/CanvasFrame.h"
 #include "editor/canvas/CanvasSurface.h"
+#include "editor/canvas/keys/KeyHandler.h"
 #include "editor/model/Binding.h"
 #include "editor/model/ElementFactory.h"
 #include "editor/model/Geometry.h"
@@ -252,6 +253,30 @@ void BM_ZoomSettle(benchmark::State& state) {
       canvas);
 }
 BENCHMARK(BM_ZoomSettle)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Ctrl+A on the scene through the key handler, and the frame that shows
+// every element's selection outline. The selection is cleared, untimed,
+// before each press.
+void BM_SelectAllFrame(benchmark::State& state) {
+  const ElementList scene = dragScene(static_cast<int>(state.range(0)));
+  HeadlessCanvas canvas(scene);
+  const KeyCommands commands{canvas.store(), [] {}};
+  KeyPress selectAll;
+  selectAll.key = Qt::Key_A;
+  selectAll.text = QStringLiteral("\x01");
+  selectAll.ctrl = true;
+  for (auto _ : state) {
+    canvas.store().clearSelection();
+    canvas.frame();
+    const auto start = std::chrono::steady_clock::now();
+    handleKey(selectAll, commands);
+    canvas.frame();
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    HeadlessCanvas::deliver();
+  }
+}
+BENCHMARK(BM_SelectAllFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plenk
