@@ -6,6 +6,7 @@
 #include "editor/canvas/Minimap.h"
 #include "editor/canvas/keys/ContextMenu.h"
 #include "editor/canvas/palette/ToolBar.h"
+#include "editor/canvas/style/StylePanel.h"
 
 namespace plenk {
 
@@ -13,7 +14,10 @@ CanvasArea::CanvasArea(SceneStore& store, QWidget* parent) : QWidget(parent), st
   canvas_ = new CanvasWidget(store, this);
   toolBar_ = new ToolBar(store, this);
   minimap_ = new Minimap(store, this);
+  stylePanel_ = new StylePanel(store, this);
+  stylePanel_->move(kStylePanelInset, kStylePanelInset);
   toolBar_->raise();
+  stylePanel_->raise();
   minimap_->raise();
   canvas_->controller().onContextMenu = [this](const ContextAnchor& anchor) { openContextMenu(anchor); };
 }
@@ -29,6 +33,7 @@ void CanvasArea::setDarkTheme(bool dark) {
   canvas_->setDarkTheme(dark);
   toolBar_->setDark(dark);
   minimap_->setDark(dark);
+  stylePanel_->setDark(dark);
   if (contextMenu_) contextMenu_->setDark(dark);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The editing area of the main window: the drawing surface filling it, with
-// the tool palette floating centred at its top and the minimap in its
-// bottom-right corner.
+// the tool palette floating centred at its top, the style panel in its
+// top-left corner and the minimap in its bottom-right corner.
 
 #include <QPointer>
 #include <QWidget>
@@ -16,6 +16,7 @@ struct ContextAnchor;
 class CanvasWidget;
 class Minimap;
 class SceneStore;
+class StylePanel;
 class ToolBar;
 
 class CanvasArea : public QWidget {
@@ -30,6 +31,7 @@ class CanvasArea : public QWidget {
   CanvasWidget* canvas() const { return canvas_; }
   ToolBar* toolBar() const { return toolBar_; }
   Minimap* minimap() const { return minimap_; }
+  StylePanel* stylePanel() const { return stylePanel_; }
 
   void setDarkTheme(bool dark);
   // What "Export to PNG" of the context menu does with the selected elements.
@@ -45,6 +47,7 @@ class CanvasArea : public QWidget {
   CanvasWidget* canvas_ = nullptr;
   ToolBar* toolBar_ = nullptr;
   Minimap* minimap_ = nullptr;
+  StylePanel* stylePanel_ = nullptr;
   QPointer<CanvasContextMenu> contextMenu_;
   std::function<void(ElementList)> exportSelection_;
   SceneStore& store_;

@@ -1,0 +1,60 @@
+#include "editor/canvas/style/StyleRules.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace plenk {
+
+namespace {
+
+bool isLineLike(std::string_view type) { return type == "line" || type == "arrow"; }
+
+void readString(const Element& e, Field field, std::string& out) {
+  if (e.get(field).isString()) out = std::string(e.get(field).stringOr(""));
+}
+
+void readNumber(const Element& e, Field field, double& out) {
+  if (e.get(field).isNumber()) out = e.get(field).asNumber();
+}
+
+}  // namespace
+
+bool stylePanelVisible(const SceneState& s) {
+  const std::vector<Element> selected = s.selectedElements();
+  if (s.kind() == kind::kMindmap) return selected.size() == 1 && isLineLike(selected.front().type());
+  return !selected.empty() || (s.tool != "select" && s.tool != "hand");
+}
+
+bool styleRowApplies(const SceneState& s, std::initializer_list<std::string_view> types) {
+  const auto listed = [&](std::string_view name) { return std::find(types.begin(), types.end(), name) != types.end(); };
+  const std::vector<Element> selected = s.selectedElements();
+  if (selected.empty()) return listed(s.tool);
+  return std::any_of(selected.begin(), selected.end(), [&](const Element& e) { return listed(e.type()); });
+}
+
+std::optional<Element> singleSelectedConnector(const SceneState& s) {
+  std::vector<Element> selected = s.selectedElements();
+  if (selected.size() != 1 || !isLineLike(selected.front().type())) return std::nullopt;
+  return std::move(selected.front());
+}
+
+Style displayedStyle(const SceneState& s) {
+  Style shown = s.style;
+  const std::vector<Element> selected = s.selectedElements();
+  if (selected.size() != 1) return shown;
+  const Element& e = selected.front();
+  readString(e, Field::StrokeColor, shown.strokeColor);
+  readString(e, Field::BackgroundColor, shown.backgroundColor);
+  readString(e, Field::FillStyle, shown.fillStyle);
+  readNumber(e, Field::StrokeWidth, shown.strokeWidth);
+  readString(e, Field::StrokeStyle, shown.strokeStyle);
+  readNumber(e, Field::Roughness, shown.roughness);
+  readNumber(e, Field::Opacity, shown.opacity);
+  readString(e, Field::FontFamily, shown.fontFamily);
+  readString(e, Field::StartArrowhead, shown.startArrowhead);
+  readString(e, Field::EndArrowhead, shown.endArrowhead);
+  readString(e, Field::LabelPosition, shown.labelPosition);
+  return shown;
+}
+
+}  // namespace plenk
