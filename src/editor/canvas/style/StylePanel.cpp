@@ -35,7 +35,7 @@ const char* const kBackgroundColours[] = {"transparent", "#ffc9c9", "#b2f2bb", "
 constexpr char kStyleSheet[] = R"(
 QLabel#styleCaption { color: {muted}; font-size: 11px; font-weight: bold; background: transparent; }
 QPushButton#styleSegment { color: {text}; background: {panel2}; border: 1px solid {border}; border-radius: 6px;
-  padding: 3px 1px; font-size: 11px; }
+  padding: 3px 0px; font-size: 11px; }
 QPushButton#styleSegment:checked { background: {accentSoft}; color: {accentSoftInk}; border-color: {accentStrong}; }
 QLineEdit, QComboBox { color: {text}; background: {panel}; border: 1px solid {border}; border-radius: 6px;
   padding: 2px 6px; }
@@ -69,6 +69,13 @@ void showChoice(QComboBox* box, std::string_view value) {
   box->setCurrentIndex(box->findData(qs(value)));
 }
 
+// Camera moves and viewport changes come by the dozen while panning; they
+// change nothing the panel shows.
+bool showsAlike(const SceneState& a, const SceneState& b) {
+  return a.elements.sameAs(b.elements) && a.tool == b.tool && a.selectedIds == b.selectedIds && a.style == b.style &&
+         a.diagramType == b.diagramType && a.erNotation == b.erNotation;
+}
+
 }  // namespace
 
 StylePanel::StylePanel(SceneStore& store, QWidget* parent) : QWidget(parent), store_(store) {
@@ -76,7 +83,10 @@ StylePanel::StylePanel(SceneStore& store, QWidget* parent) : QWidget(parent), st
   setFixedWidth(kStylePanelWidth);
   build();
   applyTheme();
-  subscription_ = store_.subscribe([this](const SceneState&, const SceneState&) { refresh(); });
+  subscription_ = store_.subscribe([this](const SceneState& before, const SceneState& after) {
+    if (showsAlike(before, after)) return;
+    refresh();
+  });
   refresh();
 }
 

@@ -159,11 +159,18 @@ TEST_F(StylePanelTest, DrawingToolChangesOnlyTheDefaults) {
   EXPECT_FALSE(find("r")->has(Field::StrokeWidth));
   EXPECT_EQ(panel.font()->activeLabel(), "Code");
   EXPECT_EQ(panel.strokeWidth()->activeLabel(), "XBold");
-  // An active button writes again when clicked.
-  store.setStyle(Json::object({{"strokeWidth", Json(1)}}), false);
-  store.updateElement("r", Json::object({}));
-  click(segment(panel.strokeWidth(), "Thin"));
-  EXPECT_EQ(panel.strokeWidth()->activeLabel(), "Thin");
+}
+
+TEST_F(StylePanelTest, ActiveButtonWritesAgain) {
+  // Two selected show the default (Bold) as active; clicking it still sets both.
+  scene("freestyle",
+        {record("a", "rectangle", {{"strokeWidth", Json(1)}}), record("b", "line", {{"strokeWidth", Json(4)}})},
+        {"a", "b"});
+  ASSERT_EQ(panel.strokeWidth()->activeLabel(), "Bold");
+  click(segment(panel.strokeWidth(), "Bold"));
+  EXPECT_EQ(find("a")->number(Field::StrokeWidth), 2);
+  EXPECT_EQ(find("b")->number(Field::StrokeWidth), 2);
+  EXPECT_TRUE(store.state().dirty);
 }
 
 TEST_F(StylePanelTest, SeveralSelectedShowTheDefaultsAndPickingSetsThemAll) {
