@@ -342,7 +342,9 @@ void StylePanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(p.border, 1));
-  painter.setBrush(p.floatingPanel);
+  // Opaque: the canvas below repaints in pieces, and a see-through panel
+  // would show them out of step.
+  painter.setBrush(p.panel);
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPanelRadius, kPanelRadius);
 }
 
