@@ -30,7 +30,7 @@ struct PanelColours {
   QColor border;
 };
 PanelColours panelColours(bool dark) {
-  const Palette& p = paletteFor(dark ? ThemeName::dark : ThemeName::light);
+  const Palette& p = paletteFor(dark);
   return PanelColours{p.panel, p.border};
 }
 

@@ -140,4 +140,13 @@ QString themedStyleSheet(QStringView styleSheetTemplate, const Palette& palette)
   return out;
 }
 
+void paintPanelFrame(QPainter& painter, const QRect& rect, const Palette& palette, double radius) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(palette.border, 1));
+  painter.setBrush(palette.panel);
+  painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  painter.restore();
+}
+
 }  // namespace plenk

@@ -5,6 +5,8 @@
 // a widget.
 
 #include <QColor>
+#include <QPainter>
+#include <QRect>
 #include <QString>
 #include <QStringView>
 
@@ -33,6 +35,13 @@ struct Palette {
 };
 
 const Palette& paletteFor(ThemeName theme);
+// For widgets that only know whether they are shown dark.
+inline const Palette& paletteFor(bool dark) { return paletteFor(dark ? ThemeName::dark : ThemeName::light); }
+
+// The frame of a panel floating over the canvas: the panel colour inside a
+// one-pixel border, corners rounded by radius. Opaque, because the canvas
+// below repaints in pieces and would show through out of step.
+void paintPanelFrame(QPainter& painter, const QRect& rect, const Palette& palette, double radius);
 
 // A colour as a style sheet spells it: #rrggbb, or rgba(...) with the alpha
 // as a fraction when it is translucent.

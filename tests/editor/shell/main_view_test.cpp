@@ -117,7 +117,9 @@ TEST_F(MainViewTest, TheValidateButtonBelongsToTheStructuredKinds) {
     view_->scene().resetScene(c.kind);
     QApplication::processEvents();
     EXPECT_EQ(find("validateButton")->isVisible(), c.shown) << c.kind;
-    if (c.shown) EXPECT_EQ(placeOf("validateButton"), QRect(1280 - 58 - 38, 48 + 12, 38, 38));
+    if (c.shown) {
+      EXPECT_EQ(placeOf("validateButton"), QRect(1280 - 58 - 38, 48 + 12, 38, 38));
+    }
   }
 }
 

@@ -55,8 +55,6 @@ const std::array<MenuItem, 16> kItems = {{
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-const Palette& paletteOf(bool dark) { return paletteFor(dark ? ThemeName::dark : ThemeName::light); }
-
 QFont pixelFont(const QFont& base, int pixels) {
   QFont font = base;
   font.setPixelSize(pixels);
@@ -75,7 +73,7 @@ class MenuDivider : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.fillRect(QRect(kPadding, height() / 2, width() - 2 * kPadding, 1), paletteOf(dark_).border);
+    p.fillRect(QRect(kPadding, height() / 2, width() - 2 * kPadding, 1), paletteFor(dark_).border);
   }
 
  private:
@@ -129,7 +127,7 @@ QSize ContextMenuEntry::sizeHint() const {
 }
 
 void ContextMenuEntry::paintEvent(QPaintEvent*) {
-  const Palette& palette = paletteOf(dark_);
+  const Palette& palette = paletteFor(dark_);
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   if (!isEnabled()) p.setOpacity(kDisabledOpacity);
@@ -296,12 +294,8 @@ bool CanvasContextMenu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CanvasContextMenu::paintEvent(QPaintEvent*) {
-  const Palette& palette = paletteOf(dark_);
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(palette.border, 1));
-  p.setBrush(palette.panel);
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+  paintPanelFrame(p, rect(), paletteFor(dark_), kRadius);
 }
 
 void CanvasContextMenu::mousePressEvent(QMouseEvent* event) { event->accept(); }

@@ -34,7 +34,7 @@ struct BarColours {
 
 // The bar takes the window's theme colours; only its drop shadow is its own.
 BarColours barColours(bool dark) {
-  const Palette& p = paletteFor(dark ? ThemeName::dark : ThemeName::light);
+  const Palette& p = paletteFor(dark);
   const QColor shadow = dark ? QColor(0, 0, 0, 70) : QColor(20, 20, 40, 22);
   return BarColours{p.panel, p.border, shadow, p.text, p.panel2, p.accentSoft, p.accentSoftInk, p.muted};
 }

@@ -329,7 +329,7 @@ void StylePanel::setDark(bool dark) {
 }
 
 void StylePanel::applyTheme() {
-  const Palette& p = paletteFor(dark_ ? ThemeName::dark : ThemeName::light);
+  const Palette& p = paletteFor(dark_);
   setStyleSheet(themedStyleSheet(QString::fromUtf8(kStyleSheet), p));
   for (StyleSwatch* swatch : strokeSwatches_) swatch->setDark(dark_);
   for (StyleSwatch* swatch : backgroundSwatches_) swatch->setDark(dark_);
@@ -338,14 +338,8 @@ void StylePanel::applyTheme() {
 }
 
 void StylePanel::paintEvent(QPaintEvent*) {
-  const Palette& p = paletteFor(dark_ ? ThemeName::dark : ThemeName::light);
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(p.border, 1));
-  // Opaque: the canvas below repaints in pieces, and a see-through panel
-  // would show them out of step.
-  painter.setBrush(p.panel);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPanelRadius, kPanelRadius);
+  paintPanelFrame(painter, rect(), paletteFor(dark_), kPanelRadius);
 }
 
 void StylePanel::mousePressEvent(QMouseEvent* event) { event->accept(); }

@@ -37,7 +37,7 @@ void StyleSwatch::setDark(bool dark) {
 }
 
 void StyleSwatch::paintEvent(QPaintEvent*) {
-  const Palette& pal = paletteFor(dark_ ? ThemeName::dark : ThemeName::light);
+  const Palette& pal = paletteFor(dark_);
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   // The ring sits inside the square, so the face shrinks to make room for it.
