@@ -1,37 +1,40 @@
 #pragma once
 // What a diagram kind's rules find wrong with a scene: the one entry point
-// the canvas (error frames) and the validation panel read.
+// the canvas (error frames), the validation panel and `plenk-cli validate` read.
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "editor/kinds/ValidationIssue.h"
 #include "editor/model/ElementList.h"
 
 namespace plenk {
 
 struct SceneState;
 
-enum class Severity { Error, Warning };
-
-struct Finding {
-  Severity severity = Severity::Error;
-  std::string message;
-  std::vector<std::string> elementIds;  // the elements it names, if any
-};
-
 struct SceneFindings {
-  std::vector<Finding> findings;
+  // Errors first, then warnings, each group in the order the rules found them.
+  std::vector<ValidationIssue> findings;
   // Class box id -> indices of its method rows that override an inherited
   // method (class diagrams).
   std::unordered_map<std::string, std::set<int>> overrides;
 };
 
+// True for the kinds with rules: flowchart, object, er and mindmap.
+bool kindHasRules(std::string_view diagramType) noexcept;
+
+// The findings of the rules of that kind (for ER diagrams in that notation),
+// errors first; none for kinds without rules.
+std::vector<ValidationIssue> validateDiagram(std::string_view diagramType, std::string_view erNotation,
+                                             const ElementList& elements);
+
 // The findings of the rules of the scene's kind; none for free drawings.
 SceneFindings findingsFor(const SceneState& state);
 
 // The ids named by findings of severity error, each once, in finding order.
-std::vector<std::string> errorIdsOf(const std::vector<Finding>& findings);
+std::vector<std::string> errorIdsOf(const std::vector<ValidationIssue>& findings);
 
 }  // namespace plenk
