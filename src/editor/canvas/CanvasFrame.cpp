@@ -45,15 +45,17 @@ QRectF overlayExtent(const PaintRequest& request) {
   for (const std::string& id : request.errorIds) {
     if (const Element* e = find(id)) area |= toScreen(elementBounds(*e), kFrameReach);
   }
+  const SceneIndex* index = request.index && request.index->isFor(request.elements) ? request.index.get() : nullptr;
   for (const std::string& id : request.selectedIds) {
-    if (const Element* e = find(id)) {
-      area |= toScreen(rotatedBounds(*e), kSelectionReach);
-      // A turned frame's handles stand off its corners.
-      const Bounds b = elementBounds(*e);
-      const double half = std::hypot(b.width(), b.height()) / 2;
-      const Point c = boundsCenter(b);
-      area |= toScreen(Bounds{c.x - half, c.y - half, c.x + half, c.y + half}, kSelectionReach);
-    }
+    const std::optional<std::size_t> at = index ? index->byId().positionOf(id) : std::nullopt;
+    const Element* e = at ? &request.elements[*at] : find(id);
+    if (!e) continue;
+    const Bounds b = at ? index->boundsAt(*at) : elementBounds(*e);
+    area |= toScreen(rotatedBounds(b, e->angle()), kSelectionReach);
+    // A turned frame's handles stand off its corners.
+    const double half = std::hypot(b.width(), b.height()) / 2;
+    const Point c = boundsCenter(b);
+    area |= toScreen(Bounds{c.x - half, c.y - half, c.x + half, c.y + half}, kSelectionReach);
   }
   return area;
 }

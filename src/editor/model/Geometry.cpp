@@ -189,12 +189,12 @@ Bounds toBounds(const Rect& r) noexcept { return boxFrom(r.x, r.y, r.width, r.he
 
 Bounds elementBounds(const Element& element) { return boundsOf(element, behaviourOf(element)); }
 
-Bounds rotatedBounds(const Element& element) {
-  const Bounds b = elementBounds(element);
-  const double angle = element.angle();
+Bounds rotatedBounds(const Bounds& b, double angle) noexcept {
   if (angle == 0) return b;
   return enclosing(boundsCorners(b, angle));
 }
+
+Bounds rotatedBounds(const Element& element) { return rotatedBounds(elementBounds(element), element.angle()); }
 
 std::optional<Rect> sceneBounds(std::span<const Element> elements) {
   if (elements.empty()) return std::nullopt;

@@ -54,6 +54,8 @@ Bounds toBounds(const Rect& r) noexcept;
 // The extent ignoring rotation. Class, entity and mind-node boxes take their
 // size from their content, never from the stored `width` and `height`.
 Bounds elementBounds(const Element& element);
+// Bounds turned by angle about their centre, and the box around the result.
+Bounds rotatedBounds(const Bounds& bounds, double angle) noexcept;
 // The box enclosing the element after its rotation.
 Bounds rotatedBounds(const Element& element);
 // The box enclosing every element's rotated bounds; none for no elements.

@@ -158,7 +158,10 @@ constexpr TypeTable<ExtentRow> kExtents = typeTable<ExtentRow>({
 }  // namespace
 
 std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& byId) {
-  const Bounds base = elementBounds(element);
+  return paintExtent(element, byId, elementBounds(element));
+}
+
+std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& byId, const Bounds& base) {
   if (!isFinite(base)) return std::nullopt;
   Bounds extent = rowFor(kExtents, element.kind()).extent(element, base, byId);
   const double angle = element.angle();

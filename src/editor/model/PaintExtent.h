@@ -22,6 +22,8 @@ namespace plenk {
 // told (numbers that are not finite): such an element is always painted.
 // byId resolves the parent of a mind node; it should index the element's list.
 std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& byId);
+// The same, given the element's `elementBounds` already worked out.
+std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& byId, const Bounds& bounds);
 
 // What a line or arrow paints, as boxes along its segments no longer than
 // `pieceLength`, each grown by what its strokes, heads and labels reach and

@@ -28,9 +28,11 @@ std::vector<Bounds> piecesOf(const Element& e, const std::optional<Bounds>& exte
 SceneIndex::SceneIndex(ElementList elements) : byId_(std::move(elements)), measurer_(textMeasurerGeneration()) {
   const ElementList& list = byId_.elements();
   extents_.reserve(list.size());
+  bounds_.reserve(list.size());
   pieces_.reserve(list.size());
   for (const Element& e : list) {
-    extents_.push_back(paintExtent(e, byId_));
+    bounds_.push_back(elementBounds(e));
+    extents_.push_back(paintExtent(e, byId_, bounds_.back()));
     pieces_.push_back(piecesOf(e, extents_.back()));
   }
   grid_ = SpatialGrid(extents_, pieces_);
@@ -57,15 +59,18 @@ SceneIndex::SceneIndex(ElementList elements, const SceneIndex& previous)
     return now == then || (now && then && now->sameAs(*then));
   };
   extents_.reserve(list.size());
+  bounds_.reserve(list.size());
   pieces_.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Element& e = list[i];
     const std::optional<std::size_t> was = sameMeasurer ? positionBefore(i) : std::nullopt;
     if (was && (e.kind() != ElementType::MindNode || sameParent(e))) {
       extents_.push_back(previous.extents_[*was]);
+      bounds_.push_back(previous.bounds_[*was]);
       pieces_.push_back(previous.pieces_[*was]);
     } else {
-      extents_.push_back(paintExtent(e, byId_));
+      bounds_.push_back(elementBounds(e));
+      extents_.push_back(paintExtent(e, byId_, bounds_.back()));
       pieces_.push_back(piecesOf(e, extents_.back()));
     }
   }

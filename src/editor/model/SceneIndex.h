@@ -37,6 +37,9 @@ class SceneIndex {
   // The painted extent of the element at a list position (paintExtent);
   // none when it cannot be told.
   const std::optional<Bounds>& extentAt(std::size_t position) const noexcept { return extents_[position]; }
+  // The element's `elementBounds` at a list position, kept so that outlines
+  // around many selected elements need not measure their text again.
+  const Bounds& boundsAt(std::size_t position) const noexcept { return bounds_[position]; }
 
   // The list positions, in list order, of the elements whose painted extent
   // meets the world box (touching counts), and of those without a finite
@@ -48,6 +51,7 @@ class SceneIndex {
   ElementIndex byId_;
   std::uint64_t measurer_ = 0;  // textMeasurerGeneration() when built
   std::vector<std::optional<Bounds>> extents_;
+  std::vector<Bounds> bounds_;
   // Long connectors' extents in pieces along their lines (empty for others).
   std::vector<std::vector<Bounds>> pieces_;
   SpatialGrid grid_;

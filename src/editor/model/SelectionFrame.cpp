@@ -22,6 +22,22 @@ std::optional<SelectionFrame> selectionFrame(std::span<const Element> selected) 
   return frame;
 }
 
+std::optional<SelectionFrame> selectionFrame(std::span<const Element* const> selected,
+                                             std::span<const Bounds> bounds) {
+  if (selected.empty() || bounds.size() != selected.size()) return std::nullopt;
+  if (selected.size() == 1) return selectionFrame(std::span<const Element>(selected.front(), 1));
+  Bounds all = rotatedBounds(bounds.front(), selected.front()->angle());
+  for (std::size_t i = 1; i < selected.size(); ++i) {
+    const Bounds b = rotatedBounds(bounds[i], selected[i]->angle());
+    all = {std::min(all.minX, b.minX), std::min(all.minY, b.minY), std::max(all.maxX, b.maxX),
+           std::max(all.maxY, b.maxY)};
+  }
+  SelectionFrame frame;
+  frame.bounds = toRect(all);
+  frame.pivot = {frame.bounds.x + frame.bounds.width / 2, frame.bounds.y + frame.bounds.height / 2};
+  return frame;
+}
+
 std::array<ResizeHandle, 8> selectionHandles(const Rect& f) noexcept {
   const double l = f.x, t = f.y, r = f.x + f.width, b = f.y + f.height;
   const double cx = f.x + f.width / 2, cy = f.y + f.height / 2;

@@ -32,6 +32,10 @@ struct SelectionFrame {
 
 // Nothing for an empty selection.
 std::optional<SelectionFrame> selectionFrame(std::span<const Element> selected);
+// The same frame from each selected element's `elementBounds`, worked out
+// already by a caller that needs them too (one per element, in order).
+std::optional<SelectionFrame> selectionFrame(std::span<const Element* const> selected,
+                                             std::span<const Bounds> bounds);
 
 struct ResizeHandle {
   std::string_view dir;  // "nw", "n", "ne", "e", "se", "s", "sw", "w"

@@ -55,12 +55,6 @@ QPen overlayPen(const QColor& colour, double width, double px, double on = 0, do
 
 QRectF grown(const Bounds& b, double by) { return QRectF(QPointF(b.minX - by, b.minY - by), QPointF(b.maxX + by, b.maxY + by)); }
 
-QPolygonF turnedBox(const Element& element) {
-  QPolygonF box;
-  for (const Point& corner : boundsCorners(elementBounds(element), element.angle())) box << QPointF(corner.x, corner.y);
-  return box;
-}
-
 bool finitePoint(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 void drawLineHandles(QPainter& painter, const Element& line, double px) {
@@ -140,8 +134,9 @@ void drawErrorFrames(PaintContext& ctx, std::span<const Element* const> elements
   }
 }
 
-void drawSelection(PaintContext& ctx, std::span<const Element* const> elements, bool presentation) {
-  if (elements.empty()) return;
+void drawSelection(PaintContext& ctx, std::span<const Element* const> elements, std::span<const Bounds> bounds,
+                   bool presentation) {
+  if (elements.empty() || bounds.size() != elements.size()) return;
   const double px = pixelSize(ctx.request);
   QPainter& painter = ctx.painter;
   OverlayScope scope(painter);
@@ -156,24 +151,24 @@ void drawSelection(PaintContext& ctx, std::span<const Element* const> elements, 
 
   painter.setPen(overlayPen(kInk, 1, px, 4, 4));
   painter.setBrush(Qt::NoBrush);
-  for (const Element* element : elements) {
-    if (!isFinite(elementBounds(*element)) || !std::isfinite(element->angle())) continue;
-    painter.drawPolygon(turnedBox(*element));
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const double angle = elements[i]->angle();
+    if (!isFinite(bounds[i]) || !std::isfinite(angle)) continue;
+    QPolygonF box;
+    for (const Point& corner : boundsCorners(bounds[i], angle)) box << QPointF(corner.x, corner.y);
+    painter.drawPolygon(box);
   }
 
-  std::vector<Element> selected;
-  selected.reserve(elements.size());
-  for (const Element* element : elements) selected.push_back(*element);
-
+  const std::optional<SelectionFrame> frame = selectionFrame(elements, bounds);
+  if (!frame) return;
   if (presentation) {
-    if (selected.size() < 2) return;
-    const std::optional<Rect> around = sceneBounds(selected);
-    if (!around || !isFinite(toBounds(*around))) return;
+    if (elements.size() < 2 || !isFinite(toBounds(frame->bounds))) return;
+    const Rect& around = frame->bounds;
     painter.setPen(overlayPen(kInk, 1.5, px));
-    painter.drawRect(QRectF(around->x, around->y, around->width, around->height));
+    painter.drawRect(QRectF(around.x, around.y, around.width, around.height));
     return;
   }
-  if (const std::optional<SelectionFrame> frame = selectionFrame(selected)) drawFrameWithHandles(painter, *frame, px);
+  drawFrameWithHandles(painter, *frame, px);
 }
 
 void updateDotGrid(const PaintRequest&) {}

@@ -6,6 +6,7 @@
 // (n pixels are drawn as n / zoom units), so they look the same at any zoom.
 
 #include <span>
+#include <vector>
 
 #include "editor/render/PaintContext.h"
 
@@ -32,8 +33,16 @@ void drawErrorFrames(PaintContext& ctx, std::span<const Element* const> elements
 // The selected elements in list order. A lone line or arrow shows its point
 // and segment handles; anything else a dashed box per element and, outside
 // the presentation view, the turned frame with its resize and rotation
-// handles. The presentation view shows no handles at all.
-void drawSelection(PaintContext& ctx, std::span<const Element* const> elements, bool presentation);
+// handles. The presentation view shows no handles at all. bounds holds each
+// element's `elementBounds`, in the same order.
+void drawSelection(PaintContext& ctx, std::span<const Element* const> elements, std::span<const Bounds> bounds,
+                   bool presentation);
+
+// Elements an overlay is drawn around, in list order, with their bounds.
+struct OverlayTargets {
+  std::vector<const Element*> elements;
+  std::vector<Bounds> bounds;
+};
 // The dot grid is the surface's own background (see DotGrid.h), painted by the
 // canvas behind its picture of the scene, never into it: nothing to do here.
 void updateDotGrid(const PaintRequest& request);

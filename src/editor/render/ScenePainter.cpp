@@ -375,20 +375,33 @@ void paintOverlays(PaintContext& ctx) {
   if (!request.highlightId.empty()) {
     if (const Element* highlighted = ctx.byId.find(request.highlightId)) drawHighlight(ctx, *highlighted);
   }
+  // The index the elements were painted with: it knows where each id stands
+  // in the list and every element's bounds.
+  const SceneIndex& index = ctx.caches.sceneIndexFor(request.elements, request.index);
   const auto inList = [&](const std::vector<std::string>& ids) {
-    std::vector<const Element*> found;
-    if (ids.empty()) return found;
-    const std::unordered_set<std::string_view> wanted(ids.begin(), ids.end());
-    for (const Element& e : request.elements) {
-      if (wanted.count(e.id())) found.push_back(&e);
+    std::vector<std::size_t> positions;
+    positions.reserve(ids.size());
+    for (const std::string& id : ids) {
+      if (const std::optional<std::size_t> at = index.byId().positionOf(id)) positions.push_back(*at);
+    }
+    // In z-order, each once.
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    OverlayTargets found;
+    found.elements.reserve(positions.size());
+    found.bounds.reserve(positions.size());
+    for (const std::size_t at : positions) {
+      found.elements.push_back(&request.elements[at]);
+      found.bounds.push_back(index.boundsAt(at));
     }
     return found;
   };
   if (!request.errorIds.empty()) {
-    const auto framed = inList(request.errorIds);
-    if (!framed.empty()) drawErrorFrames(ctx, framed);
+    const OverlayTargets framed = inList(request.errorIds);
+    if (!framed.elements.empty()) drawErrorFrames(ctx, framed.elements);
   }
-  drawSelection(ctx, inList(request.selectedIds), request.presentation);
+  const OverlayTargets selected = inList(request.selectedIds);
+  drawSelection(ctx, selected.elements, selected.bounds, request.presentation);
   updateDotGrid(request);
 }
 
