@@ -58,6 +58,60 @@ TextSize measureText(std::string_view text, double fontSize, std::string_view fo
 
 namespace {
 
+// The largest count in [lo, hi] whose piece fits, where lo is taken to fit
+// unmeasured. Widths grow with the length of what is measured, so the counts
+// that fit form a run from lo upwards. The search starts at a guess (the size
+// of the previous piece, most pieces being alike) and gallops away from it in
+// doubling steps before halving: it measures only pieces near the answer, a
+// handful of measurements whatever the length of the text beyond.
+template <typename Fits>
+std::size_t longestFitting(std::size_t lo, std::size_t hi, std::size_t guess, const Fits& fits) {
+  if (lo >= hi) return lo;
+  guess = std::clamp(guess, lo + 1, hi);
+  std::size_t step = 1;
+  if (fits(guess)) {
+    lo = guess;
+    while (lo < hi) {
+      const std::size_t probe = std::min(hi, lo + step);
+      if (!fits(probe)) {
+        hi = probe - 1;
+        break;
+      }
+      lo = probe;
+      step *= 2;
+    }
+  } else {
+    hi = guess - 1;
+    while (lo < hi) {
+      const std::size_t probe = hi - lo >= step ? hi + 1 - step : lo + 1;
+      if (fits(probe)) {
+        lo = probe;
+        break;
+      }
+      hi = probe - 1;
+      step *= 2;
+    }
+  }
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo + 1) / 2;
+    if (fits(mid)) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return lo;
+}
+
+// Greedy wrapping of one paragraph at a time. The current line is always a
+// stretch of the paragraph that ends where the next token starts (a token,
+// its rest after a cut, or a token without its leading white space, followed
+// by whole tokens), so it is kept as two offsets and measured in place.
+//
+// Each line and each piece of a cut word is found with longestFitting, so the
+// cost of a paragraph grows with its length rather than with its length times
+// the number of lines: a pasted token of 20,000 characters is measured a few
+// times per piece, never as a whole per piece.
 class Wrapper {
  public:
   Wrapper(double maxWidth, double fontSize, std::string_view fontFamily, std::vector<std::string>& out)
@@ -68,58 +122,97 @@ class Wrapper {
       out_.emplace_back();
       return;
     }
-    std::string line;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-      // Tokens alternate between runs of white space and runs of anything else.
+    text_ = text;
+    // Tokens alternate between runs of white space and runs of anything else.
+    tokenEnds_.clear();
+    for (std::size_t pos = 0; pos < text.size();) {
       const bool space = isAsciiSpace(text[pos]);
-      std::size_t end = pos;
-      while (end < text.size() && isAsciiSpace(text[end]) == space) ++end;
-      const std::string_view token = text.substr(pos, end - pos);
-      pos = end;
-
-      if (line.empty() || fits(line + std::string(token))) {
-        line += token;
-      } else {
-        out_.emplace_back(trimSpaceEnd(line));
-        line = std::string(trimSpaceStart(token));
-      }
-      while (!fits(line) && utf8CharCount(line) > 1) {
-        const std::size_t cut = longestFittingPrefix(line);
-        out_.push_back(line.substr(0, cut));
-        line.erase(0, cut);
-      }
+      while (pos < text.size() && isAsciiSpace(text[pos]) == space) ++pos;
+      tokenEnds_.push_back(pos);
     }
-    out_.emplace_back(trimSpaceEnd(line));
+    lineStart_ = 0;
+    lineEnd_ = 0;
+    std::size_t next = 0;  // the first token not yet on a line
+    std::size_t tokensPerLine = 1;
+    while (next < tokenEnds_.size()) {
+      if (lineStart_ == lineEnd_) {
+        lineEnd_ = tokenEnds_[next++];
+        cutOverlongLine();
+        continue;
+      }
+      // As many of the next tokens as fit join the line; the first that does
+      // not fit ends it.
+      const std::size_t first = next;
+      const std::size_t joining =
+          longestFitting(0, tokenEnds_.size() - first, tokensPerLine,
+                         [&](std::size_t count) { return fits(lineStart_, tokenEnds_[first + count - 1]); });
+      if (joining > 0) tokensPerLine = joining;
+      next += joining;
+      if (joining > 0) lineEnd_ = tokenEnds_[next - 1];
+      if (next == tokenEnds_.size()) break;
+      emitTrimmed(lineStart_, lineEnd_);
+      // The token that did not fit starts the next line without its leading
+      // white space (a white-space token thus leaves the line empty).
+      const std::size_t tokenStart = lineEnd_;
+      lineEnd_ = tokenEnds_[next++];
+      lineStart_ = lineEnd_ - trimSpaceStart(text_.substr(tokenStart, lineEnd_ - tokenStart)).size();
+      cutOverlongLine();
+    }
+    emitTrimmed(lineStart_, lineEnd_);
   }
 
  private:
-  bool fits(std::string_view s) const { return widthOf(s, fontSize_, fontFamily_) <= maxWidth_; }
+  std::string_view line() const { return text_.substr(lineStart_, lineEnd_ - lineStart_); }
 
-  // Byte length of the longest prefix, shorter than the whole line and at least
-  // one character long, that fits. Prefix widths grow with their length, so a
-  // binary search over character counts finds the same prefix as trying every
-  // length from the longest down, without measuring a long word once per letter.
-  std::size_t longestFittingPrefix(std::string_view s) const {
-    std::vector<std::size_t> ends;  // ends[i] = byte length of the first i + 1 characters
-    for (std::size_t p = 0; p < s.size(); p = utf8CharEnd(s, p)) ends.push_back(utf8CharEnd(s, p));
-    std::size_t lo = 1;                // known to be the answer when nothing longer fits
-    std::size_t hi = ends.size() - 1;  // longest candidate (in characters)
-    while (lo < hi) {
-      const std::size_t mid = lo + (hi - lo + 1) / 2;
-      if (fits(s.substr(0, ends[mid - 1]))) {
-        lo = mid;
-      } else {
-        hi = mid - 1;
-      }
+  bool fits(std::size_t from, std::size_t to) const {
+    return widthOf(text_.substr(from, to - from), fontSize_, fontFamily_) <= maxWidth_;
+  }
+
+  void emitTrimmed(std::size_t from, std::size_t to) {
+    out_.emplace_back(trimSpaceEnd(text_.substr(from, to - from)));
+  }
+
+  // While the current line does not fit and has more than one character, its
+  // longest prefix that fits (one character at least) goes out as a line.
+  void cutOverlongLine() {
+    const std::string_view whole = line();
+    if (whole.empty() || utf8CharEnd(whole, 0) == whole.size()) return;
+    const double width = widthOf(whole, fontSize_, fontFamily_);
+    if (width <= maxWidth_) return;
+    charEnds_.clear();  // charEnds_[i] = offset in the paragraph after the first i + 1 characters
+    for (std::size_t p = 0; p < whole.size(); p = utf8CharEnd(whole, p)) {
+      charEnds_.push_back(lineStart_ + utf8CharEnd(whole, p));
     }
-    return ends[lo - 1];
+    // The first piece is guessed from the share of the width that fits.
+    const double share = maxWidth_ / width;
+    std::size_t guess =
+        share > 0 && share < 1 ? static_cast<std::size_t>(static_cast<double>(charEnds_.size()) * share) : 1;
+    std::size_t done = 0;  // characters already cut off
+    while (charEnds_.size() - done > 1) {
+      const std::size_t from = done == 0 ? lineStart_ : charEnds_[done - 1];
+      const std::size_t left = charEnds_.size() - done;
+      // The whole rest is known not to fit on the first round; later rounds
+      // take it as a candidate, which tells when to stop.
+      const std::size_t longest = done == 0 ? left - 1 : left;
+      const std::size_t piece = longestFitting(
+          1, longest, guess, [&](std::size_t count) { return fits(from, charEnds_[done + count - 1]); });
+      if (piece == left) break;
+      out_.emplace_back(text_.substr(from, charEnds_[done + piece - 1] - from));  // a piece goes out as it is
+      done += piece;
+      guess = piece;
+    }
+    if (done > 0) lineStart_ = charEnds_[done - 1];
   }
 
   double maxWidth_;
   double fontSize_;
   std::string_view fontFamily_;
   std::vector<std::string>& out_;
+  std::string_view text_;
+  std::size_t lineStart_ = 0;
+  std::size_t lineEnd_ = 0;
+  std::vector<std::size_t> tokenEnds_;
+  std::vector<std::size_t> charEnds_;
 };
 
 template <typename F>

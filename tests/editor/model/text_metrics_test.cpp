@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/model/Element.h"
+#include "editor/model/Utf8Text.h"
 
 // With no measurer installed every character is 0.6 x fontSize wide: at size
 // 10 that is 6 units a character, which keeps the expected widths readable.
@@ -71,6 +72,128 @@ TEST(WrapText, LongWordAfterShortOneFillsTheLines) {
   // left over shares its line with the next word when that fits.
   EXPECT_EQ(wrapText("ab cdefghij kl", 36, 10, ""),
             (std::vector<std::string>{"ab", "cdefgh", "ij kl"}));
+}
+
+// Widths the way a shaping font engine gives them: each character its own
+// advance (letters of three widths, combining marks and joiners none, CJK and
+// emoji wide, a stray byte as a replacement glyph), and kerning that pulls "AV"
+// together, so a width is not the sum of its parts yet grows with the text.
+class ShapingLikeMeasurer final : public TextMeasurer {
+ public:
+  double lineWidth(std::string_view line, double, std::string_view, bool) const override {
+    double width = 0;
+    char32_t previous = 0;
+    for (std::size_t pos = 0; pos < line.size();) {
+      const std::size_t end = utf8CharEnd(line, pos);
+      const char32_t c = codePoint(line.substr(pos, end - pos));
+      pos = end;
+      width += advance(c);
+      if ((previous == 'A' && c == 'V') || (previous == 'V' && c == 'A')) width -= 2;
+      previous = c;
+    }
+    return width;
+  }
+
+ private:
+  static char32_t codePoint(std::string_view seq) {
+    const auto lead = static_cast<unsigned char>(seq[0]);
+    if (seq.size() == 1) return lead < 0x80 ? lead : 0xFFFD;
+    char32_t c = lead & (0x7F >> seq.size());
+    for (std::size_t i = 1; i < seq.size(); ++i) c = (c << 6) | (static_cast<unsigned char>(seq[i]) & 0x3F);
+    return c;
+  }
+  static double advance(char32_t c) {
+    if (c == 'i' || c == 'l' || c == '.') return 3;
+    if (c == 'm' || c == 'W') return 9;
+    if (c < 0x80) return 6;
+    if ((c >= 0x300 && c <= 0x36F) || c == 0x200D || c == 0xFE0F) return 0;
+    if (c >= 0x3000 && c <= 0x9FFF) return 10;
+    if (c >= 0x1F000) return 12;
+    return 7;
+  }
+};
+
+// Wrapping as it was first written: each piece of a long word found by a
+// binary search over the whole rest of the word, the rest measured again
+// before every cut. Slow but plainly right; the fast wrapping must agree.
+std::vector<std::string> wrapByRemeasuring(std::string_view text, double maxWidth) {
+  const auto fits = [&](std::string_view s) { return textMeasurer().lineWidth(s, 10, "", false) <= maxWidth; };
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t br = text.find('\n', start);
+    const std::string_view para = text.substr(start, br == std::string_view::npos ? br : br - start);
+    std::string line;
+    for (std::size_t pos = 0; pos < para.size();) {
+      const bool space = isAsciiSpace(para[pos]);
+      std::size_t end = pos;
+      while (end < para.size() && isAsciiSpace(para[end]) == space) ++end;
+      const std::string_view token = para.substr(pos, end - pos);
+      pos = end;
+      if (line.empty() || fits(line + std::string(token))) {
+        line += token;
+      } else {
+        out.emplace_back(trimSpaceEnd(line));
+        line = std::string(trimSpaceStart(token));
+      }
+      while (!fits(line) && utf8CharCount(line) > 1) {
+        std::vector<std::size_t> ends;
+        for (std::size_t p = 0; p < line.size(); p = utf8CharEnd(line, p)) ends.push_back(utf8CharEnd(line, p));
+        std::size_t lo = 1;
+        std::size_t hi = ends.size() - 1;
+        while (lo < hi) {
+          const std::size_t mid = lo + (hi - lo + 1) / 2;
+          if (fits(std::string_view(line).substr(0, ends[mid - 1]))) {
+            lo = mid;
+          } else {
+            hi = mid - 1;
+          }
+        }
+        out.push_back(line.substr(0, ends[lo - 1]));
+        line.erase(0, ends[lo - 1]);
+      }
+    }
+    out.emplace_back(para.empty() ? std::string() : std::string(trimSpaceEnd(line)));
+    if (br == std::string_view::npos) return out;
+    start = br + 1;
+  }
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST(WrapText, LongWordsBreakWhereRemeasuringBrokeThem) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<double> widths;
+  };
+  const std::vector<double> widths = {12.5, 61, 200};
+  const Case cases[] = {
+      {"letters of mixed widths and kerned pairs", repeated("WAVillmAVa", 30), widths},
+      {"combining accents on every letter", repeated("e\u0301a\u0300\u0323o\u0308", 40), widths},
+      {"Japanese without spaces", repeated("\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059", 30), widths},
+      {"emoji outside the basic plane, joined and with modifiers",
+       repeated("\U0001F600\U0001F44D\U0001F3FD\U0001F468\u200D\U0001F469\u200D\U0001F467a", 25), widths},
+      {"stray and truncated bytes", repeated("ab\xE6\x97\xff\x80xyz\xF0\x9F\x98", 25), widths},
+      {"long words among short ones and paragraphs",
+       "ab " + repeated("WAVil", 40) + " cd  ef\n\n   " + repeated("\u65e5e\u0301", 60) + " g" +
+           repeated(" hi", 40) + "\n" + repeated(" ", 90) + "x",
+       widths},
+      {"one word of a single repeated letter", std::string(300, 'm'), {8, 9, 10, 53.9, 54, 54.1}},
+      {"every character wider than the line", "WAV\u65e5e\u0301\U0001F600 \xff" + repeated("i", 20), {2}},
+  };
+  ShapingLikeMeasurer shaping;
+  setTextMeasurer(&shaping);
+  for (const Case& c : cases) {
+    for (double width : c.widths) {
+      EXPECT_EQ(wrapText(c.text, width, 10, ""), wrapByRemeasuring(c.text, width)) << c.what << " @ " << width;
+    }
+  }
+  setTextMeasurer(nullptr);
 }
 
 TEST(ClassBoxSize, GrowsWithContentAndRows) {
