@@ -7,6 +7,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/ExportCommand.h"
+#include "cli/ValidateCommand.h"
 #include "host/HostCli.h"
 
 namespace {
@@ -16,7 +17,8 @@ constexpr const char* kUsage =
     "  host COMMAND [ARGS_JSON]   run one host command with a JSON object of arguments\n"
     "  format FILE                print a .plenk document in the file layout\n"
     "  export FILE OUT.png [--scale N] [--background COLOUR] [--ids ID,ID...]\n"
-    "                             render the document's elements to a PNG picture\n";
+    "                             render the document's elements to a PNG picture\n"
+    "  validate FILE... [--json]  check each document against the rules of its kind\n";
 
 }  // namespace
 
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
   }
   if (command == "export") return plenk::runExportCli(args, std::cout, std::cerr);
   if (command == "format") return plenk::runFormatCli(args, std::cout, std::cerr);
+  if (command == "validate") return plenk::runValidateCli(args, std::cout, std::cerr);
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
     return 0;
