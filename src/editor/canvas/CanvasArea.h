@@ -1,7 +1,8 @@
 #pragma once
 // The editing area of the main window: the drawing surface filling it, with
 // the tool palette floating centred at its top, the style panel in its
-// top-left corner and the minimap in its bottom-right corner.
+// top-left corner and the minimap in its bottom-right corner. Text is typed
+// in a field laid over the surface, beneath the floating panels.
 
 #include <QPointer>
 #include <QWidget>
@@ -17,6 +18,7 @@ class CanvasWidget;
 class Minimap;
 class SceneStore;
 class StylePanel;
+class TextEditor;
 class ToolBar;
 
 class CanvasArea : public QWidget {
@@ -32,6 +34,7 @@ class CanvasArea : public QWidget {
   ToolBar* toolBar() const { return toolBar_; }
   Minimap* minimap() const { return minimap_; }
   StylePanel* stylePanel() const { return stylePanel_; }
+  TextEditor* textEditor() const { return textEditor_; }
 
   void setDarkTheme(bool dark);
   // What "Export to PNG" of the context menu does with the selected elements.
@@ -48,6 +51,7 @@ class CanvasArea : public QWidget {
   ToolBar* toolBar_ = nullptr;
   Minimap* minimap_ = nullptr;
   StylePanel* stylePanel_ = nullptr;
+  TextEditor* textEditor_ = nullptr;
   QPointer<CanvasContextMenu> contextMenu_;
   std::function<void(ElementList)> exportSelection_;
   SceneStore& store_;

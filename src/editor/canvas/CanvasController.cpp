@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "editor/canvas/text/TextEdit.h"
 #include "editor/kinds/Findings.h"
 #include "editor/model/Binding.h"
 #include "editor/model/ElementFactory.h"
@@ -81,24 +82,7 @@ const CreationTool* creationTool(std::string_view tool) noexcept {
 }
 
 // What a double-click on an element of each type does besides selecting it.
-bool opensEditorOnDoubleClick(ElementType kind) noexcept {
-  switch (kind) {
-    case ElementType::MindNode:
-    case ElementType::Note:
-    case ElementType::Text:
-    case ElementType::Rectangle:
-    case ElementType::Ellipse:
-    case ElementType::Diamond:
-    case ElementType::Stadium:
-    case ElementType::Parallelogram:
-    case ElementType::Connector:
-    case ElementType::Line:
-    case ElementType::Arrow:
-      return true;
-    default:
-      return false;
-  }
-}
+bool opensEditorOnDoubleClick(ElementType kind) noexcept { return takesTextEdit(kind); }
 
 // The list with the record at `index` replaced; every other record shared.
 ElementList replacedAt(const ElementList& elements, std::size_t index, const Element& record) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../shell/WidgetsApp.h"
+#include "../ElementRecord.h"
 #include "editor/canvas/CanvasArea.h"
 #include "editor/canvas/style/StyleSwatch.h"
 #include "editor/model/SceneStore.h"
@@ -18,11 +19,7 @@
 namespace plenk {
 namespace {
 
-Element record(std::string id, std::string type, std::initializer_list<std::pair<std::string_view, Json>> more = {}) {
-  Json json = Json::object({{"id", Json(id)}, {"type", Json(type)}});
-  for (const auto& [name, value] : more) json = json.with(name, value);
-  return Element(json);
-}
+using plenk::testing::record;
 
 // Keystrokes as the user types them, one event per character.
 void typeInto(QWidget* field, const QString& text) {
