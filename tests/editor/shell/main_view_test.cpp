@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -176,6 +177,27 @@ TEST_F(MainViewTest, ShortcutsReachTheSceneWhereverTheFocusIs) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
   QApplication::sendEvent(target, &press);
   EXPECT_TRUE(view_->scene().state().elements.empty());
+}
+
+TEST_F(MainViewTest, CtrlSWhileTypingSavesWhatIsTyped) {
+  draw();
+  const std::string id(view_->scene().state().elements.items().front().id());
+  view_->scene().setEditingId(id);
+  QApplication::processEvents();
+  QWidget* field = QApplication::focusWidget();
+  ASSERT_TRUE(field && field->inherits("QTextEdit"));
+  for (const QChar ch : QStringLiteral("Typed")) {
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(field, &key);
+  }
+  dialogs_.answers.push_back(folder_.text("typed.plenk"));
+  QKeyEvent save(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
+  QApplication::sendEvent(field, &save);
+  while (view_->scene().state().dirty) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  QFile file(QString::fromStdString(folder_.text("typed.plenk")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("\"label\": \"Typed\""));
+  EXPECT_EQ(QApplication::focusWidget(), field) << "typing goes on";
 }
 
 TEST_F(MainViewTest, AnUnchangedDocumentClosesAtOnce) {
