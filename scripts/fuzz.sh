@@ -5,13 +5,17 @@
 # from fuzz/seeds/ and the test fixtures. Findings go to
 # build-fuzz/findings/TARGET/, logs to build-fuzz/logs/TARGET.log.
 #
-#   scripts/fuzz.sh [SECONDS] [TARGET...]     TARGET: document path_data host_args
+# An input that runs longer than libFuzzer's -timeout is a finding as well:
+# 10 s for most targets, 2 s for text_layout, whose every input must lay out in
+# time proportional to its length (64 KiB at most take milliseconds).
+#
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     TARGET: document path_data host_args text_layout
 set -uo pipefail
 
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(document path_data host_args)
+[ ${#targets[@]} -eq 0 ] && targets=(document path_data host_args text_layout)
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
@@ -60,7 +64,9 @@ for t in "${targets[@]}"; do
       status=1
     fi
   fi
-  "$bin" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=4096 \
+  timeout=10
+  [ "$t" = text_layout ] && timeout=2
+  "$bin" -max_total_time="$seconds" -print_final_stats=1 -timeout="$timeout" -rss_limit_mb=4096 \
     -max_len=65536 -artifact_prefix="$findings/" "$corpus" "${seeds[@]}" >"$log" 2>&1
   code=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)

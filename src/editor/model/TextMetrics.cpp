@@ -164,8 +164,24 @@ class Wrapper {
  private:
   std::string_view line() const { return text_.substr(lineStart_, lineEnd_ - lineStart_); }
 
-  bool fits(std::size_t from, std::size_t to) const {
-    return widthOf(text_.substr(from, to - from), fontSize_, fontFamily_) <= maxWidth_;
+  // A stretch much longer than any that has fitted is first tried by its
+  // start: widths grow with the text, so when the start is too wide so is the
+  // whole, and a pasted word of any length costs one short measurement here.
+  // A stretch that does fit raises the bar, so fitting lines are measured
+  // twice at most a few times per paragraph.
+  bool fits(std::size_t from, std::size_t to) {
+    if (to - from > shortStretch_) {
+      std::size_t start = from;
+      while (start < to && start - from < shortStretch_) start = utf8CharEnd(text_, start);
+      if (start < to && !measuresWithin(from, start)) return false;
+    }
+    return measuresWithin(from, to);
+  }
+
+  bool measuresWithin(std::size_t from, std::size_t to) {
+    if (widthOf(text_.substr(from, to - from), fontSize_, fontFamily_) > maxWidth_) return false;
+    shortStretch_ = std::max(shortStretch_, 2 * (to - from));
+    return true;
   }
 
   void emitTrimmed(std::size_t from, std::size_t to) {
@@ -176,17 +192,18 @@ class Wrapper {
   // longest prefix that fits (one character at least) goes out as a line.
   void cutOverlongLine() {
     const std::string_view whole = line();
-    if (whole.empty() || utf8CharEnd(whole, 0) == whole.size()) return;
-    const double width = widthOf(whole, fontSize_, fontFamily_);
-    if (width <= maxWidth_) return;
+    if (whole.empty() || utf8CharEnd(whole, 0) == whole.size() || fits(lineStart_, lineEnd_)) return;
     charEnds_.clear();  // charEnds_[i] = offset in the paragraph after the first i + 1 characters
     for (std::size_t p = 0; p < whole.size(); p = utf8CharEnd(whole, p)) {
       charEnds_.push_back(lineStart_ + utf8CharEnd(whole, p));
     }
-    // The first piece is guessed from the share of the width that fits.
-    const double share = maxWidth_ / width;
-    std::size_t guess =
-        share > 0 && share < 1 ? static_cast<std::size_t>(static_cast<double>(charEnds_.size()) * share) : 1;
+    // Pieces of one word are much alike; the first is guessed from the width
+    // of an average letter.
+    std::size_t guess = lastPiece_;
+    if (guess == 0) {
+      const double letters = maxWidth_ / (0.5 * fontSize_);
+      guess = letters >= 1 && letters < 1e6 ? static_cast<std::size_t>(letters) : 1;
+    }
     std::size_t done = 0;  // characters already cut off
     while (charEnds_.size() - done > 1) {
       const std::size_t from = done == 0 ? lineStart_ : charEnds_[done - 1];
@@ -199,7 +216,7 @@ class Wrapper {
       if (piece == left) break;
       out_.emplace_back(text_.substr(from, charEnds_[done + piece - 1] - from));  // a piece goes out as it is
       done += piece;
-      guess = piece;
+      guess = lastPiece_ = piece;
     }
     if (done > 0) lineStart_ = charEnds_[done - 1];
   }
@@ -213,6 +230,8 @@ class Wrapper {
   std::size_t lineEnd_ = 0;
   std::vector<std::size_t> tokenEnds_;
   std::vector<std::size_t> charEnds_;
+  std::size_t shortStretch_ = 256;  // bytes
+  std::size_t lastPiece_ = 0;       // characters in the last piece cut from a word
 };
 
 template <typename F>
