@@ -23,6 +23,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,14 +49,11 @@ constexpr double kClickNoteWidth = 180;
 // one phrase over and over would be measured from remembered widths.
 class Picks {
  public:
-  explicit Picks(std::uint32_t seed) : state_(seed) {}
-  std::size_t operator()(std::size_t below) {
-    state_ = state_ * 1664525 + 1013904223;
-    return (state_ >> 8) % below;
-  }
+  explicit Picks(std::uint32_t seed) : engine_(seed) {}
+  std::size_t operator()(std::size_t below) { return std::uniform_int_distribution<std::size_t>(0, below - 1)(engine_); }
 
  private:
-  std::uint32_t state_;
+  std::mt19937 engine_;
 };
 
 // A base64-like token: letters of every width, digits and signs, no space.

@@ -96,7 +96,12 @@ void drawNote(PaintContext& ctx, const Element& element) {
         paintTuning().caches ? std::vector<std::string>() : wrapText(text, wrapWidth, size, family);
     const std::vector<std::string>& lines =
         paintTuning().caches ? ctx.caches.noteLines().wrapped(text, wrapWidth, size, family) : fresh;
+    // Lines below the note are clipped away: a pasted text of thousands of
+    // lines costs only the lines that show. Glyphs may reach above their em
+    // box, so a line goes only once it starts well below the bottom edge.
+    const double hidden = std::max(y, y + h) + 2 * lineHeight;
     for (const std::string& line : lines) {
+      if (top > hidden) break;
       drawTextLine(painter, ctx.caches.textLines(), font, line, {x + kNotePadding, top}, HAlign::Left, VAlign::Top);
       top += lineHeight;
     }

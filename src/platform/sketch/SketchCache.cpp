@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/sketch/BandedPaint.h"
 #include "platform/sketch/SketchDrawer.h"
 
 namespace plenk::sketch {
@@ -48,8 +49,8 @@ void drawPainted(QPainter& painter, const PaintedSketch& sketch) {
   // strokePath and fillPath take their pen and brush as arguments and leave
   // the painter's own untouched, so no state needs saving here.
   for (const PaintedSet& set : sketch.sets) {
-    if (set.kind == SetKind::Outline || set.kind == SetKind::FillStrokes) painter.strokePath(set.path, set.pen);
-    else painter.fillPath(set.path, set.brush);
+    if (set.kind == SetKind::Outline || set.kind == SetKind::FillStrokes) strokePathInBands(painter, set.path, set.pen);
+    else fillPathInBands(painter, set.path, set.brush);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <QVector>
 #include <cmath>
 
+#include "platform/sketch/BandedPaint.h"
+
 namespace plenk::sketch {
 namespace {
 
@@ -69,16 +71,16 @@ void drawSketch(QPainter& painter, const SketchDrawable& d) {
     switch (set.kind) {
       case SetKind::Outline:
       case SetKind::FillStrokes:
-        painter.strokePath(path, sketchPen(d, set.kind));
+        strokePathInBands(painter, path, sketchPen(d, set.kind));
         break;
       case SetKind::FillArea:
-        painter.fillPath(path, sketchFillColor(d));
+        fillPathInBands(painter, path, sketchFillColor(d));
         break;
       case SetKind::FillDots: {
         // Dots may touch; non-zero keeps overlapping dots solid.
         QPainterPath dots = path;
         dots.setFillRule(Qt::WindingFill);
-        painter.fillPath(dots, sketchFillColor(d));
+        fillPathInBands(painter, dots, sketchFillColor(d));
         break;
       }
     }
