@@ -15,6 +15,10 @@
 // workers meanwhile, as it is while a user zooms.
 // BM_ZoomSettle/N: from one wheel step until the sharp picture at the new
 // zoom is complete.
+// BM_SelectAllFrame/N: Ctrl+A and the frame with every selection outline.
+// BM_TypeFrame/N: one keystroke in the text field of a note near the middle
+// (a letter, then Backspace, in turn): the field's text written back to the
+// note, the note re-sized and the frame shown.
 // Every timed step starts warm: the scene has been shown once and the worker
 // threads have painted it, and the ring of scene around the view that the
 // surface paints ahead after settling. Times are taken by hand around the step only;
@@ -23,6 +27,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QImage>
 #include <QPainter>
 #include <chrono>
@@ -35,6 +41,7 @@
 #include "editor/canvas/CanvasFrame.h"
 #include "editor/canvas/CanvasSurface.h"
 #include "editor/canvas/keys/KeyHandler.h"
+#include "editor/canvas/text/TextEditor.h"
 #include "editor/model/Binding.h"
 #include "editor/model/ElementFactory.h"
 #include "editor/model/Geometry.h"
@@ -277,6 +284,40 @@ void BM_SelectAllFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SelectAllFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_TypeFrame(benchmark::State& state) {
+  std::vector<Element> items = dragScene(static_cast<int>(state.range(0))).items();
+  // A note with a few lines of text where the eye is, as typing would leave it.
+  const Rect b = sceneBounds(ElementList(items)).value_or(Rect{0, 0, 1, 1});
+  Element note = createElement("note", b.x + b.width / 2, b.y + b.height / 2, Style{});
+  note = note.with({{Field::Width, 180},
+                    {Field::Height, 110},
+                    {Field::Text, Json(std::string("Typing a note in the middle of a large diagram, word by word"))}});
+  const std::string id(note.id());
+  items.push_back(note);
+  HeadlessCanvas canvas(ElementList(std::move(items)));
+  QWidget area;  // never shown: the field needs a parent, not a window
+  area.resize(kWidth, kHeight);
+  TextEditor editor(canvas.store(), &area);
+  canvas.store().select({id});
+  canvas.store().setEditingId(id);
+  canvas.frame();
+  HeadlessCanvas::deliver();
+  int i = 0;
+  for (auto _ : state) {
+    const bool letter = (i++ % 2) == 0;
+    QKeyEvent key(QEvent::KeyPress, letter ? Qt::Key_W : Qt::Key_Backspace, Qt::NoModifier,
+                  letter ? QStringLiteral("w") : QString());
+    const auto start = std::chrono::steady_clock::now();
+    QCoreApplication::sendEvent(&editor, &key);
+    canvas.frame();
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    HeadlessCanvas::deliver();
+  }
+  if (canvas.store().state().elements.find(id)->string(Field::Text).empty()) state.SkipWithError("nothing typed");
+}
+BENCHMARK(BM_TypeFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plenk

@@ -1,6 +1,6 @@
 // The shared benchmark scene (declared in BenchScene.h); holds no benchmarks.
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -233,12 +233,13 @@ ElementList makeMixedScene(int count, unsigned seed) {
 
 void useRealFonts() {
   static const bool ready = [] {
+    // A widgets application: the in-place text field is a widget.
     if (!QGuiApplication::instance()) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
       static int argc = 1;
       static char name[] = "plenk-bench";
       static char* argv[] = {name, nullptr};
-      new QGuiApplication(argc, argv);
+      new QApplication(argc, argv);
     }
     registerBundledFonts();
     installQtTextMeasurer();

@@ -286,7 +286,20 @@ QRegion CanvasSurface::repaintDamage(const PaintRequest& from, const std::shared
       boxes.insert(boxes.end(), pieces.begin(), pieces.end());
       return true;
     };
+    // The text being typed is not painted: its element damages only what it
+    // paints without it, however long the text grows.
+    const std::string& edited = current_.editingId;
+    const auto editedExtent = [&](const SceneIndex& index) {
+      const Element* e = index.byId().find(edited);
+      const std::optional<Bounds> extent = e ? paintExtentWhileEdited(*e, index.byId()) : std::nullopt;
+      boxes.push_back(extent ? *extent : kWholeScene);
+    };
     for (const std::string& id : changes.changed) {
+      if (!edited.empty() && id == edited && from.editingId == edited) {
+        editedExtent(*fromIndex);
+        editedExtent(*index_);
+        continue;
+      }
       // Both sides must be cut; otherwise its boxes come whole.
       const std::size_t before = boxes.size();
       if (!(piecesOf(*fromIndex, id) && piecesOf(*index_, id))) {

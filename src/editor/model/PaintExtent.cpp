@@ -125,6 +125,11 @@ Bounds shapeExtent(const Element& e, const Bounds& base, double extraMargin) {
 
 Bounds boxExtent(const Element& e, const Bounds& base, const ElementIndex&) { return shapeExtent(e, base, 0); }
 
+// A note's text is clipped to the note, however long it is.
+Bounds noteExtent(const Element& e, const Bounds& base, const ElementIndex&) {
+  return grown(base, sketchReach(e, base.width() + base.height()) + 3);
+}
+
 Bounds stadiumExtent(const Element& e, const Bounds& base, const ElementIndex&) {
   // A stadium narrower than it is high gets arcs wider than the box.
   return shapeExtent(e, base, std::max(std::abs(e.width()), std::abs(e.height())));
@@ -144,7 +149,7 @@ constexpr TypeTable<ExtentRow> kExtents = typeTable<ExtentRow>({
     {ElementType::Connector, boxExtent},
     {ElementType::Text, boxExtent},
     {ElementType::Image, pictureExtent},
-    {ElementType::Note, boxExtent},
+    {ElementType::Note, noteExtent},
     {ElementType::Line, connectorExtent},
     {ElementType::Arrow, connectorExtent},
     {ElementType::Draw, strokeExtent},
@@ -178,6 +183,14 @@ std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& by
   }
   if (!isFinite(extent)) return std::nullopt;
   return extent;
+}
+
+std::optional<Bounds> paintExtentWhileEdited(const Element& element, const ElementIndex& byId) {
+  const ElementType kind = element.kind();
+  // A mind node's box is sized by its keyword, which stays part of it.
+  if (kind == ElementType::MindNode) return paintExtent(element, byId);
+  const Field typed = kind == ElementType::Text || kind == ElementType::Note ? Field::Text : Field::Label;
+  return paintExtent(element.with(typed, Json()), byId, elementBounds(element));
 }
 
 namespace {

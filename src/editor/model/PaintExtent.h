@@ -24,6 +24,9 @@ namespace plenk {
 std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& byId);
 // The same, given the element's `elementBounds` already worked out.
 std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& byId, const Bounds& bounds);
+// What the element paints while its text is being typed over it: the typed
+// text is left out (the text field shows it), so typing damages little.
+std::optional<Bounds> paintExtentWhileEdited(const Element& element, const ElementIndex& byId);
 
 // What a line or arrow paints, as boxes along its segments no longer than
 // `pieceLength`, each grown by what its strokes, heads and labels reach and

@@ -240,6 +240,20 @@ TEST(SceneIndex, BuiltFromThePreviousEqualsAFreshBuild) {
   }
 }
 
+// Text being typed is not painted, and a note clips its text: neither makes
+// the damage of a keystroke reach across the screen, however long the text.
+TEST(PaintExtent, TypedTextAndNoteTextReachNoFurtherThanTheirBox) {
+  const ElementIndex none;
+  const std::string longText(400, 'w');
+  const Element box = rect("r", 0, 0, 100, 50);
+  const Element labelled = box.with(Field::Label, Json(longText));
+  EXPECT_EQ(paintExtentWhileEdited(labelled, none), paintExtent(box, none));
+  EXPECT_GT(paintExtent(labelled, none)->width(), paintExtent(box, none)->width() + 1000);
+
+  const Element note = rect("n", 0, 0, 180, 110).with(Field::Type, Json("note"));
+  EXPECT_EQ(paintExtent(note.with(Field::Text, Json(longText)), none), paintExtent(note, none));
+}
+
 // The model's extents agree with the painter's rules in the cases that show them.
 TEST(PaintExtent, GrowsWithWhatThePaintReaches) {
   const ElementIndex none;
