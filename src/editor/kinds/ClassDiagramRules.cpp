@@ -6,107 +6,225 @@
 
 #include "editor/kinds/BoundEnds.h"
 #include "editor/kinds/GeneralisationMap.h"
-#include "editor/model/ElementIndex.h"
+#include "editor/kinds/RuleFacts.h"
 #include "editor/model/Utf8Text.h"
 
 namespace plenk {
 
 namespace {
 
-enum class ClassKind { Class, Abstract, Interface };
+enum class ClassKind : std::uint8_t { Class, Abstract, Interface };
+enum class Relation : std::uint8_t { None, Other, Inheritance, Implementation };
+
+struct Method {
+  std::string name;  // the member name
+  bool abstract = false;
+  friend bool operator==(const Method&, const Method&) = default;
+};
+
+struct ClassFact {
+  std::string id;
+  ElementType kind = ElementType::Unknown;
+  // Lines and arrows.
+  Relation relation = Relation::None;
+  LineEnds ends;
+  // Class boxes.
+  ClassKind classKind = ClassKind::Class;
+  std::string name;
+  bool hasAttributes = false;
+  std::vector<Method> methods;
+
+  bool indexed() const noexcept { return true; }
+  friend bool operator==(const ClassFact&, const ClassFact&) = default;
+  // Equal in what the inheritance and the override marks are made from:
+  // names of classes and their kinds may differ.
+  bool sameShape(const ClassFact& o) const {
+    return id == o.id && kind == o.kind && relation == o.relation && ends == o.ends &&
+           std::equal(methods.begin(), methods.end(), o.methods.begin(), o.methods.end(),
+                      [](const Method& a, const Method& b) { return a.name == b.name; });
+  }
+  bool isClassBox() const noexcept { return kind == ElementType::Object; }
+  bool isGeneralisation() const noexcept {
+    return relation == Relation::Inheritance || relation == Relation::Implementation;
+  }
+};
 
 // A missing or unknown kind is a plain class, as the box is drawn and the panel shows it.
-ClassKind classKindOf(const Element& box) noexcept {
-  const std::string_view kind = box.string(Field::ClassKind);
+ClassKind classKindOf(std::string_view kind) noexcept {
   if (kind == "interface") return ClassKind::Interface;
   if (kind == "abstract") return ClassKind::Abstract;
   return ClassKind::Class;
 }
 
-bool isClassBox(const Element* e) noexcept { return e && e->kind() == ElementType::Object; }
-
-std::string className(const Element& box) {
-  const std::string_view name = box.string(Field::ObjectName);
-  return std::string(name.empty() ? std::string_view("Class") : name);
+Relation relationOf(std::string_view relationType) noexcept {
+  if (relationType.empty()) return Relation::None;
+  if (relationType == "inheritance") return Relation::Inheritance;
+  if (relationType == "implementation") return Relation::Implementation;
+  return Relation::Other;
 }
+
+ClassFact readFact(const Element& e) {
+  ClassFact f;
+  f.id = std::string(e.id());
+  f.kind = e.kind();
+  if (isLineOrArrow(f.kind)) {
+    f.relation = relationOf(e.string(Field::RelationType));
+    if (f.relation != Relation::None) f.ends = lineEnds(e);
+  } else if (f.kind == ElementType::Object) {
+    f.classKind = classKindOf(e.string(Field::ClassKind));
+    const std::string_view name = e.string(Field::ObjectName);
+    f.name = std::string(name.empty() ? std::string_view("Class") : name);
+    f.hasAttributes = !e.get(Field::Attributes).asArray().empty();
+    for (const Json& m : e.get(Field::Methods).asArray()) {
+      f.methods.push_back({std::string(memberName(m["text"].asString())), m["abstract"].asBool()});
+    }
+  }
+  return f;
+}
+
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-struct Method {
-  std::string_view name;
-  bool abstract = false;
+constexpr std::uint32_t kNowhere = 0xFFFFFFFFu;
+
+// What the facts' shapes say: where each relationship's ends and each class's
+// id lead, and who inherits from whom.
+struct ClassShape {
+  GeneralisationMap map;
+  std::vector<bool> cyclic;             // per position
+  std::vector<std::uint32_t> startAt;  // per position: a relationship's bound ends, or kNowhere
+  std::vector<std::uint32_t> endAt;
+  std::vector<std::uint32_t> idAt;  // per position: the first element holding a class box's id
 };
 
-std::vector<Method> methodsOf(const Element& box) {
-  std::vector<Method> methods;
-  for (const Json& m : box.get(Field::Methods).asArray()) methods.push_back({memberName(m["text"].asString()), m["abstract"].asBool()});
-  return methods;
-}
-
-void add(std::vector<ValidationIssue>& out, Severity severity, std::string message, const Element& about) {
-  out.push_back(issueAbout(severity, std::move(message), &about));
-}
-
-void checkRelationshipEnds(const ElementList& elements, const ElementIndex& index, std::vector<ValidationIssue>& out) {
-  for (const Element& line : elements) {
-    if (!isLineOrArrow(line) || line.string(Field::RelationType).empty()) continue;
-    const BoundEnds ends = boundEnds(line, index);
-    if (!isClassBox(ends.start) || !isClassBox(ends.end)) {
-      add(out, Severity::Error, "Relationship is not connected to two objects", line);
-      continue;
-    }
-    const std::string_view relation = line.string(Field::RelationType);
-    const bool targetIsInterface = classKindOf(*ends.end) == ClassKind::Interface;
-    if (relation == "implementation" && !targetIsInterface) {
-      add(out, Severity::Error, quoted(className(*ends.end)) + " is not an interface - use inheritance instead", line);
-    } else if (relation == "inheritance" && targetIsInterface) {
-      add(out, Severity::Error, "Cannot inherit from interface " + quoted(className(*ends.end)) + " - use implementation",
-          line);
+ClassShape shapeOf(const RuleFacts<ClassFact>& facts) {
+  const std::vector<ClassFact>& all = facts.facts();
+  ClassShape shape{GeneralisationMap(all.size()), {}, std::vector<std::uint32_t>(all.size(), kNowhere),
+                   std::vector<std::uint32_t>(all.size(), kNowhere), std::vector<std::uint32_t>(all.size(), kNowhere)};
+  for (std::uint32_t p = 0; p < all.size(); ++p) {
+    const ClassFact& f = all[p];
+    if (f.relation != Relation::None) {
+      shape.startAt[p] = facts.find(f.ends.start).value_or(kNowhere);
+      shape.endAt[p] = facts.find(f.ends.end).value_or(kNowhere);
+      if (f.isGeneralisation() && shape.startAt[p] != kNowhere && shape.endAt[p] != kNowhere) {
+        shape.map.add(shape.startAt[p], shape.endAt[p]);
+      }
+    } else if (f.isClassBox()) {
+      shape.idAt[p] = facts.find(f.id).value_or(p);
     }
   }
+  shape.cyclic = shape.map.onCycle();
+  return shape;
 }
 
-void checkMembers(const Element& box, const GeneralisationMap& map, const ElementIndex& index,
-                  std::vector<ValidationIssue>& out) {
-  const std::string name = className(box);
-  const std::vector<Method> methods = methodsOf(box);
-  switch (classKindOf(box)) {
-    case ClassKind::Interface:
-      if (!box.get(Field::Attributes).asArray().empty()) {
-        add(out, Severity::Warning, "Interface " + quoted(name) + " should not declare attributes", box);
+// The facts of the latest list and what is made from them, shared by the
+// rules and the override marks, which every repaint asks for together.
+struct ClassModel {
+  RuleFacts<ClassFact> facts;
+  FactsMemo<ClassShape> shape;
+  FactsMemo<std::vector<ValidationIssue>> findings;
+  FactsMemo<std::unordered_map<std::string, std::set<int>>> overrides;
+
+  const ClassShape& update(const ElementList& elements) {
+    facts.update(elements, readFact);
+    return shape.get(facts.shapeVersion(), {}, [&] { return shapeOf(facts); });
+  }
+};
+
+ClassModel& classModel() {
+  thread_local ClassModel model;
+  return model;
+}
+
+class ClassDiagramCheck {
+ public:
+  ClassDiagramCheck(const RuleFacts<ClassFact>& facts, const ClassShape& shape)
+      : all_(facts.facts()), shape_(shape) {}
+
+  std::vector<ValidationIssue> run() {
+    checkRelationshipEnds();
+    for (std::uint32_t p = 0; p < all_.size(); ++p) {
+      if (all_[p].isClassBox() && shape_.cyclic[shape_.idAt[p]]) {
+        add(Severity::Error, "Cyclic inheritance involving " + quoted(all_[p].name), p);
       }
-      break;
-    case ClassKind::Class: {
-      for (const Method& m : methods) {
-        if (m.abstract) {
-          add(out, Severity::Error,
-              "Concrete class " + quoted(name) + " cannot declare abstract method " + quoted(m.name), box);
-        }
+    }
+    for (std::uint32_t p = 0; p < all_.size(); ++p) {
+      if (all_[p].isClassBox()) checkMembers(p);
+    }
+    return std::move(out_);
+  }
+
+ private:
+  void add(Severity severity, std::string message, std::uint32_t about) {
+    out_.push_back({severity, std::move(message), all_[about].id});
+  }
+
+  const ClassFact* classAt(std::uint32_t p) const {
+    return p != kNowhere && all_[p].isClassBox() ? &all_[p] : nullptr;
+  }
+
+  void checkRelationshipEnds() {
+    for (std::uint32_t p = 0; p < all_.size(); ++p) {
+      const ClassFact& line = all_[p];
+      if (line.relation == Relation::None) continue;
+      const ClassFact* start = classAt(shape_.startAt[p]);
+      const ClassFact* target = classAt(shape_.endAt[p]);
+      if (!start || !target) {
+        add(Severity::Error, "Relationship is not connected to two objects", p);
+        continue;
       }
-      auto implements = [&](std::string_view wanted) {
-        return std::any_of(methods.begin(), methods.end(),
-                           [&](const Method& m) { return !m.abstract && m.name == wanted; });
-      };
-      for (std::uint32_t p : map.parentsOf(box.id())) {
-        const Element* parent = index.find(map.idOf(p));
-        if (!isClassBox(parent)) continue;
-        const bool parentIsInterface = classKindOf(*parent) == ClassKind::Interface;
-        for (const Method& m : methodsOf(*parent)) {
-          if ((m.abstract || parentIsInterface) && !implements(m.name)) {
-            add(out, Severity::Error,
-                quoted(name) + " must implement " + quoted(m.name) + " from " + quoted(className(*parent)), box);
+      const bool targetIsInterface = target->classKind == ClassKind::Interface;
+      if (line.relation == Relation::Implementation && !targetIsInterface) {
+        add(Severity::Error, quoted(target->name) + " is not an interface - use inheritance instead", p);
+      } else if (line.relation == Relation::Inheritance && targetIsInterface) {
+        add(Severity::Error, "Cannot inherit from interface " + quoted(target->name) + " - use implementation", p);
+      }
+    }
+  }
+
+  void checkMembers(std::uint32_t p) {
+    const ClassFact& box = all_[p];
+    const std::vector<Method>& methods = box.methods;
+    switch (box.classKind) {
+      case ClassKind::Interface:
+        if (box.hasAttributes) add(Severity::Warning, "Interface " + quoted(box.name) + " should not declare attributes", p);
+        break;
+      case ClassKind::Class: {
+        for (const Method& m : methods) {
+          if (m.abstract) {
+            add(Severity::Error,
+                "Concrete class " + quoted(box.name) + " cannot declare abstract method " + quoted(m.name), p);
           }
         }
+        auto implements = [&](const std::string& wanted) {
+          return std::any_of(methods.begin(), methods.end(),
+                             [&](const Method& m) { return !m.abstract && m.name == wanted; });
+        };
+        for (std::uint32_t q : shape_.map.parentsOf(shape_.idAt[p])) {
+          const ClassFact& parent = all_[q];
+          if (!parent.isClassBox()) continue;
+          const bool parentIsInterface = parent.classKind == ClassKind::Interface;
+          for (const Method& m : parent.methods) {
+            if ((m.abstract || parentIsInterface) && !implements(m.name)) {
+              add(Severity::Error,
+                  quoted(box.name) + " must implement " + quoted(m.name) + " from " + quoted(parent.name), p);
+            }
+          }
+        }
+        break;
       }
-      break;
+      case ClassKind::Abstract:
+        if (std::none_of(methods.begin(), methods.end(), [](const Method& m) { return m.abstract; })) {
+          add(Severity::Warning, "Abstract class " + quoted(box.name) + " has no abstract methods", p);
+        }
+        break;
     }
-    case ClassKind::Abstract:
-      if (std::none_of(methods.begin(), methods.end(), [](const Method& m) { return m.abstract; })) {
-        add(out, Severity::Warning, "Abstract class " + quoted(name) + " has no abstract methods", box);
-      }
-      break;
   }
-}
+
+  const std::vector<ClassFact>& all_;
+  const ClassShape& shape_;
+  std::vector<ValidationIssue> out_;
+};
 
 }  // namespace
 
@@ -122,59 +240,50 @@ std::string_view memberName(std::string_view member) noexcept {
 }
 
 std::vector<ValidationIssue> validateClassDiagram(const ElementList& elements) {
-  std::vector<ValidationIssue> out;
-  const ElementIndex index(elements);
-  checkRelationshipEnds(elements, index, out);
-
-  const GeneralisationMap map(elements, index);
-  const std::vector<bool> cyclic = map.onCycle();
-  for (const Element& box : elements) {
-    if (box.kind() != ElementType::Object) continue;
-    const std::optional<std::uint32_t> k = map.find(box.id());
-    if (k && cyclic[*k]) add(out, Severity::Error, "Cyclic inheritance involving " + quoted(className(box)), box);
-  }
-
-  for (const Element& box : elements) {
-    if (box.kind() == ElementType::Object) checkMembers(box, map, index, out);
-  }
-  return out;
+  ClassModel& model = classModel();
+  const ClassShape& shape = model.update(elements);
+  return model.findings.get(model.facts.version(), {}, [&] { return ClassDiagramCheck(model.facts, shape).run(); });
 }
 
-std::unordered_map<std::string, std::set<int>> inheritedOverrides(const ElementList& elements) {
+namespace {
+
+std::unordered_map<std::string, std::set<int>> overridesOf(const RuleFacts<ClassFact>& facts,
+                                                           const ClassShape& shape) {
   std::unordered_map<std::string, std::set<int>> marks;
-  const ElementIndex index(elements);
-  const GeneralisationMap map(elements, index);
+  const std::vector<ClassFact>& all = facts.facts();
+  const GeneralisationMap& map = shape.map;
   if (map.empty()) return marks;
 
-  // Method names of each class in the map, looked up once however many classes inherit them.
-  std::vector<std::optional<std::vector<Method>>> methodsAt(map.size());
-  auto methodsOfNode = [&](std::uint32_t k) -> const std::vector<Method>& {
-    if (!methodsAt[k]) {
-      const Element* e = index.find(map.idOf(k));
-      methodsAt[k] = isClassBox(e) ? methodsOf(*e) : std::vector<Method>();
-    }
-    return *methodsAt[k];
-  };
-
   std::vector<std::string_view> inherited;
-  for (const Element& box : elements) {
-    if (box.kind() != ElementType::Object) continue;
-    const std::optional<std::uint32_t> k = map.find(box.id());
-    if (!k || marks.count(std::string(box.id()))) continue;
+  for (std::uint32_t p = 0; p < all.size(); ++p) {
+    const ClassFact& box = all[p];
+    if (!box.isClassBox() || box.methods.empty()) continue;
+    const std::uint32_t k = shape.idAt[p];
+    if (map.parentsOf(k).empty() || marks.count(box.id)) continue;
     inherited.clear();
-    map.forEachAncestor(*k, [&](std::uint32_t a) {
-      for (const Method& m : methodsOfNode(a)) inherited.push_back(m.name);
+    map.forEachAncestor(k, [&](std::uint32_t a) {
+      if (!all[a].isClassBox()) return;
+      for (const Method& m : all[a].methods) inherited.push_back(m.name);
     });
     if (inherited.empty()) continue;
     std::sort(inherited.begin(), inherited.end());
     std::set<int> rows;
-    const std::vector<Method> own = methodsOf(box);
-    for (std::size_t i = 0; i < own.size(); ++i) {
-      if (std::binary_search(inherited.begin(), inherited.end(), own[i].name)) rows.insert(static_cast<int>(i));
+    for (std::size_t i = 0; i < box.methods.size(); ++i) {
+      if (std::binary_search(inherited.begin(), inherited.end(), std::string_view(box.methods[i].name))) {
+        rows.insert(static_cast<int>(i));
+      }
     }
-    if (!rows.empty()) marks.emplace(std::string(box.id()), std::move(rows));
+    if (!rows.empty()) marks.emplace(box.id, std::move(rows));
   }
   return marks;
+}
+
+}  // namespace
+
+std::unordered_map<std::string, std::set<int>> inheritedOverrides(const ElementList& elements) {
+  ClassModel& model = classModel();
+  const ClassShape& shape = model.update(elements);
+  return model.overrides.get(model.facts.shapeVersion(), {}, [&] { return overridesOf(model.facts, shape); });
 }
 
 }  // namespace plenk

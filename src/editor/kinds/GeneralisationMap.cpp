@@ -2,53 +2,18 @@
 
 #include <algorithm>
 
-#include "editor/kinds/BoundEnds.h"
-
 namespace plenk {
-
-GeneralisationMap::GeneralisationMap(const ElementList& elements, const ElementIndex& index) {
-  for (const Element& line : elements) {
-    if (!isLineOrArrow(line)) continue;
-    const std::string_view relation = line.string(Field::RelationType);
-    if (relation != "inheritance" && relation != "implementation") continue;
-    const BoundEnds ends = boundEnds(line, index);
-    if (!ends.both()) continue;
-    const std::uint32_t child = number(ends.startId);
-    const std::uint32_t parent = number(ends.endId);
-    parents_[child].push_back(parent);
-  }
-  visitedIn_.assign(ids_.size(), 0);
-}
-
-std::uint32_t GeneralisationMap::number(std::string_view id) {
-  const auto [it, added] = numbers_.try_emplace(id, static_cast<std::uint32_t>(ids_.size()));
-  if (added) {
-    ids_.push_back(id);
-    parents_.emplace_back();
-  }
-  return it->second;
-}
-
-std::optional<std::uint32_t> GeneralisationMap::find(std::string_view id) const {
-  const auto it = numbers_.find(id);
-  if (it == numbers_.end()) return std::nullopt;
-  return it->second;
-}
-
-std::span<const std::uint32_t> GeneralisationMap::parentsOf(std::string_view id) const {
-  const std::optional<std::uint32_t> k = find(id);
-  if (!k) return {};
-  return parents_[*k];
-}
 
 std::vector<bool> GeneralisationMap::onCycle() const {
   // Strongly connected components (Tarjan's method, without recursion so a
   // long chain cannot exhaust the stack): an element is on a cycle when its
   // component holds another element too, or when it is its own parent.
-  const std::size_t n = ids_.size();
+  const std::size_t n = parents_.size();
+  std::vector<bool> cyclic(n, false);
+  if (!hasEntries_) return cyclic;
   constexpr std::uint32_t kUnseen = 0xFFFFFFFFu;
   std::vector<std::uint32_t> order(n, kUnseen), low(n, 0);
-  std::vector<bool> onStack(n, false), cyclic(n, false);
+  std::vector<bool> onStack(n, false);
   std::vector<std::uint32_t> component;
   struct Frame {
     std::uint32_t node;
@@ -57,7 +22,7 @@ std::vector<bool> GeneralisationMap::onCycle() const {
   std::vector<Frame> frames;
   std::uint32_t counter = 0;
   for (std::uint32_t root = 0; root < n; ++root) {
-    if (order[root] != kUnseen) continue;
+    if (order[root] != kUnseen || parents_[root].empty()) continue;
     frames.push_back({root, 0});
     order[root] = low[root] = counter++;
     component.push_back(root);

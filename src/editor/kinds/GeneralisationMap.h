@@ -1,43 +1,41 @@
 #pragma once
 // Who inherits from whom in a class diagram: every `inheritance` or
-// `implementation` line or arrow with both ends bound makes its start
-// element a child of its end element. Elements are named by id and numbered
-// in the order they first appear on such a line; a child may have several
-// parents, and a pair drawn twice is kept twice.
+// `implementation` line or arrow with both ends bound makes the element at
+// its start a child of the element at its end. Elements are named by their
+// list position (the first element holding a bound end's id); a child may
+// have several parents, and a pair drawn twice is kept twice.
 
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
-
-#include "editor/model/ElementIndex.h"
-#include "editor/model/ElementList.h"
 
 namespace plenk {
 
 class GeneralisationMap {
  public:
-  GeneralisationMap(const ElementList& elements, const ElementIndex& index);
+  GeneralisationMap() = default;
+  explicit GeneralisationMap(std::size_t elementCount) : parents_(elementCount), visitedIn_(elementCount, 0) {}
 
-  bool empty() const noexcept { return ids_.empty(); }
-  std::size_t size() const noexcept { return ids_.size(); }
-  std::optional<std::uint32_t> find(std::string_view id) const;
-  std::string_view idOf(std::uint32_t k) const noexcept { return ids_[k]; }
-  // The parents of the element with that id, in the order of the lines.
-  std::span<const std::uint32_t> parentsOf(std::string_view id) const;
+  // Adds one line's entry; call in the order of the lines.
+  void add(std::uint32_t child, std::uint32_t parent) {
+    parents_[child].push_back(parent);
+    hasEntries_ = true;
+  }
 
-  // For each numbered element: whether following parents from it leads back to it.
+  bool empty() const noexcept { return !hasEntries_; }
+  // The parents of the element at pos, in the order of the lines.
+  std::span<const std::uint32_t> parentsOf(std::uint32_t pos) const noexcept { return parents_[pos]; }
+
+  // For each position: whether following parents from it leads back to it.
   std::vector<bool> onCycle() const;
 
-  // Calls f once for every ancestor of k (parents, their parents and so on),
-  // never for k itself.
+  // Calls f once for every ancestor of pos (parents, their parents and so
+  // on), never for pos itself.
   template <class F>
-  void forEachAncestor(std::uint32_t k, F&& f) const {
+  void forEachAncestor(std::uint32_t pos, F&& f) const {
     ++walk_;
-    visitedIn_[k] = walk_;
-    stack_.assign(1, k);
+    visitedIn_[pos] = walk_;
+    stack_.assign(1, pos);
     while (!stack_.empty()) {
       const std::uint32_t at = stack_.back();
       stack_.pop_back();
@@ -51,11 +49,8 @@ class GeneralisationMap {
   }
 
  private:
-  std::uint32_t number(std::string_view id);
-
-  std::vector<std::string_view> ids_;  // views into records of the list the map was built from
-  std::unordered_map<std::string_view, std::uint32_t> numbers_;
   std::vector<std::vector<std::uint32_t>> parents_;
+  bool hasEntries_ = false;
   // Scratch of the ancestor walks: the walk that last reached each element.
   mutable std::vector<std::uint32_t> visitedIn_;
   mutable std::uint32_t walk_ = 0;

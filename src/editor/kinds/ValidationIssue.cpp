@@ -4,10 +4,6 @@
 
 namespace plenk {
 
-ValidationIssue issueAbout(Severity severity, std::string message, const Element* about) {
-  return {severity, std::move(message), about ? std::optional<std::string>(about->id()) : std::nullopt};
-}
-
 const char* severityName(Severity severity) noexcept { return severity == Severity::Error ? "error" : "warning"; }
 
 std::vector<ValidationIssue> errorsFirst(std::vector<ValidationIssue> issues) {

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/Element.h"
-
 namespace plenk {
 
 enum class Severity { Error, Warning };
@@ -21,9 +19,6 @@ struct ValidationIssue {
 
   friend bool operator==(const ValidationIssue&, const ValidationIssue&) = default;
 };
-
-// A finding about `about`, or about the whole diagram when it is null.
-ValidationIssue issueAbout(Severity severity, std::string message, const Element* about);
 
 // "error" or "warning", as the command line and JSON spell a severity.
 const char* severityName(Severity severity) noexcept;
