@@ -125,15 +125,19 @@ void TextEditor::open(const Element& element, TextEditKind kind) {
   // Opening is no step the field's undo can take back.
   document()->clearUndoRedoStacks();
   show();
-  // Once the press or key that opened the field has been handled: taking the
-  // focus from inside it would let the rest of that event take it back.
-  QTimer::singleShot(0, this, [this, id = id_] {
+  // The focus comes at once, so keys typed straight after the click that
+  // opened the field land in it even when they arrive before the next turn
+  // of the event loop; and once more on that turn, in case the rest of the
+  // opening event moved it elsewhere.
+  const auto takeFocus = [this, id = id_] {
     if (!open_ || id_ != id) return;
     setFocus(Qt::OtherFocusReason);
     QTextCursor cursor = textCursor();
     cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);
-  });
+  };
+  takeFocus();
+  QTimer::singleShot(0, this, takeFocus);
 }
 
 void TextEditor::close() {

@@ -74,6 +74,18 @@ TEST_F(TextEditorTest, OpensOnTheEditedElementWithItsTextAndTheFocus) {
   EXPECT_FALSE(editor->isVisible());
 }
 
+TEST_F(TextEditorTest, KeysTypedStraightAfterOpeningLandInTheField) {
+  area->canvas()->setFocus();
+  store.setEditingId(std::string("t"));
+  // No turn of the event loop yet: the keys go wherever the focus is now.
+  for (const QChar ch : QStringLiteral("!?")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+  }
+  EXPECT_EQ(find("t")->string(Field::Text), "Hello!?");
+  EXPECT_EQ(store.state().tool, "select");
+}
+
 TEST_F(TextEditorTest, TypingReachesTheSceneAndEscapeKeepsIt) {
   open("t");
   type(QStringLiteral(" world"));
