@@ -11,6 +11,7 @@
 
 #include "editor/kinds/ClassDiagramRules.h"
 #include "editor/kinds/Findings.h"
+#include "editor/model/Document.h"
 #include "editor/model/ElementFactory.h"
 #include "editor/model/MindMap.h"
 
@@ -267,11 +268,10 @@ EditPair renamed(const ElementList& elements) {
   return {elements, ElementList(std::move(edited))};
 }
 
-// The same diagram in records of its own, as after opening the file again.
+// The same diagram in records of its own, as after saving and opening the file again.
 EditPair reopened(const ElementList& elements) {
-  std::vector<Element> copy;
-  for (const Element& e : elements) copy.emplace_back(e.json());
-  return {elements, ElementList(std::move(copy))};
+  const Result<Document> doc = parseDocument(serializeDocument(elements, Json("freestyle"), Json("#ffffff")));
+  return {elements, doc.ok() ? doc->elements : ElementList()};
 }
 
 // Each run sees the list the last run did not, so every run follows an edit.

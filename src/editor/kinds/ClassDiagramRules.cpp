@@ -82,7 +82,6 @@ ClassFact readFact(const Element& e) {
   return f;
 }
 
-
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 constexpr std::uint32_t kNowhere = 0xFFFFFFFFu;
