@@ -226,7 +226,7 @@ BENCHMARK(BM_ScaleExportEntityBox)->Arg(100)->Arg(1000)->Unit(benchmark::kMillis
 void BM_ScaleExportMindKeyword(benchmark::State& state) {
   exportCold(state, made("mindNode", {{Field::MindLevel, 1}, {Field::Text, words(sizeArg(state))}}), 0.25);
 }
-BENCHMARK(BM_ScaleExportMindKeyword)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleExportMindKeyword)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // n square outlines side by side, every other one a hole of the one before.
 void BM_ScaleExportPathSubpaths(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include "editor/render/PaintTuning.h"
 #include "editor/render/TextDrawing.h"
 #include "platform/freehand/Freehand.h"
+#include "platform/sketch/BandedPaint.h"
 
 namespace plenk {
 
@@ -97,7 +98,7 @@ void drawFreehandStroke(PaintContext& ctx, const Element& element) {
   if (outline.isEmpty()) return;
   const QTransform before = ctx.painter.transform();
   ctx.painter.translate(x, y);
-  ctx.painter.fillPath(outline, colorFromText(color, Qt::black));
+  sketch::fillPathInBands(ctx.painter, outline, colorFromText(color, Qt::black));
   ctx.painter.setTransform(before);
 }
 

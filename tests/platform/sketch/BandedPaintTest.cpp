@@ -47,6 +47,29 @@ QPainterPath rings(int count) {
   return path;
 }
 
+// The outline of a thick stroke along a serpentine, as the freehand outliner
+// gives it: one polygon down one side and back up the other, crossing itself
+// at the turns.
+QPainterPath strokeOutline(int points, Qt::FillRule rule) {
+  QPolygonF left;
+  QPolygonF right;
+  for (int i = 0; i < points; ++i) {
+    const int row = i / 60;
+    const double along = (row % 2 == 0 ? i % 60 : 59 - i % 60) * 3.0;
+    const double y = 10 + row * 8 + 2 * std::sin(i * 0.9);
+    const double half = 1.5 + std::sin(i * 0.3);
+    left << QPointF(10 + along, y - half);
+    right << QPointF(10 + along, y + half);
+  }
+  QPainterPath path;
+  path.setFillRule(rule);
+  path.moveTo(left[0]);
+  for (int i = 1; i < left.size(); ++i) path.lineTo(left[i]);
+  for (int i = static_cast<int>(right.size()) - 1; i >= 0; --i) path.lineTo(right[i]);
+  path.closeSubpath();
+  return path;
+}
+
 struct Case {
   const char* what;
   double dpr;
@@ -80,6 +103,8 @@ int differingPixels(const QImage& a, const QImage& b) {
 TEST(BandedPaint, PixelsAreThoseOfOnePlainCall) {
   const QPainterPath line = sketchedPolyline(800);
   const QPainterPath holes = rings(600);
+  const QPainterPath outline = strokeOutline(2700, Qt::WindingFill);
+  const QPainterPath outlineEvenOdd = strokeOutline(2700, Qt::OddEvenFill);
   QPainterPath solidRings = holes;
   solidRings.setFillRule(Qt::WindingFill);
   QPen round(QColor(20, 40, 200), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -109,6 +134,9 @@ TEST(BandedPaint, PixelsAreThoseOfOnePlainCall) {
       {"cosmetic pen", 1.25, zoomed, 1, stroke(line, cosmetic)},
       {"even-odd fill", 1, zoomed, 0.7, fill(holes)},
       {"non-zero fill", 1.5, QTransform::fromScale(1, 1.1), 1, fill(solidRings)},
+      {"one outline over every band", 1.25, QTransform::fromTranslate(0, 3.5), 0.6, fill(outline)},
+      {"one outline over every band, even-odd", 1, QTransform::fromScale(-1, 1).translate(-200, 0), 1,
+       fill(outlineEvenOdd)},
   };
   for (const Case& c : cases) EXPECT_EQ(differingPixels(painted(c, true), painted(c, false)), 0) << c.what;
 }
