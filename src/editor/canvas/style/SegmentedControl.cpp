@@ -5,6 +5,11 @@
 
 namespace plenk {
 
+namespace {
+// Room beside a segment's label for the button's padding.
+constexpr int kLabelRoom = 16;
+}  // namespace
+
 SegmentedControl::SegmentedControl(std::vector<SegmentOption> options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)) {
   auto* row = new QHBoxLayout(this);
@@ -24,7 +29,9 @@ SegmentedControl::SegmentedControl(std::vector<SegmentOption> options, QWidget* 
       button->setChecked(!button->isChecked());
       if (onPick) onPick(options_[i].value);
     });
-    row->addWidget(button);
+    // Each button's share of the row follows its label, so a long label
+    // ("Hachure") is not cut while a short one has room to spare.
+    row->addWidget(button, button->fontMetrics().horizontalAdvance(options_[i].label) + kLabelRoom);
     buttons_.push_back(button);
   }
 }
