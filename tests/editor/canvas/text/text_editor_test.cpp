@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <cmath>
 #include <string>
@@ -121,6 +122,17 @@ TEST_F(TextEditorTest, EnterAndTabOnMindNodes) {
   const Element& child = store.state().elements.items().back();
   EXPECT_EQ(child.string(Field::MindParent), sibling.id());
   EXPECT_EQ(editor->elementId(), child.id());
+}
+
+TEST_F(TextEditorTest, AnInputMethodComposesIntoTheField) {
+  open("r");
+  QInputMethodEvent composing(QStringLiteral("nihon"), {});
+  QApplication::sendEvent(editor, &composing);
+  EXPECT_EQ(find("r")->string(Field::Label), "old") << "nothing is written while composing";
+  QInputMethodEvent done;
+  done.setCommitString(QStringLiteral(" 日本"));
+  QApplication::sendEvent(editor, &done);
+  EXPECT_EQ(find("r")->string(Field::Label), "old 日本");
 }
 
 TEST_F(TextEditorTest, ABranchKeywordStopsAtTwentyCharacters) {
