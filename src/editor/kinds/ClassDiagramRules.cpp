@@ -82,7 +82,12 @@ ClassFact readFact(const Element& e) {
   return f;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.append(1, '"').append(text).append(1, '"');
+  return out;
+}
 
 constexpr std::uint32_t kNowhere = 0xFFFFFFFFu;
 
@@ -253,26 +258,31 @@ std::unordered_map<std::string, std::set<int>> overridesOf(const RuleFacts<Class
   const GeneralisationMap& map = shape.map;
   if (map.empty()) return marks;
 
-  std::vector<std::string_view> inherited;
+  std::vector<bool> marked;
   for (std::uint32_t p = 0; p < all.size(); ++p) {
     const ClassFact& box = all[p];
     if (!box.isClassBox() || box.methods.empty()) continue;
     const std::uint32_t k = shape.idAt[p];
     if (map.parentsOf(k).empty() || marks.count(box.id)) continue;
-    inherited.clear();
+    // Each ancestor's methods against the class's own few; the walk stops
+    // once every own method is marked.
+    marked.assign(box.methods.size(), false);
+    std::size_t left = marked.size();
     map.forEachAncestor(k, [&](std::uint32_t a) {
-      if (!all[a].isClassBox()) return;
-      for (const Method& m : all[a].methods) inherited.push_back(m.name);
-    });
-    if (inherited.empty()) continue;
-    std::sort(inherited.begin(), inherited.end());
-    std::set<int> rows;
-    for (std::size_t i = 0; i < box.methods.size(); ++i) {
-      if (std::binary_search(inherited.begin(), inherited.end(), std::string_view(box.methods[i].name))) {
-        rows.insert(static_cast<int>(i));
+      if (!all[a].isClassBox()) return true;
+      for (const Method& inherited : all[a].methods) {
+        for (std::size_t i = 0; i < marked.size(); ++i) {
+          if (!marked[i] && box.methods[i].name == inherited.name) marked[i] = true, --left;
+        }
       }
+      return left > 0;
+    });
+    if (left == marked.size()) continue;
+    std::set<int> rows;
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+      if (marked[i]) rows.insert(rows.end(), static_cast<int>(i));
     }
-    if (!rows.empty()) marks.emplace(box.id, std::move(rows));
+    marks.emplace(box.id, std::move(rows));
   }
   return marks;
 }

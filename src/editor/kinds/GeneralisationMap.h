@@ -30,7 +30,7 @@ class GeneralisationMap {
   std::vector<bool> onCycle() const;
 
   // Calls f once for every ancestor of pos (parents, their parents and so
-  // on), never for pos itself.
+  // on), never for pos itself, until f returns false.
   template <class F>
   void forEachAncestor(std::uint32_t pos, F&& f) const {
     ++walk_;
@@ -42,7 +42,7 @@ class GeneralisationMap {
       for (std::uint32_t p : parents_[at]) {
         if (visitedIn_[p] == walk_) continue;
         visitedIn_[p] = walk_;
-        f(p);
+        if (!f(p)) return;
         stack_.push_back(p);
       }
     }
