@@ -179,7 +179,7 @@ class Wrapper {
   }
 
   bool measuresWithin(std::size_t from, std::size_t to) {
-    if (widthOf(text_.substr(from, to - from), fontSize_, fontFamily_) > maxWidth_) return false;
+    if (!(widthOf(text_.substr(from, to - from), fontSize_, fontFamily_) <= maxWidth_)) return false;  // NaN never fits
     shortStretch_ = std::max(shortStretch_, 2 * (to - from));
     return true;
   }

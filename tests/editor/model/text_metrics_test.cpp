@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,10 @@ TEST(WrapText, LongWordAfterShortOneFillsTheLines) {
 // advance (letters of three widths, combining marks and joiners none, CJK and
 // emoji wide, a stray byte as a replacement glyph), and kerning that pulls "AV"
 // together, so a width is not the sum of its parts yet grows with the text.
+// The advances are those of font size 10 and scale with the size.
 class ShapingLikeMeasurer final : public TextMeasurer {
  public:
-  double lineWidth(std::string_view line, double, std::string_view, bool) const override {
+  double lineWidth(std::string_view line, double fontSize, std::string_view, bool) const override {
     double width = 0;
     char32_t previous = 0;
     for (std::size_t pos = 0; pos < line.size();) {
@@ -91,7 +93,7 @@ class ShapingLikeMeasurer final : public TextMeasurer {
       if ((previous == 'A' && c == 'V') || (previous == 'V' && c == 'A')) width -= 2;
       previous = c;
     }
-    return width;
+    return width * fontSize / 10;
   }
 
  private:
@@ -116,8 +118,8 @@ class ShapingLikeMeasurer final : public TextMeasurer {
 // Wrapping as it was first written: each piece of a long word found by a
 // binary search over the whole rest of the word, the rest measured again
 // before every cut. Slow but plainly right; the fast wrapping must agree.
-std::vector<std::string> wrapByRemeasuring(std::string_view text, double maxWidth) {
-  const auto fits = [&](std::string_view s) { return textMeasurer().lineWidth(s, 10, "", false) <= maxWidth; };
+std::vector<std::string> wrapByRemeasuring(std::string_view text, double maxWidth, double fontSize) {
+  const auto fits = [&](std::string_view s) { return textMeasurer().lineWidth(s, fontSize, "", false) <= maxWidth; };
   std::vector<std::string> out;
   std::size_t start = 0;
   while (true) {
@@ -170,6 +172,7 @@ TEST(WrapText, LongWordsBreakWhereRemeasuringBrokeThem) {
     const char* what;
     std::string text;
     std::vector<double> widths;
+    double fontSize = 10;
   };
   const std::vector<double> widths = {12.5, 61, 200};
   const Case cases[] = {
@@ -185,12 +188,14 @@ TEST(WrapText, LongWordsBreakWhereRemeasuringBrokeThem) {
        widths},
       {"one word of a single repeated letter", std::string(300, 'm'), {8, 9, 10, 53.9, 54, 54.1}},
       {"every character wider than the line", "WAV\u65e5e\u0301\U0001F600 \xff" + repeated("i", 20), {2}},
+      {"widths that are not numbers fit nowhere", "ab cd" + repeated("e\u0301", 20), {50}, NAN},
   };
   ShapingLikeMeasurer shaping;
   setTextMeasurer(&shaping);
   for (const Case& c : cases) {
     for (double width : c.widths) {
-      EXPECT_EQ(wrapText(c.text, width, 10, ""), wrapByRemeasuring(c.text, width)) << c.what << " @ " << width;
+      EXPECT_EQ(wrapText(c.text, width, c.fontSize, ""), wrapByRemeasuring(c.text, width, c.fontSize))
+          << c.what << " @ " << width;
     }
   }
   setTextMeasurer(nullptr);
