@@ -32,6 +32,8 @@ struct FlowFact {
 
   bool indexed() const noexcept { return true; }
   friend bool operator==(const FlowFact&, const FlowFact&) = default;
+  // The graph is the same whatever the nodes are called.
+  bool sameShape(const FlowFact& o) const { return id == o.id && kind == o.kind && ends == o.ends; }
 };
 
 FlowFact readFact(const Element& e) {
@@ -46,80 +48,133 @@ struct Node {
   ElementType kind = ElementType::Unknown;
   int incoming = 0;
   int outgoing = 0;
-  std::vector<std::uint32_t> successors;
-  std::vector<std::uint32_t> predecessors;
+  bool reachable = true;     // from a Start (when there is one)
+  bool reachesEnd = true;    // (when there are Starts and Ends)
 };
 
-class FlowchartCheck {
+// The flow graph and everything the rules conclude from it, before any node
+// is named in a message.
+struct FlowGraph {
+  std::vector<std::uint32_t> looseArrows;  // positions of arrows not joining two nodes
+  std::vector<Node> nodes;
+  std::size_t starts = 0;
+  std::size_t ends = 0;
+};
+
+constexpr std::uint32_t kNoNode = 0xFFFFFFFFu;
+
+// Marks every node reachable from the roots along the edges (the roots included).
+std::vector<bool> reachableFrom(std::size_t nodeCount, const std::vector<std::uint32_t>& roots,
+                                const std::vector<std::uint32_t>& edgeStart, const std::vector<std::uint32_t>& edges) {
+  std::vector<bool> marked(nodeCount, false);
+  std::vector<std::uint32_t> stack;
+  for (std::uint32_t r : roots) {
+    if (!marked[r]) marked[r] = true, stack.push_back(r);
+  }
+  while (!stack.empty()) {
+    const std::uint32_t k = stack.back();
+    stack.pop_back();
+    for (std::uint32_t e = edgeStart[k]; e < edgeStart[k + 1]; ++e) {
+      if (!marked[edges[e]]) marked[edges[e]] = true, stack.push_back(edges[e]);
+    }
+  }
+  return marked;
+}
+
+// The edges out of (or into) each node, one flat list: node k's are
+// edges[edgeStart[k]] up to edges[edgeStart[k + 1]], in the order of the arrows.
+void adjacency(std::size_t nodeCount, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& arrows,
+               bool forward, std::vector<std::uint32_t>& edgeStart, std::vector<std::uint32_t>& edges) {
+  edgeStart.assign(nodeCount + 1, 0);
+  for (const auto& [from, to] : arrows) ++edgeStart[(forward ? from : to) + 1];
+  for (std::size_t k = 0; k < nodeCount; ++k) edgeStart[k + 1] += edgeStart[k];
+  edges.resize(arrows.size());
+  std::vector<std::uint32_t> next(edgeStart.begin(), edgeStart.end() - 1);
+  for (const auto& [from, to] : arrows) edges[next[forward ? from : to]++] = forward ? to : from;
+}
+
+FlowGraph graphOf(const RuleFacts<FlowFact>& facts) {
+  const std::vector<FlowFact>& all = facts.facts();
+  FlowGraph g;
+  std::vector<std::uint32_t> nodeAt(all.size(), kNoNode);  // list position -> node
+  for (std::uint32_t p = 0; p < all.size(); ++p) {
+    if (!isNodeType(all[p].kind)) continue;
+    nodeAt[p] = static_cast<std::uint32_t>(g.nodes.size());
+    g.nodes.push_back({p, all[p].kind});
+  }
+  auto nodeOf = [&](std::string_view id) {
+    const std::optional<std::uint32_t> p = facts.find(id);
+    return p ? nodeAt[*p] : kNoNode;
+  };
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> arrows;
+  for (std::uint32_t p = 0; p < all.size(); ++p) {
+    if (all[p].kind != ElementType::Arrow) continue;
+    const std::uint32_t from = nodeOf(all[p].ends.start);
+    const std::uint32_t to = nodeOf(all[p].ends.end);
+    if (from == kNoNode || to == kNoNode) {
+      g.looseArrows.push_back(p);
+      continue;
+    }
+    ++g.nodes[from].outgoing;
+    ++g.nodes[to].incoming;
+    arrows.emplace_back(from, to);
+  }
+
+  std::vector<std::uint32_t> starts, ends;
+  for (std::uint32_t k = 0; k < g.nodes.size(); ++k) {
+    const Node& n = g.nodes[k];
+    if (n.kind != ElementType::Stadium) continue;
+    if (n.incoming == 0 && n.outgoing > 0) starts.push_back(k);
+    if (n.outgoing == 0 && n.incoming > 0) ends.push_back(k);
+  }
+  g.starts = starts.size();
+  g.ends = ends.size();
+  if (starts.empty()) return g;
+  std::vector<std::uint32_t> edgeStart, edges;
+  adjacency(g.nodes.size(), arrows, true, edgeStart, edges);
+  const std::vector<bool> fromStart = reachableFrom(g.nodes.size(), starts, edgeStart, edges);
+  for (std::size_t k = 0; k < g.nodes.size(); ++k) g.nodes[k].reachable = fromStart[k];
+  if (ends.empty()) return g;
+  adjacency(g.nodes.size(), arrows, false, edgeStart, edges);
+  const std::vector<bool> toEnd = reachableFrom(g.nodes.size(), ends, edgeStart, edges);
+  for (std::size_t k = 0; k < g.nodes.size(); ++k) g.nodes[k].reachesEnd = toEnd[k];
+  return g;
+}
+
+// The findings, in the order the rules produce them, named from the facts.
+class FlowchartReport {
  public:
-  explicit FlowchartCheck(const RuleFacts<FlowFact>& facts) : facts_(facts) {}
+  FlowchartReport(const RuleFacts<FlowFact>& facts, const FlowGraph& graph) : all_(facts.facts()), g_(graph) {}
 
   std::vector<ValidationIssue> run() {
-    const std::vector<FlowFact>& facts = facts_.facts();
-    std::vector<std::uint32_t> nodeAt(facts.size(), kNoNode);  // list position -> node
-    for (std::uint32_t p = 0; p < facts.size(); ++p) {
-      if (!isNodeType(facts[p].kind)) continue;
-      nodeAt[p] = static_cast<std::uint32_t>(nodes_.size());
-      nodes_.emplace_back().pos = p;
-      nodes_.back().kind = facts[p].kind;
-    }
-    auto nodeOf = [&](std::string_view id) {
-      const std::optional<std::uint32_t> p = facts_.find(id);
-      return p ? nodeAt[*p] : kNoNode;
-    };
-    for (std::uint32_t p = 0; p < facts.size(); ++p) {
-      if (facts[p].kind != ElementType::Arrow) continue;
-      const std::uint32_t from = nodeOf(facts[p].ends.start);
-      const std::uint32_t to = nodeOf(facts[p].ends.end);
-      if (from == kNoNode || to == kNoNode) {
-        add(Severity::Error, "Arrow is not connected to two nodes", p);
-        continue;
-      }
-      ++nodes_[from].outgoing;
-      ++nodes_[to].incoming;
-      nodes_[from].successors.push_back(to);
-      nodes_[to].predecessors.push_back(from);
-    }
-    if (nodes_.empty()) return std::move(out_);
+    for (std::uint32_t p : g_.looseArrows) add(Severity::Error, "Arrow is not connected to two nodes", p);
+    if (g_.nodes.empty()) return std::move(out_);
 
-    std::vector<std::uint32_t> starts, ends;
-    for (std::uint32_t k = 0; k < nodes_.size(); ++k) {
-      const Node& n = nodes_[k];
-      if (n.kind != ElementType::Stadium) continue;
-      if (n.incoming == 0 && n.outgoing > 0) starts.push_back(k);
-      if (n.outgoing == 0 && n.incoming > 0) ends.push_back(k);
+    if (g_.starts == 0) add(Severity::Error, "Missing a Start terminal (no incoming, at least one outgoing)");
+    if (g_.starts > 1) {
+      add(Severity::Warning, "There are " + std::to_string(g_.starts) + " Start terminals; a flowchart usually has one");
     }
-    if (starts.empty()) add(Severity::Error, "Missing a Start terminal (no incoming, at least one outgoing)");
-    if (starts.size() > 1) {
-      add(Severity::Warning,
-          "There are " + std::to_string(starts.size()) + " Start terminals; a flowchart usually has one");
-    }
-    if (ends.empty()) add(Severity::Error, "Missing an End terminal (no outgoing, at least one incoming)");
+    if (g_.ends == 0) add(Severity::Error, "Missing an End terminal (no outgoing, at least one incoming)");
 
-    for (const Node& n : nodes_) checkConnections(n);
+    for (const Node& n : g_.nodes) checkConnections(n);
 
-    if (starts.empty()) return std::move(out_);
-    const std::vector<bool> fromStart = reachable(starts, &Node::successors);
-    for (std::uint32_t k = 0; k < nodes_.size(); ++k) {
-      if (!fromStart[k]) add(Severity::Warning, quoted(nodes_[k]) + " is not reachable from Start", nodes_[k].pos);
+    if (g_.starts == 0) return std::move(out_);
+    for (const Node& n : g_.nodes) {
+      if (!n.reachable) add(Severity::Warning, quoted(n) + " is not reachable from Start", n.pos);
     }
-    if (ends.empty()) return std::move(out_);
-    const std::vector<bool> toEnd = reachable(ends, &Node::predecessors);
-    for (std::uint32_t k = 0; k < nodes_.size(); ++k) {
-      if (!toEnd[k]) add(Severity::Warning, quoted(nodes_[k]) + " cannot reach an End", nodes_[k].pos);
+    if (g_.ends == 0) return std::move(out_);
+    for (const Node& n : g_.nodes) {
+      if (!n.reachesEnd) add(Severity::Warning, quoted(n) + " cannot reach an End", n.pos);
     }
     return std::move(out_);
   }
 
  private:
-  static constexpr std::uint32_t kNoNode = 0xFFFFFFFFu;
-
   void add(Severity severity, std::string message, std::optional<std::uint32_t> about = std::nullopt) {
-    out_.push_back({severity, std::move(message),
-                    about ? std::optional<std::string>(facts_.facts()[*about].id) : std::nullopt});
+    out_.push_back({severity, std::move(message), about ? std::optional<std::string>(all_[*about].id) : std::nullopt});
   }
 
-  std::string quoted(const Node& node) const { return "\"" + facts_.facts()[node.pos].name + "\""; }
+  std::string quoted(const Node& node) const { return "\"" + all_[node.pos].name + "\""; }
 
   // The findings of one node's own connections, by its type.
   void checkConnections(const Node& n) {
@@ -158,25 +213,8 @@ class FlowchartCheck {
     }
   }
 
-  // Marks every node reachable from the roots along `next` (the roots included).
-  std::vector<bool> reachable(const std::vector<std::uint32_t>& roots, std::vector<std::uint32_t> Node::*next) const {
-    std::vector<bool> marked(nodes_.size(), false);
-    std::vector<std::uint32_t> stack;
-    for (std::uint32_t r : roots) {
-      if (!marked[r]) marked[r] = true, stack.push_back(r);
-    }
-    while (!stack.empty()) {
-      const std::uint32_t k = stack.back();
-      stack.pop_back();
-      for (std::uint32_t m : nodes_[k].*next) {
-        if (!marked[m]) marked[m] = true, stack.push_back(m);
-      }
-    }
-    return marked;
-  }
-
-  const RuleFacts<FlowFact>& facts_;
-  std::vector<Node> nodes_;
+  const std::vector<FlowFact>& all_;
+  const FlowGraph& g_;
   std::vector<ValidationIssue> out_;
 };
 
@@ -192,9 +230,11 @@ std::string flowchartNodeName(const Element& node) {
 
 std::vector<ValidationIssue> validateFlowchart(const ElementList& elements) {
   thread_local RuleFacts<FlowFact> facts;
+  thread_local FactsMemo<FlowGraph> graph;
   thread_local FactsMemo<std::vector<ValidationIssue>> findings;
   facts.update(elements, readFact);
-  return findings.get(facts.version(), {}, [&] { return FlowchartCheck(facts).run(); });
+  const FlowGraph& g = graph.get(facts.shapeVersion(), {}, [&] { return graphOf(facts); });
+  return findings.get(facts.version(), {}, [&] { return FlowchartReport(facts, g).run(); });
 }
 
 }  // namespace plenk
