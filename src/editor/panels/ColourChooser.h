@@ -1,0 +1,22 @@
+#pragma once
+// The free colour chooser at the end of a row of swatches: a swatch showing
+// the current colour that opens the system's colour dialog and reports the
+// colour confirmed there.
+
+#include "editor/canvas/style/StyleSwatch.h"
+
+namespace plenk {
+
+class ColourChooser : public StyleSwatch {
+  Q_OBJECT
+ public:
+  explicit ColourChooser(QWidget* parent = nullptr);
+
+  // Reports `colour` as chosen, as the dialog does when confirmed.
+  void choose(const QString& colour);
+
+ Q_SIGNALS:
+  void chosen(const QString& colour);
+};
+
+}  // namespace plenk

@@ -1,0 +1,96 @@
+#include "editor/panels/EntityPanel.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "editor/model/SceneStore.h"
+#include "editor/model/Style.h"
+#include "editor/model/TextMetrics.h"
+#include "editor/panels/EntityAttribute.h"
+#include "editor/panels/MemberRows.h"
+
+namespace plenk {
+
+namespace {
+
+bool acceptsEntity(const SceneState& s, const Element& e) {
+  return s.kind() == kind::kEr && s.erNotation.stringOr("") == "crowsfoot" && e.kind() == ElementType::Entity;
+}
+
+JsonArray attributesOf(const std::optional<Element>& e) {
+  return e ? e->get(Field::Attributes).asArray() : JsonArray{};
+}
+
+}  // namespace
+
+bool EntityPanel::shownFor(const SceneState& state) { return showsSelection(state, acceptsEntity); }
+
+EntityPanel::EntityPanel(SceneStore& store, QWidget* parent)
+    : ElementPanel(store, QStringLiteral("Entity"), acceptsEntity, parent) {
+  setObjectName(QStringLiteral("entity-panel"));
+
+  name_ = new QLineEdit;
+  connect(name_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { write("objectName", Json(text.toStdString())); });
+  addGroup(QStringLiteral("Name"), name_);
+
+  addAttribute_ = makeIconButton(QStringLiteral("+"), QStringLiteral("Add attribute"), nullptr);
+  attributes_ = new MemberRows({QStringLiteral("attribute"), true, QStringLiteral("Toggle key: none / PK / FK"), {}, {}});
+  connect(addAttribute_, &QToolButton::clicked, this, [this] {
+    JsonArray items = attributesOf(shownElement());
+    items.emplace_back("");
+    write("attributes", Json(std::move(items)));
+    attributes_->row(attributes_->count() - 1).field->setFocus();
+  });
+  attributes_->onKey = [this](int i) {
+    const JsonArray items = attributesOf(shownElement());
+    if (i >= static_cast<int>(items.size())) return;
+    writeAttribute(i, toggledAttributeKey(items[static_cast<std::size_t>(i)].stringOr("")));
+  };
+  // The field holds the text without its key; the key stays as it is.
+  attributes_->onEdit = [this](int i, const QString& text) {
+    const JsonArray items = attributesOf(shownElement());
+    if (i >= static_cast<int>(items.size())) return;
+    const AttributeKey current = splitAttributeKey(items[static_cast<std::size_t>(i)].stringOr(""));
+    writeAttribute(i, composeAttribute(current.key, text.toStdString()));
+  };
+  attributes_->onRemove = [this](int i) {
+    JsonArray items = attributesOf(shownElement());
+    if (i >= static_cast<int>(items.size())) return;
+    items.erase(items.begin() + i);
+    write("attributes", Json(std::move(items)));
+  };
+  addGroup(QStringLiteral("Attributes"), attributes_, addAttribute_);
+
+  start();
+}
+
+void EntityPanel::write(const char* field, Json value) { writeSized(field, std::move(value), entityBoxSize); }
+
+void EntityPanel::writeAttribute(int i, const std::string& attribute) {
+  JsonArray items = attributesOf(shownElement());
+  items[static_cast<std::size_t>(i)] = Json(attribute);
+  write("attributes", Json(std::move(items)));
+}
+
+void EntityPanel::showElement(const Element& e, bool) {
+  showFieldText(name_, fromUtf8(e.string(Field::ObjectName)));
+  const JsonArray& attributes = e.get(Field::Attributes).asArray();
+  attributes_->setCount(static_cast<int>(attributes.size()));
+  for (int i = 0; i < attributes_->count(); ++i) {
+    const std::string_view stored = attributes[static_cast<std::size_t>(i)].stringOr("");
+    const AttributeKey split = splitAttributeKey(stored);
+    const MemberRow& row = attributes_->row(i);
+    row.key->setText(split.key.empty() ? QStringLiteral("-") : fromUtf8(split.key));
+    row.key->setChecked(!split.key.empty());
+    // Composing trims the attribute, so a space just typed at the end of the
+    // field is not in the stored text yet: a field that composes to the
+    // stored attribute is left as the user has it.
+    if (composeAttribute(split.key, row.field->text().toStdString()) != stored) {
+      attributes_->showText(i, fromUtf8(split.text));
+    }
+  }
+}
+
+}  // namespace plenk

@@ -1,0 +1,29 @@
+#pragma once
+// A strip of equal cells previewing how a branch colour fades with depth.
+
+#include <QColor>
+#include <QWidget>
+#include <vector>
+
+namespace plenk {
+
+class FadeStrip : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FadeStrip(QWidget* parent = nullptr);
+
+  void setColours(std::vector<QColor> colours);
+  const std::vector<QColor>& colours() const { return colours_; }
+  void setDark(bool dark);
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::vector<QColor> colours_;
+  bool dark_ = false;
+};
+
+}  // namespace plenk

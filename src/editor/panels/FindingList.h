@@ -1,0 +1,61 @@
+#pragma once
+// The list of the validation panel: one entry per finding, a dot in the
+// severity's colour and the message wrapped to the panel's width. Entries
+// naming an element say "Select node" and report a click; the others do
+// nothing. Only the entries in view are painted, so thousands cost little.
+
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/kinds/ValidationIssue.h"
+
+namespace plenk {
+
+class FindingList : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FindingList(QWidget* parent = nullptr);
+
+  std::function<void(const std::string& elementId)> onPick;
+
+  void setFindings(std::vector<ValidationIssue> findings);
+  const std::vector<ValidationIssue>& findings() const { return findings_; }
+  void setDark(bool dark);
+
+  // The entry under a point of the widget, or -1.
+  int entryAt(const QPoint& point) const;
+  QRect entryRect(int entry) const;
+  // "Select node" for entries naming an element, else empty.
+  QString toolTipAt(const QPoint& point) const;
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  // Lays the entries out for a width: the top of each entry, and the total
+  // height after the last.
+  std::vector<int> layoutFor(int width) const;
+  void relayout();
+  void setHovered(int entry);
+
+  std::vector<ValidationIssue> findings_;
+  std::vector<int> tops_;  // one more than the entries: the end of the last
+  int laidOutWidth_ = -1;
+  int hovered_ = -1;
+  int pressed_ = -1;
+  bool dark_ = false;
+};
+
+}  // namespace plenk
