@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RuleFixtures.h"
+#include "editor/kinds/ClassDiagramRules.h"
 #include "editor/kinds/Findings.h"
 #include "editor/model/SceneStore.h"
 
@@ -67,6 +68,33 @@ TEST(Findings, ErrorIdsNameEachErroneousElementOnce) {
       {Severity::Error, "d", "z"},          {Severity::Error, "e", "x"},
   };
   EXPECT_EQ(errorIdsOf(findings), (std::vector<std::string>{"x", "z"}));
+}
+
+TEST(Findings, OddRecordsAreReadWithDefaults) {
+  // Whatever a file holds, every kind's rules read it without failing.
+  const ElementList odd({
+      Element(Json("not a record")),
+      Element(Json::array({1, 2})),
+      element("object", "", {{"methods", "none"}, {"attributes", 3}, {"classKind", Json::array({})}}),
+      element("object", "o", {{"methods", Json::array({nullptr, 1, Json::object({{"text", 5}, {"abstract", "yes"}})})}}),
+      element("entity", "e", {{"attributes", Json::object({{"PK", "id"}})}, {"objectName", 7}}),
+      element("mindNode", "m", {{"mindLevel", "top"}, {"mindParent", Json::array({})}, {"text", 1}}),
+      element("mindNode", "n", {{"mindLevel", -1}, {"mindParent", "m"}, {"src", 0}}),
+      element("line", "l", {{"startBinding", Json::object({{"elementId", ""}})}, {"relationType", 4}}),
+      element("arrow", "a", {{"startBinding", Json::object({{"elementId", "a"}})}, {"endBinding", "o"},
+                             {"relationType", "inheritance"}}),
+      element("diamond", "d", {{"label", Json::object({})}}),
+      element("ellipse", "d"),
+      link("line", "l2", "d", "d"),
+      link("arrow", "r", "o", "o", {{"relationType", "implementation"}}),
+  });
+  for (const char* kind : {"flowchart", "object", "mindmap"}) EXPECT_FALSE(validateDiagram(kind, "", odd).empty());
+  EXPECT_FALSE(validateDiagram("er", "crowsfoot", odd).empty());
+  EXPECT_FALSE(validateDiagram("er", "chen", odd).empty());
+  EXPECT_TRUE(inheritedOverrides(odd).empty());
+  // A level that is no number reads as the centre's.
+  EXPECT_EQ(lines(validateDiagram("mindmap", "", odd)),
+            (Lines{"warning: Give the central idea an image or a keyword [m]", "warning: Branch has no keyword [n]"}));
 }
 
 }  // namespace
