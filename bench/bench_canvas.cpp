@@ -19,6 +19,8 @@
 // BM_TypeFrame/N: one keystroke in the text field of a note near the middle
 // (a letter, then Backspace, in turn): the field's text written back to the
 // note, the note re-sized and the frame shown.
+// BM_TypeInLongWord/N: the same at the end of an N-character token without a
+// break, pasted into a narrow note: the field and the note wrap it anywhere.
 // Every timed step starts warm: the scene has been shown once and the worker
 // threads have painted it, and the ring of scene around the view that the
 // surface paints ahead after settling. Times are taken by hand around the step only;
@@ -285,14 +287,9 @@ void BM_SelectAllFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAllFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_TypeFrame(benchmark::State& state) {
-  std::vector<Element> items = dragScene(static_cast<int>(state.range(0))).items();
-  // A note with a few lines of text where the eye is, as typing would leave it.
-  const Rect b = sceneBounds(ElementList(items)).value_or(Rect{0, 0, 1, 1});
-  Element note = createElement("note", b.x + b.width / 2, b.y + b.height / 2, Style{});
-  note = note.with({{Field::Width, 180},
-                    {Field::Height, 110},
-                    {Field::Text, Json(std::string("Typing a note in the middle of a large diagram, word by word"))}});
+// Types into the text field of `note` (added to `scene`), timing each
+// keystroke (a letter, then Backspace, in turn) with the frame it causes.
+void timeTyping(benchmark::State& state, std::vector<Element> items, const Element& note) {
   const std::string id(note.id());
   items.push_back(note);
   HeadlessCanvas canvas(ElementList(std::move(items)));
@@ -317,7 +314,30 @@ void BM_TypeFrame(benchmark::State& state) {
   }
   if (canvas.store().state().elements.find(id)->string(Field::Text).empty()) state.SkipWithError("nothing typed");
 }
+
+void BM_TypeFrame(benchmark::State& state) {
+  std::vector<Element> items = dragScene(static_cast<int>(state.range(0))).items();
+  // A note with a few lines of text where the eye is, as typing would leave it.
+  const Rect b = sceneBounds(ElementList(items)).value_or(Rect{0, 0, 1, 1});
+  Element note = createElement("note", b.x + b.width / 2, b.y + b.height / 2, Style{});
+  note = note.with({{Field::Width, 180},
+                    {Field::Height, 110},
+                    {Field::Text, Json(std::string("Typing a note in the middle of a large diagram, word by word"))}});
+  timeTyping(state, std::move(items), note);
+}
 BENCHMARK(BM_TypeFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One keystroke at the end of a pasted token of N characters without a
+// break, in a note 50 units wide, alone on the canvas.
+void BM_TypeInLongWord(benchmark::State& state) {
+  bench::useRealFonts();
+  std::string token;
+  for (int i = 0; i < state.range(0); ++i) token += "abcdefghijklmnopqrstuvwxyz0123456789+/"[(i * 7) % 38];
+  Element note = createElement("note", 0, 0, Style{});
+  note = note.with({{Field::Width, 50}, {Field::Height, 110}, {Field::Text, Json(token)}});
+  timeTyping(state, {}, note);
+}
+BENCHMARK(BM_TypeInLongWord)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plenk

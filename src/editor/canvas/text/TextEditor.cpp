@@ -185,12 +185,18 @@ void TextEditor::place() {
   lineHeight_ = std::max(1.0, look.fontPx * kLineHeightFactor);
   applyLineHeight();
 
-  QTextOption option = document()->defaultTextOption();
-  option.setAlignment(look.centred ? Qt::AlignHCenter : Qt::AlignLeft);
-  option.setWrapMode(look.wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-  document()->setDefaultTextOption(option);
-  setLineWrapMode(look.width > 0 ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-  setWordWrapMode(option.wrapMode());
+  // Each of these lays the whole text out again, even when set to what it
+  // already is: on a long text that is most of a keystroke's cost.
+  const Qt::Alignment alignment = look.centred ? Qt::AlignHCenter : Qt::AlignLeft;
+  const QTextOption::WrapMode wrap = look.wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap;
+  const QTextEdit::LineWrapMode lineWrap = look.width > 0 ? QTextEdit::WidgetWidth : QTextEdit::NoWrap;
+  if (lineWrapMode() != lineWrap) setLineWrapMode(lineWrap);
+  if (wordWrapMode() != wrap) setWordWrapMode(wrap);
+  if (document()->defaultTextOption().alignment() != alignment) {
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(alignment);
+    document()->setDefaultTextOption(option);
+  }
 
   QColor colour = kind_ == TextEditKind::BranchKeyword ? colorFromText(look.colour, strokeColorOf(*element))
                                                         : strokeColorOf(*element);
@@ -210,11 +216,11 @@ void TextEditor::place() {
   if (look.width > 0) {
     width = static_cast<int>(std::ceil(look.width));
   } else {
-    document()->setTextWidth(-1);
+    if (document()->textWidth() >= 0) document()->setTextWidth(-1);
     width = static_cast<int>(std::ceil(document()->idealWidth())) + kCaretRoom;
   }
   width = std::max(width, kMinFieldWidth);
-  document()->setTextWidth(width);
+  if (document()->textWidth() != width) document()->setTextWidth(width);
   const double contentHeight = std::max(document()->size().height(), lineHeight_);
   const int height = static_cast<int>(std::ceil(contentHeight));
 
