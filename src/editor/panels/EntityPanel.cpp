@@ -40,24 +40,34 @@ EntityPanel::EntityPanel(SceneStore& store, QWidget* parent)
   connect(addAttribute_, &QToolButton::clicked, this, [this] {
     JsonArray items = attributesOf(shownElement());
     items.emplace_back("");
+    typingRow_ = -1;
     write("attributes", Json(std::move(items)));
     attributes_->row(attributes_->count() - 1).field->setFocus();
   });
   attributes_->onKey = [this](int i) {
     const JsonArray items = attributesOf(shownElement());
     if (i >= static_cast<int>(items.size())) return;
+    typingRow_ = -1;
     writeAttribute(i, toggledAttributeKey(items[static_cast<std::size_t>(i)].stringOr("")));
   };
   // The field holds the text without its key; the key stays as it is.
   attributes_->onEdit = [this](int i, const QString& text) {
     const JsonArray items = attributesOf(shownElement());
     if (i >= static_cast<int>(items.size())) return;
-    const AttributeKey current = splitAttributeKey(items[static_cast<std::size_t>(i)].stringOr(""));
-    writeAttribute(i, composeAttribute(current.key, text.toStdString()));
+    typingRow_ = i;
+    writeAttribute(i, composeAttribute(rowKeys_[static_cast<std::size_t>(i)], text.toStdString()));
+  };
+  // Done typing, the row shows the attribute as it reads back.
+  attributes_->onFinish = [this](int i) {
+    if (typingRow_ != i) return;
+    typingRow_ = -1;
+    const JsonArray items = attributesOf(shownElement());
+    if (i < static_cast<int>(items.size())) showRow(i, items[static_cast<std::size_t>(i)].stringOr(""));
   };
   attributes_->onRemove = [this](int i) {
     JsonArray items = attributesOf(shownElement());
     if (i >= static_cast<int>(items.size())) return;
+    typingRow_ = -1;
     items.erase(items.begin() + i);
     write("attributes", Json(std::move(items)));
   };
@@ -74,23 +84,29 @@ void EntityPanel::writeAttribute(int i, const std::string& attribute) {
   write("attributes", Json(std::move(items)));
 }
 
-void EntityPanel::showElement(const Element& e, bool) {
+void EntityPanel::showElement(const Element& e, bool another) {
+  if (another) typingRow_ = -1;
   showFieldText(name_, fromUtf8(e.string(Field::ObjectName)));
   const JsonArray& attributes = e.get(Field::Attributes).asArray();
   attributes_->setCount(static_cast<int>(attributes.size()));
+  rowKeys_.resize(attributes.size());
   for (int i = 0; i < attributes_->count(); ++i) {
     const std::string_view stored = attributes[static_cast<std::size_t>(i)].stringOr("");
-    const AttributeKey split = splitAttributeKey(stored);
-    const MemberRow& row = attributes_->row(i);
-    row.key->setText(split.key.empty() ? QStringLiteral("-") : fromUtf8(split.key));
-    row.key->setChecked(!split.key.empty());
-    // Composing trims the attribute, so a space just typed at the end of the
-    // field is not in the stored text yet: a field that composes to the
-    // stored attribute is left as the user has it.
-    if (composeAttribute(split.key, row.field->text().toStdString()) != stored) {
-      attributes_->showText(i, fromUtf8(split.text));
-    }
+    const bool typedAsStored =
+        composeAttribute(rowKeys_[static_cast<std::size_t>(i)], attributes_->row(i).field->text().toStdString()) ==
+        stored;
+    if (i == typingRow_ && typedAsStored) continue;
+    showRow(i, stored);
   }
+}
+
+void EntityPanel::showRow(int i, std::string_view stored) {
+  const AttributeKey split = splitAttributeKey(stored);
+  rowKeys_[static_cast<std::size_t>(i)] = split.key;
+  const MemberRow& row = attributes_->row(i);
+  row.key->setText(split.key.empty() ? QStringLiteral("-") : fromUtf8(split.key));
+  row.key->setChecked(!split.key.empty());
+  attributes_->showText(i, fromUtf8(split.text));
 }
 
 }  // namespace plenk

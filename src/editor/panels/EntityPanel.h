@@ -4,6 +4,10 @@
 // on a button of its own. Every change writes the changed field with the
 // box's new size in one update, recording no undo step.
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "editor/panels/ElementPanel.h"
 
 class QLineEdit;
@@ -31,6 +35,15 @@ class EntityPanel : public ElementPanel {
  private:
   void write(const char* field, Json value);
   void writeAttribute(int i, const std::string& attribute);
+  void showRow(int i, std::string_view stored);
+
+  // The key each row's button shows. While the user types in a row, its
+  // text is composed with this key, and the row keeps showing what was
+  // typed as long as that composes to the stored attribute: composing trims,
+  // so a space typed at the end is not stored yet, and a marker typed into a
+  // keyless attribute ("FK" on the way to "FKey") is a key only for a moment.
+  std::vector<std::string> rowKeys_;
+  int typingRow_ = -1;
 
   QLineEdit* name_ = nullptr;
   QToolButton* addAttribute_ = nullptr;

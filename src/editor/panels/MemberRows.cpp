@@ -51,6 +51,9 @@ MemberRow MemberRows::makeRow(int i) {
   connect(row.field, &QLineEdit::textEdited, this, [this, i](const QString& text) {
     if (onEdit) onEdit(i, text);
   });
+  connect(row.field, &QLineEdit::editingFinished, this, [this, i] {
+    if (onFinish) onFinish(i);
+  });
   line->addWidget(row.field, 1);
   if (!look_.toggleLabel.isEmpty()) {
     row.toggle = smallButton(look_.toggleLabel, look_.toggleTooltip, "panelToggle");

@@ -41,6 +41,8 @@ class MemberRows : public QWidget {
   std::function<void(int row)> onKey;
   std::function<void(int row)> onToggle;
   std::function<void(int row)> onRemove;
+  // The row's field lost the focus or took Return.
+  std::function<void(int row)> onFinish;
 
   // Shows exactly `count` rows.
   void setCount(int count);
