@@ -6,6 +6,7 @@
 //
 // BM_WrapLongWord/N: one N-character word (a pasted token) wrapped in a note 50
 // units wide, in the default font at the notes' size.
+// BM_ScaleWrapLongWordInFont/F/N: the same in each font preset F.
 // BM_ScaleWrapWords/N, BM_ScaleWrapJapanese/N: N characters of words, and of
 // Japanese without spaces, wrapped in a note of the size a click makes.
 // BM_ScaleMeasureText/N: measuring a text of N characters in lines of 40.
@@ -98,13 +99,19 @@ std::size_t sizeArg(const benchmark::State& state) { return static_cast<std::siz
 
 // Each run lays out a text never seen before (made outside the timing), as
 // when one is pasted: the fonts are loaded, the widths are not known.
+// Seeds are never used twice in one process, so no run, repetition or other
+// benchmark meets a text whose widths are remembered.
+std::uint32_t nextSeed() {
+  static std::uint32_t seed = 0;
+  return ++seed;
+}
+
 template <typename Make, typename Lay>
 void freshTexts(benchmark::State& state, const Make& make, const Lay& lay) {
   bench::useRealFonts();
-  std::uint32_t seed = 1;
   for (auto _ : state) {
     state.PauseTiming();
-    const std::string text = make(sizeArg(state), seed++);
+    const std::string text = make(sizeArg(state), nextSeed());
     state.ResumeTiming();
     benchmark::DoNotOptimize(lay(text));
   }
@@ -132,6 +139,20 @@ void BM_ScaleMeasureText(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_WrapLongWord)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The same in each font preset (0 "Hand", 1 "Normal", 2 "Code"): exact widths
+// need every piece shaped on its own, and shaping costs differ by font.
+void BM_ScaleWrapLongWordInFont(benchmark::State& state) {
+  const std::string_view family = kFontPresets[static_cast<std::size_t>(state.range(0))].fontFamily;
+  bench::useRealFonts();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string text = token(static_cast<std::size_t>(state.range(1)), nextSeed());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(wrapText(text, 50 - kNotePaddings, kNoteFontSize, family));
+  }
+}
+BENCHMARK(BM_ScaleWrapLongWordInFont)->ArgsProduct({{0, 1, 2}, {2000, 20000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleWrapWords)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleWrapJapanese)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleMeasureText)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "platform/sketch/BandedPaint.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -144,10 +145,13 @@ std::vector<std::vector<int>> membersOfBands(const Bands& bands, const std::vect
 }
 
 // The surface's size in its logical pixels, when banding can serve: a large
-// path under a transform that keeps rows rows, on a device of its own pixels.
+// path under a transform that keeps rows rows, painted into pixels by Qt's
+// raster engine (the one that walks paths band by band).
 std::optional<QSizeF> bandableSurface(QPainter& painter, const QPainterPath& path) {
   const QPaintDevice* device = painter.device();
+  const QPaintEngine* engine = painter.paintEngine();
   if (path.elementCount() < kManyElements || painter.transform().type() > QTransform::TxScale || !device ||
+      !engine || engine->type() != QPaintEngine::Raster ||
       painter.transform().m11() == 0 || (painter.viewTransformEnabled() && painter.window() != painter.viewport())) {
     return std::nullopt;
   }
