@@ -14,9 +14,7 @@ namespace plenk {
 
 namespace {
 
-bool acceptsClassBox(const SceneState& s, const Element& e) {
-  return s.kind() == kind::kObject && e.kind() == ElementType::Object;
-}
+bool classDiagram(const SceneState& s) { return s.kind() == kind::kObject; }
 
 // A method entry as a record, whatever the file held in its place.
 Json methodRecord(const Json& entry) {
@@ -42,10 +40,10 @@ JsonArray removed(const JsonArray& items, int i) {
 
 }  // namespace
 
-bool ClassPanel::shownFor(const SceneState& state) { return showsSelection(state, acceptsClassBox); }
+bool ClassPanel::shownFor(const SceneState& state) { return showsSelection(state, classDiagram, ElementType::Object); }
 
 ClassPanel::ClassPanel(SceneStore& store, QWidget* parent)
-    : ElementPanel(store, QStringLiteral("Class"), acceptsClassBox, parent) {
+    : ElementPanel(store, QStringLiteral("Class"), classDiagram, ElementType::Object, parent) {
   setObjectName(QStringLiteral("class-panel"));
 
   name_ = new QLineEdit;

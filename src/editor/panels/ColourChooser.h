@@ -15,6 +15,11 @@ class ColourChooser : public StyleSwatch {
   // Reports `colour` as chosen, as the dialog does when confirmed.
   void choose(const QString& colour);
 
+ protected:
+  // The current colour inside a ring of hues, so the chooser is not taken
+  // for one more swatch.
+  void paintEvent(QPaintEvent* event) override;
+
  Q_SIGNALS:
   void chosen(const QString& colour);
 };

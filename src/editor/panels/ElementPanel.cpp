@@ -5,12 +5,14 @@
 
 namespace plenk {
 
-ElementPanel::ElementPanel(SceneStore& store, const QString& title, Accepts accepts, QWidget* parent)
-    : SidePanel(kPropertiesPanelWidth, title, parent), store_(store), accepts_(accepts) {}
+ElementPanel::ElementPanel(SceneStore& store, const QString& title, KindFits kindFits, ElementType type,
+                           QWidget* parent)
+    : SidePanel(kPropertiesPanelWidth, title, parent), store_(store), kindFits_(kindFits), type_(type) {}
 
-bool ElementPanel::showsSelection(const SceneState& state, Accepts accepts) {
+bool ElementPanel::showsSelection(const SceneState& state, KindFits kindFits, ElementType type) {
+  if (!kindFits(state)) return false;
   const std::optional<Element> selected = soleSelected(state);
-  return selected && accepts(state, *selected);
+  return selected && selected->kind() == type;
 }
 
 void ElementPanel::writeSized(const char* field, Json value, BoxSize (*sizeOf)(const Element&)) {
@@ -29,8 +31,9 @@ void ElementPanel::start() {
 
 void ElementPanel::refresh() {
   const SceneState& s = store_.state();
-  std::optional<Element> selected = soleSelected(s);
-  const bool visible = selected && accepts_(s, *selected);
+  // Only the panel of the document's kind looks for the selected element.
+  std::optional<Element> selected = kindFits_(s) ? soleSelected(s, shownPlace_) : std::nullopt;
+  const bool visible = selected && selected->kind() == type_;
   setVisible(visible);
   if (!visible) {
     shown_.reset();

@@ -18,12 +18,13 @@ struct SceneState;
 class ElementPanel : public SidePanel {
   Q_OBJECT
  public:
-  using Accepts = bool (*)(const SceneState& state, const Element& selected);
+  // The document is of the panel's kind (and notation).
+  using KindFits = bool (*)(const SceneState& state);
 
-  ElementPanel(SceneStore& store, const QString& title, Accepts accepts, QWidget* parent);
+  ElementPanel(SceneStore& store, const QString& title, KindFits kindFits, ElementType type, QWidget* parent);
 
-  // Exactly one element is selected and `accepts` takes it.
-  static bool showsSelection(const SceneState& state, Accepts accepts);
+  // The document fits and exactly one element is selected, of that type.
+  static bool showsSelection(const SceneState& state, KindFits kindFits, ElementType type);
 
   // The element the panel shows; none while it is hidden.
   const std::optional<Element>& shownElement() const { return shown_; }
@@ -45,8 +46,10 @@ class ElementPanel : public SidePanel {
  private:
   void refresh();
 
-  Accepts accepts_;
+  KindFits kindFits_;
+  ElementType type_;
   std::optional<Element> shown_;
+  std::size_t shownPlace_ = 0;
   Subscription subscription_;
 };
 

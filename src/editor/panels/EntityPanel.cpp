@@ -14,9 +14,7 @@ namespace plenk {
 
 namespace {
 
-bool acceptsEntity(const SceneState& s, const Element& e) {
-  return s.kind() == kind::kEr && s.erNotation.stringOr("") == "crowsfoot" && e.kind() == ElementType::Entity;
-}
+bool crowsFootDiagram(const SceneState& s) { return s.kind() == kind::kEr && s.erNotation.stringOr("") == "crowsfoot"; }
 
 JsonArray attributesOf(const std::optional<Element>& e) {
   return e ? e->get(Field::Attributes).asArray() : JsonArray{};
@@ -24,10 +22,10 @@ JsonArray attributesOf(const std::optional<Element>& e) {
 
 }  // namespace
 
-bool EntityPanel::shownFor(const SceneState& state) { return showsSelection(state, acceptsEntity); }
+bool EntityPanel::shownFor(const SceneState& state) { return showsSelection(state, crowsFootDiagram, ElementType::Entity); }
 
 EntityPanel::EntityPanel(SceneStore& store, QWidget* parent)
-    : ElementPanel(store, QStringLiteral("Entity"), acceptsEntity, parent) {
+    : ElementPanel(store, QStringLiteral("Entity"), crowsFootDiagram, ElementType::Entity, parent) {
   setObjectName(QStringLiteral("entity-panel"));
 
   name_ = new QLineEdit;

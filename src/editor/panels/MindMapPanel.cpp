@@ -20,12 +20,11 @@ namespace {
 // Swatches and chooser fit one line of the panel at this many columns.
 constexpr int kSwatchColumns = 9;
 constexpr double kFontButtonPixels = 15;
+constexpr int kFontButtonHeight = 32;
 constexpr const char* kCentralDefaultBackground = "#fff3bf";
 constexpr double kFadeSteps[] = {0, 0.16, 0.32, 0.48};
 
-bool acceptsMindNode(const SceneState& s, const Element& e) {
-  return s.kind() == kind::kMindmap && e.kind() == ElementType::MindNode;
-}
+bool mindMap(const SceneState& s) { return s.kind() == kind::kMindmap; }
 
 QStringList branchSwatches() {
   QStringList colours;
@@ -35,10 +34,10 @@ QStringList branchSwatches() {
 
 }  // namespace
 
-bool MindMapPanel::shownFor(const SceneState& state) { return showsSelection(state, acceptsMindNode); }
+bool MindMapPanel::shownFor(const SceneState& state) { return showsSelection(state, mindMap, ElementType::MindNode); }
 
 MindMapPanel::MindMapPanel(SceneStore& store, QWidget* parent)
-    : ElementPanel(store, QStringLiteral("Central idea"), acceptsMindNode, parent) {
+    : ElementPanel(store, QStringLiteral("Central idea"), mindMap, ElementType::MindNode, parent) {
   setObjectName(QStringLiteral("mindmap-panel"));
 
   size_ = new SegmentedControl(
@@ -58,6 +57,8 @@ MindMapPanel::MindMapPanel(SceneStore& store, QWidget* parent)
     button->setCheckable(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
+    // The fonts stand differently tall; the buttons do not.
+    button->setFixedHeight(kFontButtonHeight);
     // Each label is written in the font it stands for.
     button->setFont(fontFromList(font.fontFamily, kFontButtonPixels, false));
     const std::string family(font.fontFamily);
