@@ -36,6 +36,7 @@ class RuleFacts {
   template <class Make>
   void update(const ElementList& elements, Make&& make) {
     if (list_.sameAs(elements) && facts_.size() == elements.size()) return;
+    if (replaceInPlace(elements, make)) return;
     const std::size_t n = elements.size();
     const std::size_t oldSize = facts_.size();
     std::vector<Fact> next;
@@ -107,6 +108,35 @@ class RuleFacts {
     std::uint32_t pos;
   };
   static constexpr std::uint32_t kNoPosition = 0xFFFFFFFFu;
+
+  // An edit that replaced a few records where they stand (a drag step, a
+  // typed name) rereads those alone and leaves the other facts in place.
+  // False, having changed nothing, for any other edit.
+  template <class Make>
+  bool replaceInPlace(const ElementList& elements, Make& make) {
+    constexpr std::size_t kFewReplaced = 64;
+    if (elements.size() != facts_.size()) return false;
+    std::vector<std::size_t> replaced;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      if (elements[i].sameAs(list_[i])) continue;
+      if (replaced.size() == kFewReplaced) return false;
+      replaced.push_back(i);
+    }
+    bool idsKept = true, factsKept = true, shapeKept = true;
+    for (std::size_t i : replaced) {
+      Fact fresh = make(elements[i]);
+      Fact& old = facts_[i];
+      idsKept = idsKept && old.id == fresh.id && old.indexed() == fresh.indexed();
+      factsKept = factsKept && old == fresh;
+      shapeKept = shapeKept && sameShape(old, fresh);
+      old = std::move(fresh);
+    }
+    list_ = elements;
+    if (!idsKept) buildTable();
+    if (!factsKept) ++version_;
+    if (!shapeKept || !idsKept) ++shapeVersion_;
+    return true;
+  }
 
   static bool sameShape(const Fact& a, const Fact& b) {
     if constexpr (requires { a.sameShape(b); }) {

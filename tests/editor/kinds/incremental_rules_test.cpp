@@ -21,9 +21,13 @@ Json method(std::string_view text, bool abstract = false) {
   return Json::object({{"text", text}, {"abstract", abstract}});
 }
 
-// One list with something for every kind's rules, mistakes included.
+// One list with something for every kind's rules, mistakes included, after
+// enough texts that moving an element to the front or back shifts more
+// records than an edit in place may replace.
 std::vector<Element> mixedDiagram() {
-  return {
+  std::vector<Element> items;
+  for (int i = 0; i < 80; ++i) items.push_back(element("text", "t" + std::to_string(i)));
+  std::vector<Element> shapes = {
       element("stadium", "s", {{"label", "Begin"}}),
       element("rectangle", "p", {{"label", "Work"}}),
       element("diamond", "d"),
@@ -50,6 +54,8 @@ std::vector<Element> mixedDiagram() {
       element("mindNode", "m2", {{"mindLevel", 2}, {"mindParent", "m1"}, {"text", "a keyword far too long to read"}}),
       element("mindNode", "m3", {{"mindLevel", 2}, {"mindParent", "gone"}, {"text", ""}}),
   };
+  items.insert(items.end(), shapes.begin(), shapes.end());
+  return items;
 }
 
 using Items = std::vector<Element>;
@@ -84,13 +90,13 @@ const Edit kEdits[] = {
     {"delete from the middle", [](Items& v) { v.erase(v.begin() + static_cast<long>(at(v, "d"))); }},
     {"insert at the front", [](Items& v) { v.insert(v.begin(), element("stadium", "n", {{"label", "New"}})); }},
     {"bring to front", [](Items& v) {
-       const Element e = v[at(v, "c")];
+       const Element e = v[at(v, "t3")];
        v.erase(v.begin() + static_cast<long>(at(v, "c")));
        v.push_back(e);
      }},
     {"send to back", [](Items& v) {
-       const Element e = v.back();
-       v.pop_back();
+       const Element e = v[at(v, "s")];
+       v.erase(v.begin() + static_cast<long>(at(v, "s")));
        v.insert(v.begin(), e);
      }},
     {"reverse", [](Items& v) { std::reverse(v.begin(), v.end()); }},
