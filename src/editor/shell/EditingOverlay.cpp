@@ -6,6 +6,10 @@
 #include <QVBoxLayout>
 
 #include "editor/model/SceneStore.h"
+#include "editor/panels/ClassPanel.h"
+#include "editor/panels/EntityPanel.h"
+#include "editor/panels/MindMapPanel.h"
+#include "editor/panels/ValidationPanel.h"
 #include "editor/shell/ShellIcons.h"
 #include "editor/theme/ThemeStore.h"
 #include "editor/workspace/WorkspaceStore.h"
@@ -13,10 +17,6 @@
 namespace plenk {
 
 namespace {
-
-bool isStructuredKind(std::string_view kind) {
-  return kind == "flowchart" || kind == "object" || kind == "er" || kind == "mindmap";
-}
 
 QToolButton* floatingButton(QWidget* parent, const char* name, const QString& tooltip) {
   auto* button = new QToolButton(parent);
@@ -26,9 +26,6 @@ QToolButton* floatingButton(QWidget* parent, const char* name, const QString& to
   button->setFixedSize(EditingOverlay::kButtonSize, EditingOverlay::kButtonSize);
   button->setIconSize(QSize(20, 20));
   button->setCursor(Qt::PointingHandCursor);
-  // The validation panel and the library arrive later; until then the
-  // buttons hold their places and say what they will do.
-  button->setEnabled(false);
   return button;
 }
 
@@ -39,6 +36,19 @@ EditingOverlay::EditingOverlay(QWidget* editingArea, SceneStore& scene, Workspac
     : QObject(editingArea), area_(editingArea), scene_(scene), workspace_(workspace), theme_(theme) {
   validate_ = floatingButton(area_, "validateButton", QStringLiteral("Validate diagram"));
   library_ = floatingButton(area_, "libraryButton", QStringLiteral("Library"));
+  // The library arrives later; until then its button holds its place.
+  library_->setEnabled(false);
+
+  // The properties panels lie over the validation panel when both show.
+  validation_ = new ValidationPanel(scene_, area_);
+  classPanel_ = new ClassPanel(scene_, area_);
+  entityPanel_ = new EntityPanel(scene_, area_);
+  mindMapPanel_ = new MindMapPanel(scene_, area_);
+  connect(validate_, &QToolButton::clicked, this, [this] {
+    validation_->setOpen(true);
+    update();
+  });
+  connect(validation_, &ValidationPanel::closed, this, &EditingOverlay::update);
 
   hint_ = new QWidget(area_);
   hint_->setObjectName("emptyWorkspaceHint");
@@ -69,12 +79,17 @@ void EditingOverlay::applyTheme() {
   const QColor ink = theme_.palette().text;
   validate_->setIcon(floatingIcon(FloatingIcon::validate, ink));
   library_->setIcon(floatingIcon(FloatingIcon::library, ink));
+  const bool dark = theme_.isDark();
+  validation_->setDark(dark);
+  classPanel_->setDark(dark);
+  entityPanel_->setDark(dark);
+  mindMapPanel_->setDark(dark);
 }
 
 void EditingOverlay::update() {
   const SceneState& scene = scene_.state();
   const WorkspaceState& workspace = workspace_.state();
-  validate_->setVisible(isStructuredKind(scene.kind()));
+  validate_->setVisible(ValidationPanel::shownFor(scene) && !validation_->isOpen());
   hint_->setVisible(workspace.rootPath && !workspace.currentFile && scene.elements.empty());
   place();
 }
@@ -87,6 +102,11 @@ void EditingOverlay::place() {
   hint_->setGeometry((w - hint.width()) / 2, (area_->height() - hint.height()) / 2, hint.width(), hint.height());
   validate_->raise();
   library_->raise();
+  const QRect whole(0, 0, w, area_->height());
+  for (SidePanel* panel : std::initializer_list<SidePanel*>{validation_, classPanel_, entityPanel_, mindMapPanel_}) {
+    panel->placeIn(whole);
+    panel->raise();
+  }
 }
 
 bool EditingOverlay::eventFilter(QObject* watched, QEvent* event) {

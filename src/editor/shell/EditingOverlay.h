@@ -1,8 +1,10 @@
 #pragma once
 // What floats over the canvas apart from its own palette and minimap: the
-// "Validate diagram" button of the structured kinds, the "Library" button,
-// and the hint shown in an empty workspace. They follow the editing area's
-// size; the hint never catches the pointer.
+// "Validate diagram" button of the structured kinds and the validation panel
+// it opens, the properties panels of class boxes, entities and mind-map
+// nodes along the right edge, the "Library" button, and the hint shown in an
+// empty workspace. They follow the editing area's size; the hint never
+// catches the pointer.
 
 #include <QObject>
 #include <QPointer>
@@ -16,8 +18,12 @@ class QWidget;
 
 namespace plenk {
 
+class ClassPanel;
+class EntityPanel;
+class MindMapPanel;
 class SceneStore;
 class ThemeStore;
+class ValidationPanel;
 class WorkspaceStore;
 
 class EditingOverlay : public QObject {
@@ -32,6 +38,7 @@ class EditingOverlay : public QObject {
   QToolButton* validateButton() const { return validate_; }
   QToolButton* libraryButton() const { return library_; }
   QWidget* emptyHint() const { return hint_; }
+  ValidationPanel* validationPanel() const { return validation_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +55,10 @@ class EditingOverlay : public QObject {
   QToolButton* validate_ = nullptr;
   QToolButton* library_ = nullptr;
   QWidget* hint_ = nullptr;
+  ValidationPanel* validation_ = nullptr;
+  ClassPanel* classPanel_ = nullptr;
+  EntityPanel* entityPanel_ = nullptr;
+  MindMapPanel* mindMapPanel_ = nullptr;
   Subscription sceneChanges_;
 };
 

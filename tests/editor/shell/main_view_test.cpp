@@ -18,6 +18,7 @@
 #include "editor/model/ElementFactory.h"
 #include "editor/model/SceneStore.h"
 #include "editor/shell/EditingOverlay.h"
+#include "editor/panels/ValidationPanel.h"
 #include "editor/shell/MainView.h"
 #include "editor/theme/ThemeStore.h"
 #include "editor/workspace/WorkspaceStore.h"
@@ -198,6 +199,35 @@ TEST_F(MainViewTest, CtrlSWhileTypingSavesWhatIsTyped) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().contains("\"label\": \"Typed\""));
   EXPECT_EQ(QApplication::focusWidget(), field) << "typing goes on";
+}
+
+TEST_F(MainViewTest, TheValidateButtonOpensThePanelWhichComesBackWithTheNextStructuredDocument) {
+  auto* button = find<QToolButton>("validateButton");
+  ValidationPanel* panel = view_->overlay()->validationPanel();
+  view_->scene().resetScene("flowchart");
+  QApplication::processEvents();
+  ASSERT_TRUE(button->isVisible());
+  button->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_FALSE(button->isVisible());
+  EXPECT_EQ(panel->summary(), "✓ All rules pass");
+  EXPECT_EQ(QRect(panel->mapTo(window_.get(), QPoint(0, 0)), panel->size()), QRect(1280 - 260, 48, 260, 752));
+
+  // A free drawing has no rules: neither panel nor button, but the panel
+  // stays open for the next document that has rules.
+  view_->scene().resetScene("freestyle");
+  QApplication::processEvents();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(button->isVisible());
+  view_->scene().resetScene("mindmap");
+  QApplication::processEvents();
+  EXPECT_TRUE(panel->isVisible());
+
+  panel->closeButton()->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(button->isVisible());
 }
 
 TEST_F(MainViewTest, AnUnchangedDocumentClosesAtOnce) {
