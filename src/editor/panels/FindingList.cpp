@@ -53,6 +53,8 @@ FindingList::FindingList(QWidget* parent) : QWidget(parent) {
 
 void FindingList::setFindings(std::vector<ValidationIssue> findings) {
   findings_ = std::move(findings);
+  // Keep the heights of the messages still listed, and only those.
+  if (heights_.size() > 2 * findings_.size() + 64) heights_.clear();
   hovered_ = -1;
   pressed_ = -1;
   laidOutWidth_ = -1;
@@ -66,16 +68,27 @@ void FindingList::setDark(bool dark) {
   update();
 }
 
+int FindingList::entryHeight(const std::string& message, int width) const {
+  if (width != heightsWidth_) {
+    heights_.clear();
+    heightsWidth_ = width;
+  }
+  const auto known = heights_.find(message);
+  if (known != heights_.end()) return known->second;
+  QTextLayout layout(qs(message), font());
+  const qreal h = layOut(layout, width - kTextLeft - kPadX, [](QTextLine&) {});
+  const int height = static_cast<int>(std::ceil(h)) + 2 * kPadY;
+  heights_.emplace(message, height);
+  return height;
+}
+
 std::vector<int> FindingList::layoutFor(int width) const {
   std::vector<int> tops;
   tops.reserve(findings_.size() + 1);
   int y = 0;
-  const int textWidth = width - kTextLeft - kPadX;
   for (const ValidationIssue& f : findings_) {
     tops.push_back(y);
-    QTextLayout layout(qs(f.message), font());
-    const qreal h = layOut(layout, textWidth, [](QTextLine&) {});
-    y += static_cast<int>(std::ceil(h)) + 2 * kPadY;
+    y += entryHeight(f.message, width);
   }
   tops.push_back(y);
   return tops;
@@ -86,11 +99,6 @@ void FindingList::relayout() {
   laidOutWidth_ = width();
   tops_ = layoutFor(width());
   setMinimumHeight(tops_.back());
-}
-
-int FindingList::heightForWidth(int width) const {
-  if (width == laidOutWidth_) return tops_.back();
-  return layoutFor(width).back();
 }
 
 QSize FindingList::sizeHint() const { return {width(), tops_.empty() ? 0 : tops_.back()}; }

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/kinds/ValidationIssue.h"
@@ -30,8 +31,6 @@ class FindingList : public QWidget {
   // "Select node" for entries naming an element, else empty.
   QString toolTipAt(const QPoint& point) const;
 
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override;
   QSize sizeHint() const override;
 
  protected:
@@ -47,12 +46,17 @@ class FindingList : public QWidget {
   // Lays the entries out for a width: the top of each entry, and the total
   // height after the last.
   std::vector<int> layoutFor(int width) const;
+  int entryHeight(const std::string& message, int width) const;
   void relayout();
   void setHovered(int entry);
 
   std::vector<ValidationIssue> findings_;
   std::vector<int> tops_;  // one more than the entries: the end of the last
   int laidOutWidth_ = -1;
+  // Heights of messages at heightsWidth_: an edit changes few findings, so
+  // the list laid out again mostly measures nothing.
+  mutable std::unordered_map<std::string, int> heights_;
+  mutable int heightsWidth_ = -1;
   int hovered_ = -1;
   int pressed_ = -1;
   bool dark_ = false;
