@@ -22,6 +22,7 @@ constexpr int kSwatchColumns = 9;
 constexpr double kFontButtonPixels = 15;
 constexpr int kFontButtonHeight = 32;
 constexpr const char* kCentralDefaultBackground = "#fff3bf";
+constexpr const char* kCentralDefaultText = "#1e1e24";  // the text colour of a new node
 constexpr double kFadeSteps[] = {0, 0.16, 0.32, 0.48};
 
 bool mindMap(const SceneState& s) { return s.kind() == kind::kMindmap; }
@@ -119,7 +120,8 @@ void MindMapPanel::showElement(const Element& e, bool) {
       fonts_[i]->setChecked(e.get(Field::FontFamily).isString() && kMindFonts[i].fontFamily == family);
     }
     const QString stroke = fromUtf8(e.string(Field::StrokeColor));
-    textColour_->setShown(stroke, stroke, Qt::CaseSensitive);
+    textColour_->setShown(stroke, stroke.isEmpty() ? QString::fromLatin1(kCentralDefaultText) : stroke,
+                          Qt::CaseSensitive);
     const QString fill = fromUtf8(e.string(Field::BackgroundColor, "transparent"));
     const bool noFill = fill.isEmpty() || fill == QLatin1String("transparent");
     background_->setShown(fill, noFill ? QString::fromLatin1(kCentralDefaultBackground) : fill, Qt::CaseSensitive);
