@@ -1,5 +1,6 @@
 #include "editor/panels/ElementPanel.h"
 
+#include "editor/model/Binding.h"
 #include "editor/model/SceneStore.h"
 #include "editor/panels/PanelSelection.h"
 
@@ -19,7 +20,10 @@ void ElementPanel::writeSized(const char* field, Json value, BoxSize (*sizeOf)(c
   if (!shown_) return;
   const Json patch = Json::object({{field, std::move(value)}});
   const BoxSize size = sizeOf(shown_->merged(patch));
+  const bool resized = size.width != shown_->width() || size.height != shown_->height();
   store_.updateElement(shown_->id(), patch.with("width", Json(size.width)).with("height", Json(size.height)));
+  // Lines bound to the box keep meeting its outline as it grows or shrinks.
+  if (resized) store_.setElements(rerouteBoundLines(store_.state().elements));
 }
 
 void ElementPanel::start() {

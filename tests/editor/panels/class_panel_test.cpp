@@ -11,6 +11,7 @@
 
 #include "PanelScene.h"
 #include "editor/canvas/style/SegmentedControl.h"
+#include "editor/model/Binding.h"
 #include "editor/model/TextMetrics.h"
 #include "editor/panels/MemberRows.h"
 
@@ -92,6 +93,20 @@ TEST_F(ClassPanelTest, KindButtonsWriteTheKind) {
   segment(panel.kind(), "Abstract")->click();
   EXPECT_EQ(box().string(Field::ClassKind), "abstract");
   EXPECT_TRUE(store.state().past.isEmpty());
+}
+
+TEST_F(ClassPanelTest, ALineBoundToTheBoxFollowsItsOutlineWhenItGrows) {
+  // An inheritance arrow from below, ending on the box's bottom edge.
+  const Element arrow = record("up", "arrow",
+                               {{"x", Json(75)},
+                                {"y", Json(300)},
+                                {"points", Json::array({Json::array({Json(0), Json(0)}), Json::array({Json(0), Json(-200)})})},
+                                {"endBinding", Json::object({{"elementId", Json("cls")}})}});
+  store.setElements(rerouteBoundLines(ElementList({box(), arrow})));
+  const auto tipY = [&] { return find("up").y() + find("up").points().back().y; };
+  EXPECT_NEAR(tipY(), box().y() + box().height(), 8);
+  segment(panel.kind(), "Interface")->click();
+  EXPECT_NEAR(tipY(), box().y() + box().height(), 8) << "the tip stays on the grown box's edge, not inside it";
 }
 
 TEST_F(ClassPanelTest, AttributesAreAddedEditedAndRemoved) {
