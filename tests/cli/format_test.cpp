@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CliFixture.h"
 #include "cli/CliCommands.h"
 
 namespace plenk {
@@ -11,29 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FormatCli : public ::testing::Test {
+class FormatCli : public testing::CliFixture {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("plenk-format-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string write(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-
-  int run(const std::vector<std::string>& args) {
-    out_.str({});
-    err_.str({});
-    return runFormatCli(args, out_, err_);
-  }
-
-  fs::path dir_;
-  std::ostringstream out_, err_;
+  FormatCli() : CliFixture(runFormatCli) {}
 };
 
 TEST_F(FormatCli, PrintsTheDocumentInTheFileLayout) {

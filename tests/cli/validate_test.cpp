@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CliFixture.h"
 #include "cli/ValidateCommand.h"
 
 namespace plenk {
@@ -23,30 +24,9 @@ const std::string kQuietMap =
     R"({"id":"c","type":"mindNode","mindLevel":0,"text":""},)"
     R"({"id":"b","type":"mindNode","mindLevel":1,"mindParent":"c","text":""})";
 
-class ValidateCli : public ::testing::Test {
+class ValidateCli : public testing::CliFixture {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("plenk-validate-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string write(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-
-  int run(const std::vector<std::string>& args) {
-    out_.str({});
-    err_.str({});
-    return runValidateCli(args, out_, err_);
-  }
-
-  fs::path dir_;
-  std::ostringstream out_, err_;
+  ValidateCli() : CliFixture(runValidateCli) {}
 };
 
 TEST_F(ValidateCli, PlainOutputListsErrorsFirstThenSums) {
