@@ -284,6 +284,7 @@ void BM_SelectAllFrame(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     HeadlessCanvas::deliver();
   }
+  if (canvas.store().state().selectedIds.size() != scene.size()) state.SkipWithError("not everything was selected");
 }
 BENCHMARK(BM_SelectAllFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
