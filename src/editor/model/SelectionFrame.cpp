@@ -6,6 +6,15 @@
 
 namespace plenk {
 
+namespace {
+
+SelectionFrame withPivot(SelectionFrame frame) {
+  frame.pivot = {frame.bounds.x + frame.bounds.width / 2, frame.bounds.y + frame.bounds.height / 2};
+  return frame;
+}
+
+}  // namespace
+
 std::optional<SelectionFrame> selectionFrame(std::span<const Element> selected) {
   if (selected.empty()) return std::nullopt;
   SelectionFrame frame;
@@ -18,8 +27,7 @@ std::optional<SelectionFrame> selectionFrame(std::span<const Element> selected) 
   } else {
     frame.bounds = *sceneBounds(selected);
   }
-  frame.pivot = {frame.bounds.x + frame.bounds.width / 2, frame.bounds.y + frame.bounds.height / 2};
-  return frame;
+  return withPivot(frame);
 }
 
 std::optional<SelectionFrame> selectionFrame(std::span<const Element* const> selected,
@@ -34,8 +42,7 @@ std::optional<SelectionFrame> selectionFrame(std::span<const Element* const> sel
   }
   SelectionFrame frame;
   frame.bounds = toRect(all);
-  frame.pivot = {frame.bounds.x + frame.bounds.width / 2, frame.bounds.y + frame.bounds.height / 2};
-  return frame;
+  return withPivot(frame);
 }
 
 std::array<ResizeHandle, 8> selectionHandles(const Rect& f) noexcept {

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
@@ -45,7 +44,7 @@ QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: trans
 
 }  // namespace
 
-SidePanel::SidePanel(int width, const QString& title, QWidget* parent) : QWidget(parent) {
+SidePanel::SidePanel(int width, const QString& title, QWidget* parent) : FloatingPanel(parent) {
   setFixedWidth(width);
   setAttribute(Qt::WA_StyledBackground, false);
   auto* column = new QVBoxLayout(this);
@@ -159,11 +158,5 @@ void SidePanel::paintEvent(QPaintEvent*) {
   paintPanelFrame(painter, rect().adjusted(0, -1, 1, 1), paletteFor(dark_), 0);
 }
 
-void SidePanel::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void SidePanel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void SidePanel::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void SidePanel::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
-void SidePanel::wheelEvent(QWheelEvent* event) { event->accept(); }
-void SidePanel::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
 
 }  // namespace plenk

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <QWidget>
 
+#include "editor/theme/FloatingPanel.h"
+
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -29,7 +31,7 @@ void showFieldText(QLineEdit* field, const QString& text);
 // UTF-8 text of the model as a QString.
 QString fromUtf8(std::string_view text);
 
-class SidePanel : public QWidget {
+class SidePanel : public FloatingPanel {
   Q_OBJECT
  public:
   SidePanel(int width, const QString& title, QWidget* parent);
@@ -56,12 +58,6 @@ class SidePanel : public QWidget {
   virtual void themeChanged() {}
 
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void applyTheme();

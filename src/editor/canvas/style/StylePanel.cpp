@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -78,7 +77,7 @@ bool showsAlike(const SceneState& a, const SceneState& b) {
 
 }  // namespace
 
-StylePanel::StylePanel(SceneStore& store, QWidget* parent) : QWidget(parent), store_(store) {
+StylePanel::StylePanel(SceneStore& store, QWidget* parent) : FloatingPanel(parent), store_(store) {
   setObjectName(QStringLiteral("properties-panel"));
   setFixedWidth(kStylePanelWidth);
   build();
@@ -342,11 +341,5 @@ void StylePanel::paintEvent(QPaintEvent*) {
   paintPanelFrame(painter, rect(), paletteFor(dark_), kPanelRadius);
 }
 
-void StylePanel::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void StylePanel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void StylePanel::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void StylePanel::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
-void StylePanel::wheelEvent(QWheelEvent* event) { event->accept(); }
-void StylePanel::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
 
 }  // namespace plenk

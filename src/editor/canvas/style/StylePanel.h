@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/canvas/style/SegmentedControl.h"
+#include "editor/theme/FloatingPanel.h"
 #include "platform/base/Subscription.h"
 
 class QComboBox;
@@ -25,7 +26,7 @@ class StyleSwatch;
 inline constexpr int kStylePanelWidth = 200;
 inline constexpr int kStylePanelInset = 12;  // from the canvas area's top and left edges
 
-class StylePanel : public QWidget {
+class StylePanel : public FloatingPanel {
   Q_OBJECT
  public:
   explicit StylePanel(SceneStore& store, QWidget* parent = nullptr);
@@ -59,13 +60,6 @@ class StylePanel : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  // Pointer input over the panel stays with the panel, never the canvas below.
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   struct Row {

@@ -1,6 +1,5 @@
 #include "editor/canvas/text/TextEdit.h"
 
-#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -21,17 +20,11 @@ constexpr double kMinWrappedWidth = 60;
 constexpr double kMinLabelWidth = 40;
 constexpr double kLabelWidthInset = 8;
 
-const Element* findElement(const SceneState& state, std::string_view id) {
-  return state.elements.find(id);
-}
-
-// The first `limit` UTF-16 units of text, never splitting a surrogate pair.
+// The typed text cut to what a keyword keeps.
 std::string keywordOf(std::string_view text) {
   const QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  if (all.size() <= kKeywordLimit) return std::string(text);
-  qsizetype end = kKeywordLimit;
-  if (all.at(end - 1).isHighSurrogate()) --end;
-  return all.left(end).toStdString();
+  const qsizetype kept = keywordLength(all);
+  return kept == all.size() ? std::string(text) : all.left(kept).toStdString();
 }
 
 double noteFontSize(const Element& note) { return fontSizeOf(note, kBoxDefaultFontSize); }
@@ -75,6 +68,11 @@ bool changesNothing(const Element& element, const Json& patch) {
 }
 
 }  // namespace
+
+qsizetype keywordLength(const QString& text) {
+  if (text.size() <= kKeywordLimit) return text.size();
+  return text.at(kKeywordLimit - 1).isHighSurrogate() ? kKeywordLimit - 1 : kKeywordLimit;
+}
 
 bool takesTextEdit(ElementType type) noexcept {
   switch (type) {
@@ -178,7 +176,7 @@ std::string trimmedEditText(std::string_view typed) {
 }
 
 void writeBackTextEdit(SceneStore& store, std::string_view id, TextEditKind kind, std::string_view typed) {
-  const Element* element = findElement(store.state(), id);
+  const Element* element = store.state().elements.find(id);
   if (!element) return;
   const Json patch = patchFor(*element, kind, trimmedEditText(typed));
   if (!changesNothing(*element, patch)) store.updateElement(id, patch);
@@ -186,7 +184,7 @@ void writeBackTextEdit(SceneStore& store, std::string_view id, TextEditKind kind
 
 void commitTextEdit(SceneStore& store, std::string_view id, TextEditKind kind, std::string_view typed) {
   const std::string value = trimmedEditText(typed);
-  if (const Element* element = findElement(store.state(), id)) {
+  if (const Element* element = store.state().elements.find(id)) {
     if (kind == TextEditKind::FreeText && value.empty()) {
       std::vector<Element> kept;
       kept.reserve(store.state().elements.size());

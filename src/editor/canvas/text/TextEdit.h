@@ -5,6 +5,7 @@
 // everything here is plain data and store actions, so it is tested without
 // widgets.
 
+#include <QString>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ inline constexpr int kKeywordLimit = 20;
 // Whether elements of the type have text typed on the canvas (a mind node's
 // kind of edit also depends on its level).
 bool takesTextEdit(ElementType type) noexcept;
+
+// The number of UTF-16 units of `text` a keyword keeps: at most the limit,
+// one less when the limit would split a surrogate pair.
+qsizetype keywordLength(const QString& text);
 
 // The kind of edit the element takes; none for elements whose text is not
 // typed on the canvas (class and entity boxes, strokes, pictures, paths).

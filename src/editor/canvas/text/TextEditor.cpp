@@ -278,9 +278,8 @@ void TextEditor::typed() {
 void TextEditor::keepWithinLimit() {
   if (kind_ != TextEditKind::BranchKeyword) return;
   const QString text = toPlainText();
-  if (text.size() <= kKeywordLimit) return;
-  qsizetype end = kKeywordLimit;
-  if (text.at(end - 1).isHighSurrogate()) --end;
+  const qsizetype end = keywordLength(text);
+  if (end == text.size()) return;
   settingText_ = true;
   QTextCursor cut(document());
   cut.setPosition(static_cast<int>(end));
