@@ -197,13 +197,6 @@ class Wrapper {
     for (std::size_t p = 0; p < whole.size(); p = utf8CharEnd(whole, p)) {
       charEnds_.push_back(lineStart_ + utf8CharEnd(whole, p));
     }
-    // Pieces of one word are much alike; the first is guessed from the width
-    // of an average letter.
-    std::size_t guess = lastPiece_;
-    if (guess == 0) {
-      const double letters = maxWidth_ / (0.5 * fontSize_);
-      guess = letters >= 1 && letters < 1e6 ? static_cast<std::size_t>(letters) : 1;
-    }
     std::size_t done = 0;  // characters already cut off
     while (charEnds_.size() - done > 1) {
       const std::size_t from = done == 0 ? lineStart_ : charEnds_[done - 1];
@@ -211,14 +204,33 @@ class Wrapper {
       // The whole rest is known not to fit on the first round; later rounds
       // take it as a candidate, which tells when to stop.
       const std::size_t longest = done == 0 ? left - 1 : left;
-      const std::size_t piece = longestFitting(
-          1, longest, guess, [&](std::size_t count) { return fits(from, charEnds_[done + count - 1]); });
+      const std::size_t piece = longestFitting(1, longest, guessPiece(from, done, left), [&](std::size_t count) {
+        return fits(from, charEnds_[done + count - 1]);
+      });
       if (piece == left) break;
       out_.emplace_back(text_.substr(from, charEnds_[done + piece - 1] - from));  // a piece goes out as it is
       done += piece;
-      guess = lastPiece_ = piece;
+      lastPiece_ = piece;
     }
     if (done > 0) lineStart_ = charEnds_[done - 1];
+  }
+
+  // How many characters from `from` (the `done`th of the current line, with
+  // `left` to go) probably fit: as many as the widths of the characters on
+  // their own add up to. A word's characters repeat, so their widths mostly
+  // come from the measurer's memory, and the guess is off only by what
+  // shaping the characters together changes; the search then confirms it
+  // with two measurements. The walk stops well past the last piece's length,
+  // so a font that gives characters no width alone costs no more than that.
+  std::size_t guessPiece(std::size_t from, std::size_t done, std::size_t left) const {
+    const std::size_t walk = std::min(left, 2 * lastPiece_ + 64);
+    double width = 0;
+    std::size_t count = 0;
+    for (std::size_t start = from; count < walk; start = charEnds_[done + count], ++count) {
+      width += widthOf(text_.substr(start, charEnds_[done + count] - start), fontSize_, fontFamily_);
+      if (!(width <= maxWidth_)) break;  // NaN ends the guess too
+    }
+    return std::max<std::size_t>(count, 1);
   }
 
   double maxWidth_;
