@@ -1,12 +1,16 @@
 // Paths of many subpaths painted band by band give the very pixels of one
 // plain QPainter call: strokes solid, dashed, translucent and cosmetic, fills
 // even-odd and non-zero, under the scales and offsets a camera and a HiDPI
-// surface bring, with a clip already set.
+// surface bring, with a clip already set. The long sides of a box thousands
+// of pixels tall, whose edges are cut to the bands, differ from one call by
+// less than the same picture moved by 1/64 of a pixel does; what Qt strokes
+// its own way (thin pens, turned cameras) is left to it.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -70,34 +74,77 @@ QPainterPath strokeOutline(int points, Qt::FillRule rule) {
   return path;
 }
 
+// One side of a box as the sketcher draws it, `height` units tall: two
+// slightly bowed strokes, each one curve.
+QPainterPath sketchedSide(double height) {
+  QPainterPath path;
+  path.moveTo(20.3, 10);
+  path.cubicTo(22.9, height * 0.3, 19.1, height * 0.7, 21.6, height - 10);
+  path.moveTo(19.8, 11.2);
+  path.cubicTo(18.4, height * 0.35, 23.3, height * 0.6, 20.7, height - 9.4);
+  return path;
+}
+
+// The background of such a box: four straight edges, the long ones leaning
+// by a pixel or two.
+QPainterPath boxBackground(double height) {
+  QPainterPath path;
+  path.moveTo(12.4, 8.3);
+  path.lineTo(41.1, 7.9);
+  path.lineTo(39.8, height - 6.6);
+  path.lineTo(11.2, height - 7.1);
+  return path;
+}
+
+// Banded pixels must equal those of one call, or (where long edges are cut)
+// differ less than one call's pixels of the picture moved by 1/64 of a pixel.
+enum class Match { Exact, WithinGridStep };
+
 struct Case {
   const char* what;
   double dpr;
   QTransform camera;
   double opacity;
   std::function<void(QPainter&, bool banded)> paint;
+  QSizeF size = {200, 400};
+  Match match = Match::Exact;
 };
 
-QImage painted(const Case& c, bool banded) {
-  QImage image(static_cast<int>(200 * c.dpr), static_cast<int>(400 * c.dpr), QImage::Format_ARGB32_Premultiplied);
+QImage painted(const Case& c, bool banded, double shift = 0) {
+  QImage image(static_cast<int>(c.size.width() * c.dpr), static_cast<int>(c.size.height() * c.dpr),
+               QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(c.dpr);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setClipRect(QRectF(3, 5, 190, 380));
-  painter.setTransform(c.camera);
+  painter.setClipRect(QRectF(3, 5, c.size.width() - 10, c.size.height() - 20));
+  painter.setTransform(c.camera * QTransform::fromTranslate(shift / c.dpr, 0));
   painter.setOpacity(c.opacity);
   c.paint(painter, banded);
   return image;
 }
 
-int differingPixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return -1;
-  int differing = 0;
+struct Difference {
+  int pixels = 0;
+  int largest = 0;  // the largest difference of one channel
+};
+
+Difference differenceOf(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return {-1, 255};
+  Difference d;
   for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x) {
+      if (rowA[x] == rowB[x]) continue;
+      ++d.pixels;
+      for (int shift : {0, 8, 16, 24}) {
+        d.largest = std::max(d.largest, std::abs(static_cast<int>((rowA[x] >> shift) & 0xff) -
+                                                 static_cast<int>((rowB[x] >> shift) & 0xff)));
+      }
+    }
   }
-  return differing;
+  return d;
 }
 
 TEST(BandedPaint, PixelsAreThoseOfOnePlainCall) {
@@ -127,6 +174,21 @@ TEST(BandedPaint, PixelsAreThoseOfOnePlainCall) {
     };
   };
   const QTransform zoomed = QTransform::fromTranslate(-4.25, 7.5).scale(1.37, 1.37);
+  // Thousands of pixels tall: too tall to fill in one call in time.
+  const QPainterPath side = sketchedSide(6400);
+  const QPainterPath background = boxBackground(8600);
+  const QSizeF tall(60, 8600);
+  const QSizeF tallSide(60, 6400);
+  QPen thick(QColor(30, 30, 30), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  QPen translucent = thick;
+  translucent.setColor(QColor(200, 40, 20, 120));
+  translucent.setWidthF(3.5);
+  QPen sideDashes = thick;
+  sideDashes.setCapStyle(Qt::FlatCap);
+  sideDashes.setDashPattern({4, 4});
+  QPen thin = thick;
+  thin.setWidthF(0.9);
+  const QTransform turned = QTransform().rotate(-0.15);
   const Case cases[] = {
       {"round pen, zoomed, HiDPI", 1.25, zoomed, 1, stroke(line, round)},
       {"dashes start afresh on every subpath", 1, zoomed, 1, stroke(line, dashed)},
@@ -137,8 +199,27 @@ TEST(BandedPaint, PixelsAreThoseOfOnePlainCall) {
       {"one outline over every band", 1.25, QTransform::fromTranslate(0, 3.5), 0.6, fill(outline)},
       {"one outline over every band, even-odd", 1, QTransform::fromScale(-1, 1).translate(-200, 0), 1,
        fill(outlineEvenOdd)},
+      {"a tall box's background, its long edges cut", 1, {}, 1, fill(background), tall, Match::WithinGridStep},
+      {"a tall box's background, mirrored, HiDPI", 1.5, QTransform::fromScale(-1, 1).translate(-60, 0).scale(1, 0.66),
+       1, fill(background), tall, Match::WithinGridStep},
+      {"a long curved side, thick pen", 1, {}, 1, stroke(side, thick), tallSide, Match::WithinGridStep},
+      {"a long curved side, translucent pen, zoomed in", 1, QTransform::fromTranslate(-9, -40).scale(1.25, 1.25), 0.8,
+       stroke(side, translucent), tallSide, Match::WithinGridStep},
+      {"a long curved side, dashed: every dash whole", 1, {}, 1, stroke(side, sideDashes), tallSide},
+      {"a long curved side, dashed, HiDPI", 1.25, {}, 1, stroke(side, sideDashes), tallSide},
+      {"a long curved side, a pen thinner than a pixel", 1, {}, 1, stroke(side, thin), tallSide},
+      {"a long curved side, turned: painted in one call", 1, turned, 1, stroke(side, thick), tallSide},
   };
-  for (const Case& c : cases) EXPECT_EQ(differingPixels(painted(c, true), painted(c, false)), 0) << c.what;
+  for (const Case& c : cases) {
+    const Difference banded = differenceOf(painted(c, true), painted(c, false));
+    if (c.match == Match::Exact) {
+      EXPECT_EQ(banded.pixels, 0) << c.what;
+      continue;
+    }
+    const Difference moved = differenceOf(painted(c, false, 1.0 / 64), painted(c, false));
+    EXPECT_LE(banded.largest, moved.largest) << c.what;
+    EXPECT_LE(banded.pixels, moved.pixels) << c.what;
+  }
 }
 
 }  // namespace
