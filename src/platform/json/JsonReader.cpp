@@ -39,8 +39,12 @@ class Reader {
 
  private:
   // Short texts repeat a lot in documents (colours, style words, fonts):
-  // equal ones share one string.
+  // equal ones share one string. Those that repeat show up early; the many
+  // that never repeat (ids) would only grow the table past the processor's
+  // caches and make every look-up slower, so it stops growing at a size
+  // that holds every style word of a large document.
   static constexpr std::size_t kInternLimit = 48;
+  static constexpr std::size_t kInternedMax = 4096;
 
   bool value(int depth) {
     if (p_ == end_) return error("Invalid value.");
@@ -236,6 +240,10 @@ class Reader {
     auto it = interned_.find(text);
     if (it == interned_.end()) {
       Json v{std::string(text)};
+      if (interned_.size() >= kInternedMax) {
+        values_.push_back(std::move(v));
+        return;
+      }
       it = interned_.emplace(v.asString(), v).first;
     }
     values_.push_back(it->second);

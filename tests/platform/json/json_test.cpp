@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/json/Json.h"
 #include "platform/json/JsonReader.h"
@@ -71,6 +72,22 @@ TEST(JsonReader, KeepsKeyOrderAndReproducesTheText) {
   ASSERT_TRUE(parsed.ok());
   EXPECT_EQ(parsed->asObject()[0].key, "z");
   EXPECT_EQ(writeJson(*parsed), text);
+}
+
+// Short strings are shared while they are read, up to a bound; every value
+// past the bound, new or repeated, must still read back as written.
+TEST(JsonReader, ReadsEveryStringWhenManyDifferentOnesAreShort) {
+  std::string text = "[";
+  std::vector<std::string> expected;
+  for (int i = 0; i < 6000; ++i) {
+    expected.push_back((i % 3 == 0 ? "#1e1e1e" : "id") + std::to_string(i % 3 == 0 ? 0 : i));
+    text += (i ? ",\"" : "\"") + expected.back() + "\"";
+  }
+  text += "]";
+  auto parsed = parseJson(text);
+  ASSERT_TRUE(parsed.ok());
+  ASSERT_EQ(parsed->asArray().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(parsed->asArray()[i].asString(), expected[i]) << i;
 }
 
 TEST(JsonReader, RefusesBadInputWithAMessage) {
