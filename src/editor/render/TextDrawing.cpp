@@ -97,7 +97,9 @@ const ShapedLines::Line& ShapedLines::line(const FontSpec& spec, std::string_vie
     Line shaped;
     shaped.layout = layout;
     shaped.baselineOffset = textLine.isValid() ? textLine.ascent() : 0;
-    shaped.advance = metrics.horizontalAdvance(qtext);
+    // The laid-out line's advance is the metrics' advance of the same text
+    // and font, without shaping the text a second time.
+    shaped.advance = textLine.isValid() ? textLine.horizontalAdvance() : metrics.horizontalAdvance(qtext);
     // Lines sit on the em box: ascent and descent scaled to one font size.
     const double extent = metrics.ascent() + metrics.descent();
     shaped.em = font.pixelSize() > 0 ? font.pixelSize() : extent;
