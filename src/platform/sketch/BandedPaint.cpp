@@ -457,11 +457,33 @@ double fillWork(const std::vector<Span>& spans, double surfaceRows) {
   return (std::min(bottom, surfaceRows) - std::max(top, 0.0)) / kPassRows * walked;
 }
 
+// The device rows a path's points span.
+double rowsOf(const QPainterPath& path, const QTransform& device) {
+  return device.mapRect(path.controlPointRect()).height();
+}
+
+// No less than fillWork of `sides` edges for every element of a path
+// spanning `rows`, each as tall as the whole path: tells a small path (nearly
+// every one painted) from one worth banding without listing its edges.
+double mostWork(const QPainterPath& path, double rows, double surfaceRows, double sides) {
+  const double height = rows + 3;  // spans reach a row beyond
+  return std::min(height, surfaceRows) / kPassRows * sides * path.elementCount() * height;
+}
+
 // Fills the path band by band, cutting long edges when it is tall; false
 // (having painted nothing) when it cannot, or, unless `always`, when one
 // call serves well enough.
 bool fillEdgesInBands(QPainter& painter, const QPainterPath& path, const QBrush& brush, const Surface& surface,
                       bool always) {
+  if (!always) {
+    // A path the rasteriser takes in a pass or two gains nothing from bands,
+    // however many elements it has (a dotted fill a few pixels tall).
+    const double pathRows = rowsOf(path, surface.device);
+    if (pathRows < 2 * kPassRows ||
+        (path.elementCount() < kManyElements && mostWork(path, pathRows, surface.pixels.height(), 1) < kDirectWork)) {
+      return false;
+    }
+  }
   std::optional<std::vector<Edge>> edges = edgesOf(path, surface.device);
   if (!edges) return false;
   const double rows = surface.pixels.height();
@@ -600,8 +622,10 @@ std::optional<QPainterPath> strokeOutline(const QPainterPath& path, const QPen& 
 }
 
 bool strokeOutlineInBands(QPainter& painter, const QPainterPath& path, const QPen& pen, const Surface& surface) {
+  const double rows = surface.pixels.height();
   if (!strokedAsOutline(pen, scaleOf(surface.device)) ||
-      strokeWork(path, surface.device, surface.pixels.height()) < kDirectWork) {
+      mostWork(path, rowsOf(path, surface.device), rows, 2) < kDirectWork ||
+      strokeWork(path, surface.device, rows) < kDirectWork) {
     return false;
   }
   const std::optional<QPainterPath> outline = strokeOutline(path, pen, surface);
