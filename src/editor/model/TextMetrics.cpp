@@ -199,12 +199,12 @@ class Wrapper {
     }
     std::size_t done = 0;  // characters already cut off
     while (charEnds_.size() - done > 1) {
-      const std::size_t from = done == 0 ? lineStart_ : charEnds_[done - 1];
+      const std::size_t from = charStart(done);
       const std::size_t left = charEnds_.size() - done;
       // The whole rest is known not to fit on the first round; later rounds
       // take it as a candidate, which tells when to stop.
       const std::size_t longest = done == 0 ? left - 1 : left;
-      const std::size_t piece = longestFitting(1, longest, guessPiece(from, done, left), [&](std::size_t count) {
+      const std::size_t piece = longestFitting(1, longest, guessPiece(done, left), [&](std::size_t count) {
         return fits(from, charEnds_[done + count - 1]);
       });
       if (piece == left) break;
@@ -212,22 +212,26 @@ class Wrapper {
       done += piece;
       lastPiece_ = piece;
     }
-    if (done > 0) lineStart_ = charEnds_[done - 1];
+    lineStart_ = charStart(done);
   }
 
-  // How many characters from `from` (the `done`th of the current line, with
-  // `left` to go) probably fit: as many as the widths of the characters on
-  // their own add up to. A word's characters repeat, so their widths mostly
-  // come from the measurer's memory, and the guess is off only by what
-  // shaping the characters together changes; the search then confirms it
-  // with two measurements. The walk stops well past the last piece's length,
-  // so a font that gives characters no width alone costs no more than that.
-  std::size_t guessPiece(std::size_t from, std::size_t done, std::size_t left) const {
+  // Where the current line's character i starts in the paragraph.
+  std::size_t charStart(std::size_t i) const { return i == 0 ? lineStart_ : charEnds_[i - 1]; }
+
+  // How many characters from the current line's `done`th (with `left` to go)
+  // probably fit: as many as the widths of the characters on their own add
+  // up to. A word's characters repeat, so their widths mostly come from the
+  // measurer's memory, and the guess is off only by what shaping the
+  // characters together changes; the search then confirms it with two
+  // measurements. The walk stops well past the last piece's length, so a
+  // font that gives characters no width alone costs no more than that.
+  std::size_t guessPiece(std::size_t done, std::size_t left) const {
     const std::size_t walk = std::min(left, 2 * lastPiece_ + 64);
     double width = 0;
     std::size_t count = 0;
-    for (std::size_t start = from; count < walk; start = charEnds_[done + count], ++count) {
-      width += widthOf(text_.substr(start, charEnds_[done + count] - start), fontSize_, fontFamily_);
+    for (; count < walk; ++count) {
+      const std::size_t i = done + count;
+      width += widthOf(text_.substr(charStart(i), charEnds_[i] - charStart(i)), fontSize_, fontFamily_);
       if (!(width <= maxWidth_)) break;  // NaN ends the guess too
     }
     return std::max<std::size_t>(count, 1);

@@ -233,20 +233,16 @@ class Reader {
   }
 
   void pushString(std::string_view text) {
-    if (text.size() > kInternLimit) {
-      values_.emplace_back(std::string(text));
-      return;
-    }
-    auto it = interned_.find(text);
-    if (it == interned_.end()) {
-      Json v{std::string(text)};
-      if (interned_.size() >= kInternedMax) {
-        values_.push_back(std::move(v));
+    const bool shared = text.size() <= kInternLimit;
+    if (shared) {
+      if (const auto it = interned_.find(text); it != interned_.end()) {
+        values_.push_back(it->second);
         return;
       }
-      it = interned_.emplace(v.asString(), v).first;
     }
-    values_.push_back(it->second);
+    Json value{std::string(text)};
+    if (shared && interned_.size() < kInternedMax) interned_.emplace(value.asString(), value);
+    values_.push_back(std::move(value));
   }
 
   bool array(int depth) {
