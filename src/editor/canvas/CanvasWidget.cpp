@@ -181,8 +181,18 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event) {
   applyCursor();
 }
 
+bool CanvasWidget::releaseWasLost(Qt::MouseButtons held) const {
+  return held == Qt::NoButton && controller_.mode() != PointerMode::Idle;
+}
+
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
-  controller_.pointerMove(inputOf(event->position(), Qt::NoButton, event->modifiers()));
+  const PointerInput input = inputOf(event->position(), Qt::NoButton, event->modifiers());
+  // A pen's moves come as tablet events and carry its buttons there.
+  if (!tabletDown_ && releaseWasLost(event->buttons())) {
+    controller_.pointerUp(input);
+  } else {
+    controller_.pointerMove(input);
+  }
   applyCursor();
 }
 
@@ -224,7 +234,12 @@ void CanvasWidget::tabletEvent(QTabletEvent* event) {
       controller_.pointerDown(input);
       break;
     case QEvent::TabletMove:
-      controller_.pointerMove(input);
+      if (tabletDown_ && releaseWasLost(event->buttons())) {
+        tabletDown_ = false;
+        controller_.pointerUp(input);
+      } else {
+        controller_.pointerMove(input);
+      }
       break;
     case QEvent::TabletRelease:
       if (!tabletDown_) {
@@ -277,9 +292,30 @@ void CanvasWidget::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void CanvasWidget::focusOutEvent(QFocusEvent* event) {
+  // Also a popup opening: it takes the pointer and the release with it.
+  cancelGesture();
+  QWidget::focusOutEvent(event);
+}
+
+bool CanvasWidget::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::WindowDeactivate:
+    case QEvent::UngrabMouse:
+      cancelGesture();
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+void CanvasWidget::cancelGesture() {
   // A Space released elsewhere must not leave the canvas panning.
   controller_.setSpaceHeld(false);
-  QWidget::focusOutEvent(event);
+  doubleClickPress_ = false;
+  tabletDown_ = false;
+  if (controller_.mode() != PointerMode::Idle) controller_.pointerCancel();
+  applyCursor();
 }
 
 void CanvasWidget::contextMenuEvent(QContextMenuEvent* event) {

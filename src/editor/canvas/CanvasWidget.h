@@ -2,6 +2,11 @@
 // The drawing surface of the main window: translates Qt's pointer, tablet,
 // wheel and key events into the controller's plain events, keeps the
 // surface's picture current once per frame and shows it.
+//
+// A gesture never outlives the pointer that drives it: when the focus or
+// the window goes, a popup opens or the grab is lost, the gesture is
+// cancelled where the pointer last was; a move with no button held ends it
+// as a release would.
 
 #include <QRectF>
 #include <QWidget>
@@ -49,8 +54,13 @@ class CanvasWidget : public QWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  // The press that drives the gesture will not be released here.
+  void cancelGesture();
+  // A move with no button held while a gesture runs: its release was lost.
+  bool releaseWasLost(Qt::MouseButtons held) const;
   void paintFrame(const QRegion& region);
   void scheduleFrame();
   void frame();

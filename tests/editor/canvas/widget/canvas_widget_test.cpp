@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QWheelEvent>
+#include <functional>
 
 #include "../../shell/WidgetsApp.h"
 #include "editor/canvas/CanvasArea.h"
@@ -114,6 +117,76 @@ TEST_F(CanvasWidgetTest, CtrlWheelZoomsAboutThePointerAndTheWheelPans) {
   QApplication::sendEvent(&canvas(), &pan);
   EXPECT_NEAR(store_.state().camera.y, zoomed.y + 100 / zoomed.zoom, 1e-9);
   EXPECT_EQ(store_.state().past.size(), 0u);
+}
+
+// Whatever takes the pointer or the keyboard mid-drag, the shape being drawn
+// is finished as it was last dragged, and the release that comes late (or a
+// move with the button still down) starts nothing new. A move with no button
+// held does not drag on: the button went up somewhere before it.
+TEST_F(CanvasWidgetTest, AnInterruptedDragEndsCleanly) {
+  struct Interruption {
+    const char* name;
+    std::function<void()> interrupt;
+  };
+  const std::vector<Interruption> interruptions = {
+      {"the focus leaves",
+       [this] {
+         QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+         QApplication::sendEvent(&canvas(), &out);
+       }},
+      {"the window is deactivated",
+       [this] {
+         QEvent deactivate(QEvent::WindowDeactivate);
+         QApplication::sendEvent(area_.get(), &deactivate);
+       }},
+      {"the grab is lost",
+       [this] {
+         QEvent ungrab(QEvent::UngrabMouse);
+         QApplication::sendEvent(&canvas(), &ungrab);
+       }},
+      {"a popup opens",
+       [this] {
+         auto* menu = new QMenu(&canvas());
+         menu->setAttribute(Qt::WA_DeleteOnClose);
+         menu->addAction(QStringLiteral("Entry"));
+         menu->popup(canvas().mapToGlobal(QPoint(400, 400)));
+         QApplication::processEvents();
+         menu->close();
+       }},
+      {"a move arrives with no button held",
+       [this] { mouse(QEvent::MouseMove, {260, 200}, Qt::NoButton, Qt::NoButton); }},
+  };
+  for (const Interruption& c : interruptions) {
+    SCOPED_TRACE(c.name);
+    store_.setElements(ElementList());
+    store_.setTool("rectangle");
+    area_->activateWindow();
+    QApplication::processEvents();
+    mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {200, 160}, Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(canvas().controller().mode(), PointerMode::Create);
+    c.interrupt();
+    EXPECT_EQ(canvas().controller().mode(), PointerMode::Idle);
+    ASSERT_EQ(store_.state().elements.size(), 1u);
+    const Element shape = store_.state().elements[0];
+    const double zoom = store_.state().camera.zoom;
+    EXPECT_NEAR(shape.width(), 100 / zoom, 1e-6);
+    // The rest of the lost gesture changes nothing.
+    mouse(QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {300, 300}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(store_.state().elements.size(), 1u);
+    EXPECT_EQ(store_.state().elements[0].x(), shape.x());
+    EXPECT_EQ(store_.state().elements[0].width(), shape.width());
+  }
+}
+
+TEST_F(CanvasWidgetTest, APenLiftedWithoutItsReleaseEndsTheStroke) {
+  store_.setTool("draw");
+  tablet(QEvent::TabletPress, {100, 100}, 0.5, Qt::LeftButton);
+  tablet(QEvent::TabletMove, {120, 110}, 0.5, Qt::LeftButton);
+  tablet(QEvent::TabletMove, {140, 130}, 0, Qt::NoButton);
+  EXPECT_EQ(canvas().controller().mode(), PointerMode::Idle);
+  EXPECT_EQ(store_.state().elements.size(), 1u);
 }
 
 TEST_F(CanvasWidgetTest, TheDarkThemeShowsTheSurfaceThroughItsFilter) {
