@@ -13,6 +13,7 @@
 #include "../../shell/WidgetsApp.h"
 #include "../ElementRecord.h"
 #include "editor/canvas/CanvasArea.h"
+#include "editor/canvas/CanvasWidget.h"
 #include "editor/canvas/style/StyleSwatch.h"
 #include "editor/model/SceneStore.h"
 
@@ -303,6 +304,53 @@ TEST(StylePanelPlacement, FloatsAtTheAreasTopLeftAndKeepsItsClicks) {
   EXPECT_TRUE(press.isAccepted());
   store.setTool("select");
   EXPECT_TRUE(panel->isHidden());
+}
+
+// Clicking a list, a button or the slider leaves the keyboard with the
+// canvas; the wheel passing over a list or the slider scrolls the canvas
+// instead of changing the value under the pointer.
+TEST(StylePanelInput, ControlsLeaveTheKeyboardAndTheWheelToTheCanvas) {
+  plenk::testing::widgetsApp();
+  SceneStore store;
+  CanvasArea area(store);
+  area.resize(900, 600);
+  area.show();
+  StylePanel* panel = area.stylePanel();
+  const auto focusTakers = [panel] {
+    QStringList takers;
+    for (const QWidget* w : panel->findChildren<QWidget*>()) {
+      if (w->isVisible() && w->focusPolicy() != Qt::NoFocus) takers << w->metaObject()->className();
+    }
+    return takers;
+  };
+  // Rows shown only in a kind are made ready when they first show.
+  store.resetScene("er");
+  store.setElements(ElementList({record("a", "arrow")}));
+  store.select({"a"});
+  QApplication::processEvents();
+  ASSERT_TRUE(panel->startCardinality()->isVisible());
+  EXPECT_EQ(focusTakers(), QStringList{"QLineEdit"});  // the relationship's name
+
+  store.resetScene("object");
+  store.setElements(ElementList({record("a", "arrow")}));
+  store.select({"a"});
+  QApplication::processEvents();
+  ASSERT_TRUE(panel->relationship()->isVisible());
+  EXPECT_EQ(focusTakers(), QStringList(2, "QLineEdit"));  // the multiplicities
+
+  const std::vector<QWidget*> valued = {panel->relationship(), panel->opacity()};
+  for (QWidget* control : valued) {
+    SCOPED_TRACE(control->metaObject()->className());
+    const Camera before = store.state().camera;
+    const QPointF at = QPointF(control->rect().center());
+    QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control, &wheel);
+    EXPECT_GT(store.state().camera.y, before.y);
+    EXPECT_EQ(store.state().elements[0].string(Field::RelationType, "association"), "association");
+    EXPECT_EQ(panel->relationship()->currentText(), "Association");
+    EXPECT_EQ(panel->opacity()->value(), 100);
+  }
 }
 
 }  // namespace
