@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
+#include "editor/canvas/CanvasWidget.h"
 #include "editor/model/SceneStore.h"
+#include "editor/theme/FloatingPanel.h"
 
 namespace plenk {
 
@@ -21,20 +18,6 @@ namespace {
 constexpr const char* kModalCardClass = "plenk::ModalCard";
 
 }  // namespace
-
-bool isTypingTarget(const QWidget* widget) {
-  if (!widget) return false;
-  if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
-      qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)) {
-    return true;
-  }
-  // An editable combo box takes the focus for its line edit.
-  for (const QWidget* w = widget; w; w = w->parentWidget()) {
-    if (auto* combo = qobject_cast<const QComboBox*>(w)) return combo->isEditable();
-    if (w->isWindow()) break;
-  }
-  return false;
-}
 
 KeyPress keyPressOf(const QKeyEvent& event, bool typingTarget) {
   const Qt::KeyboardModifiers mods = event.modifiers();
@@ -70,13 +53,48 @@ bool WindowKeyHandler::modalCardOpen() const {
                      [](const QWidget* w) { return w->inherits(kModalCardClass) && w->isVisible(); });
 }
 
+CanvasWidget* WindowKeyHandler::canvasUnderPointer() const {
+  const QList<CanvasWidget*> canvases = window_->findChildren<CanvasWidget*>();
+  const auto under = std::find_if(canvases.begin(), canvases.end(),
+                                  [](const CanvasWidget* canvas) { return canvas->isVisible() && canvas->underMouse(); });
+  return under == canvases.end() ? nullptr : *under;
+}
+
+bool WindowKeyHandler::spaceKey(QEvent& event, const QWidget& target) {
+  const auto& key = static_cast<const QKeyEvent&>(event);
+  const bool claimed = !spaceCanvas_.isNull();
+  if (key.isAutoRepeat()) {
+    // Repeats go where the press went.
+    if (claimed) event.accept();
+    return claimed;
+  }
+  if (event.type() == QEvent::KeyRelease) {
+    // Any release of Space ends the pan, wherever the press went.
+    for (CanvasWidget* canvas : window_->findChildren<CanvasWidget*>()) canvas->controller().setSpaceHeld(false);
+    spaceCanvas_.clear();
+    return claimed;
+  }
+  if (isTypingField(&target) || modalCardOpen()) return false;
+  CanvasWidget* canvas = canvasUnderPointer();
+  if (!canvas) return false;
+  // Claimed before a shortcut or the focused control can take the key.
+  event.accept();
+  if (event.type() == QEvent::KeyPress) {
+    spaceCanvas_ = canvas;
+    canvas->controller().setSpaceHeld(true);
+  }
+  return true;
+}
+
 bool WindowKeyHandler::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || !window_ || widget->window() != window_ || widget != keyTarget()) return false;
   const auto& key = *static_cast<QKeyEvent*>(event);
-  const std::optional<KeyAction> action = matchKey(keyPressOf(key, isTypingTarget(widget)), commands_.store.state());
+  if (key.key() == Qt::Key_Space) return spaceKey(*event, *widget);
+  if (type == QEvent::KeyRelease) return false;
+  const std::optional<KeyAction> action = matchKey(keyPressOf(key, isTypingField(widget)), commands_.store.state());
   // The card answers Enter and Escape itself and holds the keyboard while open.
   if (!action || modalCardOpen()) return false;
   const bool suppress = suppressesDefault(action->command);

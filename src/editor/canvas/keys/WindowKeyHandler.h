@@ -3,6 +3,10 @@
 // a field stay the field's (but Ctrl+S still saves), keys that are no
 // shortcut pass on untouched, and while a modal card is open over the window
 // the card keeps every key.
+//
+// Space belongs to the canvas while the pointer is over it and no field has
+// the keyboard: held, it turns a drag into a pan, whichever control was
+// clicked last (a button with the focus never sees it).
 
 #include <QObject>
 #include <QPointer>
@@ -13,6 +17,8 @@ class QKeyEvent;
 class QWidget;
 
 namespace plenk {
+
+class CanvasWidget;
 
 class WindowKeyHandler : public QObject {
   Q_OBJECT
@@ -32,13 +38,16 @@ class WindowKeyHandler : public QObject {
   // propagates, and must not run the shortcut a second time.
   QWidget* keyTarget() const;
   bool modalCardOpen() const;
+  // The canvas of the window under the pointer, if any.
+  CanvasWidget* canvasUnderPointer() const;
+  // Space pressed, repeated or released; true when the canvas took it.
+  bool spaceKey(QEvent& event, const QWidget& target);
 
   QPointer<QWidget> window_;
   KeyCommands commands_;
+  // The canvas that took the Space press, until its release.
+  QPointer<CanvasWidget> spaceCanvas_;
 };
-
-// Whether the widget is a place the user types text into.
-bool isTypingTarget(const QWidget* widget);
 
 // The key press the shortcuts see.
 KeyPress keyPressOf(const QKeyEvent& event, bool typingTarget);

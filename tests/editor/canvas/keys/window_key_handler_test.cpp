@@ -6,19 +6,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
 
 #include "../../feedback/FeedbackWindow.h"
+#include "../ElementRecord.h"
+#include "editor/canvas/CanvasArea.h"
+#include "editor/canvas/CanvasWidget.h"
+#include "editor/canvas/style/StylePanel.h"
 #include "editor/feedback/ModalCard.h"
 #include "editor/feedback/PromptCard.h"
 #include "editor/feedback/PromptStore.h"
 #include "editor/model/Element.h"
 #include "editor/model/SceneStore.h"
+#include "editor/theme/FloatingPanel.h"
 
 namespace plenk {
 namespace {
@@ -128,14 +135,14 @@ TEST_F(WindowKeyHandlerTest, TypingTargets) {
   QComboBox editable;
   editable.setEditable(true);
   QComboBox fixed;
-  EXPECT_TRUE(isTypingTarget(field));
-  EXPECT_TRUE(isTypingTarget(&text));
-  EXPECT_TRUE(isTypingTarget(&spin));
-  EXPECT_TRUE(isTypingTarget(&editable));
-  EXPECT_TRUE(isTypingTarget(editable.lineEdit()));
-  EXPECT_FALSE(isTypingTarget(&fixed));
-  EXPECT_FALSE(isTypingTarget(canvas));
-  EXPECT_FALSE(isTypingTarget(nullptr));
+  EXPECT_TRUE(isTypingField(field));
+  EXPECT_TRUE(isTypingField(&text));
+  EXPECT_TRUE(isTypingField(&spin));
+  EXPECT_TRUE(isTypingField(&editable));
+  EXPECT_TRUE(isTypingField(editable.lineEdit()));
+  EXPECT_FALSE(isTypingField(&fixed));
+  EXPECT_FALSE(isTypingField(canvas));
+  EXPECT_FALSE(isTypingField(nullptr));
 }
 
 TEST_F(WindowKeyHandlerTest, TheSaveCardKeepsItsKeys) {
@@ -181,6 +188,93 @@ TEST_F(WindowKeyHandlerTest, OtherWindowsAndARemovedHandlerLeaveKeysAlone) {
   window.activateWindow();
   type(canvas, Qt::Key_R);
   EXPECT_EQ(store.state().tool, "select");
+}
+
+// The real canvas in a window beside a button that keeps the focus after a
+// click (like the Explorer's) and a field.
+class CanvasKeysTest : public testing::FeedbackWindow {
+ protected:
+  void SetUp() override {
+    FeedbackWindow::SetUp();
+    button = new QPushButton(QStringLiteral("New file"), &window);
+    button->setGeometry(10, 10, 120, 30);
+    QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+    field = new QLineEdit(&window);
+    field->setGeometry(140, 10, 200, 30);
+    area = new CanvasArea(store, &window);
+    area->setGeometry(0, 50, 800, 550);
+    button->show();
+    field->show();
+    area->show();
+    WindowKeyHandler::install(&window, KeyCommands{store, [] {}});
+    QApplication::processEvents();
+  }
+
+  CanvasWidget& canvas() const { return *area->canvas(); }
+  void pointTo(QWidget* widget) { QTest::mouseMove(widget, widget->rect().center()); }
+  void drag(QPoint from, QPoint to) {
+    QTest::mousePress(&canvas(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&canvas(), (from + to) / 2);
+    QTest::mouseMove(&canvas(), to);
+    QTest::mouseRelease(&canvas(), Qt::LeftButton, Qt::NoModifier, to);
+  }
+
+  SceneStore store;
+  QPushButton* button = nullptr;
+  QLineEdit* field = nullptr;
+  CanvasArea* area = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(CanvasKeysTest, SpaceOverTheCanvasPansWhicheverControlHasTheFocus) {
+  button->setFocus();
+  pointTo(&canvas());
+  QTest::keyPress(button, Qt::Key_Space);
+  EXPECT_TRUE(canvas().controller().spaceHeld());
+  EXPECT_FALSE(button->isDown());
+  const Camera before = store.state().camera;
+  drag({300, 300}, {340, 320});
+  EXPECT_NEAR(store.state().camera.x, before.x - 40 / before.zoom, 1e-9);
+  EXPECT_TRUE(store.state().elements.empty());
+  QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_FALSE(canvas().controller().spaceHeld());
+  EXPECT_EQ(clicks, 0);
+
+  // Away from the canvas Space is the focused control's again.
+  button->setFocus();
+  pointTo(button);
+  QTest::keyClick(button, Qt::Key_Space);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(canvas().controller().spaceHeld());
+
+  // A field keeps its spaces, wherever the pointer is.
+  field->setFocus();
+  pointTo(&canvas());
+  QTest::keyClick(field, Qt::Key_Space);
+  EXPECT_EQ(field->text(), " ");
+  EXPECT_FALSE(canvas().controller().spaceHeld());
+}
+
+// A relationship picked in the style panel must not change again when the
+// next key is the letter of a tool that starts like another entry.
+TEST_F(CanvasKeysTest, AListOfTheStylePanelLeavesToolLettersToTheShortcuts) {
+  store.resetScene("object");
+  store.setElements(ElementList({testing::record("a", "arrow", {{"points", Json::array({Json::array({Json(0), Json(0)}),
+                                                                                      Json::array({Json(90), Json(0)})})}})}));
+  store.select({"a"});
+  QApplication::processEvents();
+  QComboBox* relationship = area->stylePanel()->relationship();
+  ASSERT_TRUE(relationship->isVisible());
+  canvas().setFocus();
+  QTest::mouseClick(relationship, Qt::LeftButton);
+  relationship->hidePopup();
+  relationship->setCurrentIndex(relationship->findText("Aggregation"));
+  ASSERT_EQ(store.state().elements[0].string(Field::RelationType), "aggregation");
+  EXPECT_EQ(QApplication::focusWidget(), &canvas());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_I);
+  EXPECT_EQ(store.state().tool, "inheritance");
+  EXPECT_EQ(store.state().elements[0].string(Field::RelationType), "aggregation");
+  EXPECT_EQ(relationship->currentText(), "Aggregation");
 }
 
 }  // namespace
