@@ -168,7 +168,35 @@ std::optional<Point> focusOf(const Target& t, const BindingRef& ref) {
   return finite(p) ? std::optional<Point>(p) : std::nullopt;
 }
 
-// A re-placed line, or none when it stays as it is.
+// Within rounding of each other. A turned line's ends go through a turn and
+// back on every re-route; an end already where it belongs keeps its stored
+// value, so a settled line keeps its record.
+bool settled(Point a, Point b) noexcept {
+  const double scale = 1 + std::max({std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y)});
+  return std::abs(a.x - b.x) <= 1e-9 * scale && std::abs(a.y - b.y) <= 1e-9 * scale;
+}
+
+// How a line's stored points (its own frame) map to where they show: turned
+// by its angle about the centre of their box.
+struct LineFrame {
+  double angle = 0;
+  Point centre;
+  bool turned() const noexcept { return angle != 0; }
+  Point show(Point p) const noexcept { return turned() ? rotatePoint(p, centre, angle) : p; }
+  Point take(Point p) const noexcept { return turned() ? rotatePoint(p, centre, -angle) : p; }
+};
+
+Point centreOf(Point origin, const std::vector<Point>& offsets) {
+  Bounds b{offsets.front().x, offsets.front().y, offsets.front().x, offsets.front().y};
+  for (const Point& o : offsets) {
+    b = {std::min(b.minX, o.x), std::min(b.minY, o.y), std::max(b.maxX, o.x), std::max(b.maxY, o.y)};
+  }
+  return origin + boundsCenter(b);
+}
+
+// A re-placed line, or none when it stays as it is. Ends are aimed and placed
+// where the line shows, then taken back into its frame, so the ends of a
+// turned line land on their targets as surely as those of a straight one.
 std::optional<Element> rerouted(const Element& line, const BoundLine& refs, const TargetIndex& targets) {
   const Target* s = targets.find(refs.start);
   const Target* e = targets.find(refs.end);
@@ -177,34 +205,49 @@ std::optional<Element> rerouted(const Element& line, const BoundLine& refs, cons
   const std::size_t n = offsets.size();
   if (n < 2) return std::nullopt;
   const Point origin{line.x(), line.y()};
+  const double angle = line.angle();
+  LineFrame frame;
+  if (angle != 0 && std::isfinite(angle)) frame = {angle, centreOf(origin, offsets)};
+  auto shown = [&](std::size_t i) { return frame.show(origin + offsets[i]); };
   // Both ends aim from the points as they were before this re-route.
-  const Point first = origin + offsets.front();
-  const Point last = origin + offsets.back();
+  const Point first = shown(0);
+  const Point last = shown(n - 1);
   Point newFirst = first;
   Point newLast = last;
   if (s) {
     std::optional<Point> focus = focusOf(*s, *refs.start);
-    if (!focus) focus = e ? boundsCenter(e->box) : origin + offsets[1];
+    if (!focus) focus = e ? boundsCenter(e->box) : shown(1);
     if (auto p = placeEnd(*s->element, s->box, *focus)) newFirst = *p;
   }
   if (e) {
     std::optional<Point> focus = focusOf(*e, *refs.end);
-    if (!focus) focus = s ? boundsCenter(s->box) : origin + offsets[n - 2];
+    if (!focus) focus = s ? boundsCenter(s->box) : shown(n - 2);
     if (auto p = placeEnd(*e->element, e->box, *focus)) newLast = *p;
   }
+  // The ends in the line's own frame; a turned end already in place keeps
+  // its stored value.
+  const bool keepFirst = frame.turned() && settled(newFirst, first);
+  const bool keepLast = frame.turned() && settled(newLast, last);
+  const Point storedFirst = keepFirst ? origin + offsets.front() : frame.take(newFirst);
+  const Point storedLast = keepLast ? origin + offsets.back() : frame.take(newLast);
   // Interior offsets are rebuilt only when the origin moves, so a line that
   // is already in place compares equal and keeps its record.
-  const bool originKept = newFirst == origin;
+  const bool originKept = storedFirst == origin;
   std::vector<Point> placed(n);
-  for (std::size_t i = 1; i + 1 < n; ++i) placed[i] = originKept ? offsets[i] : origin + offsets[i] - newFirst;
-  placed[n - 1] = newLast - newFirst;
+  for (std::size_t i = 1; i + 1 < n; ++i) placed[i] = originKept ? offsets[i] : origin + offsets[i] - storedFirst;
+  placed[n - 1] = keepLast && originKept ? offsets.back() : storedLast - storedFirst;
   for (const Point& p : placed) {
     if (!finite(p)) return std::nullopt;
   }
   if (originKept && placed == offsets && line.get(Field::X).isNumber() && line.get(Field::Y).isNumber()) {
     return std::nullopt;
   }
-  return line.with({{Field::X, newFirst.x}, {Field::Y, newFirst.y}, {Field::Points, pointsToJson(placed)}});
+  // Moved ends move the centre the line turns about: shift the line so that
+  // its interior points show where they did.
+  Point newOrigin = storedFirst;
+  if (frame.turned()) newOrigin = newOrigin + turnedCentreShift(frame.centre, centreOf(storedFirst, placed), angle);
+  if (!finite(newOrigin)) return std::nullopt;
+  return line.with({{Field::X, newOrigin.x}, {Field::Y, newOrigin.y}, {Field::Points, pointsToJson(placed)}});
 }
 
 }  // namespace
@@ -241,9 +284,13 @@ Point outlinePoint(const Element& target, Point focus) {
 Element moveLinePoint(const Element& line, int index, Point p) {
   const JsonArray& points = line.get(Field::Points).asArray();
   if (index < 0 || static_cast<std::size_t>(index) >= points.size()) return line;
+  // The pointer is where the point is to show: taken into the line's frame
+  // about its current centre, with the centre's move made up for after.
+  const Point centre = boundsCenter(elementBounds(line));
+  const Point q = toElementFrame(line, p);
   JsonArray moved = points;
-  moved[static_cast<std::size_t>(index)] = Json::array({p.x - line.x(), p.y - line.y()});
-  return line.with(Field::Points, Json(std::move(moved)));
+  moved[static_cast<std::size_t>(index)] = Json::array({q.x - line.x(), q.y - line.y()});
+  return keepPointsInPlace(line.with(Field::Points, Json(std::move(moved))), centre);
 }
 
 LineEndDrag dragLineEnd(const ElementList& elements, std::string_view lineId, int index, Point p) {

@@ -41,8 +41,10 @@ std::optional<Point> focusPoint(const Element& target, const Json& binding);
 // `focus` leaves its outline, plus the gap.
 Point outlinePoint(const Element& target, Point focus);
 
-// The line with point `index` moved to the scene point p; unchanged for an
-// index outside its points. Nothing is re-routed.
+// The line with point `index` moved so that it shows at the scene point p,
+// and every other point still showing where it did (a turned line shifts to
+// make up for the move of the centre it turns about); unchanged for an index
+// outside its points. Nothing is re-routed.
 Element moveLinePoint(const Element& line, int index, Point p);
 
 struct LineEndDrag {

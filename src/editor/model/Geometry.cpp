@@ -370,4 +370,27 @@ std::vector<Point> shownLinePoints(const Element& line) {
   return points;
 }
 
+Point toElementFrame(const Element& element, Point p) {
+  const double angle = element.angle();
+  if (angle == 0 || !std::isfinite(angle)) return p;
+  return unrotatePoint(p, elementBounds(element), angle);
+}
+
+Point turnedCentreShift(Point before, Point after, double angle) noexcept {
+  if (angle == 0 || !std::isfinite(angle)) return {};
+  // A point a shows at before + R(a - before); with the new centre and the
+  // shift t it shows at after + t + R(a - after). Equal for every a when
+  // t = before + R(after - before) - after: the new centre turned about the old.
+  const Point shift = rotatePoint(after, before, angle) - after;
+  return std::isfinite(shift.x) && std::isfinite(shift.y) ? shift : Point{};
+}
+
+Element keepPointsInPlace(const Element& edited, Point centreBefore) {
+  const double angle = edited.angle();
+  if (angle == 0 || !std::isfinite(angle)) return edited;
+  const Point shift = turnedCentreShift(centreBefore, boundsCenter(elementBounds(edited)), angle);
+  if (shift == Point{}) return edited;
+  return edited.with({{Field::X, edited.x() + shift.x}, {Field::Y, edited.y() + shift.y}});
+}
+
 }  // namespace plenk

@@ -116,4 +116,18 @@ std::vector<Point> absolutePoints(const Element& element);
 // angle like every element, so point handles are drawn and picked here.
 std::vector<Point> shownLinePoints(const Element& line);
 
+// Points are stored in the element's own unturned frame (relative to x, y)
+// and shown turned by its angle about the centre of its unrotated bounds.
+// The scene point p taken into that frame (absolute, not relative to x, y),
+// about the element's current centre; p itself when it is not turned.
+Point toElementFrame(const Element& element, Point p);
+// Editing the points of a turned line or stroke moves the centre it turns
+// about from `before` to `after`, which would carry every other point along
+// on screen. This is how far its (x, y) must move so that each point whose
+// offset was left alone shows where it did; nothing when not turned.
+Point turnedCentreShift(Point before, Point after, double angle) noexcept;
+// The edited record with that shift applied, measured from its own bounds;
+// the very same record when nothing needs to move.
+Element keepPointsInPlace(const Element& edited, Point centreBefore);
+
 }  // namespace plenk

@@ -209,18 +209,22 @@ std::optional<SegmentMidpoint> findSegmentMidpoint(const Element& line, Point p,
 }
 
 Element insertLinePoint(const Element& line, int index, Point p) {
+  const Point centre = boundsCenter(elementBounds(line));
   JsonArray points = line.get(Field::Points).asArray();
   const std::size_t at = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), points.size());
   points.insert(points.begin() + static_cast<std::ptrdiff_t>(at), Json::array({p.x - line.x(), p.y - line.y()}));
-  return line.with(Field::Points, Json(std::move(points)));
+  return keepPointsInPlace(line.with(Field::Points, Json(std::move(points))), centre);
 }
 
 Element removeLinePoint(const Element& line, int index) {
   const JsonArray& points = line.get(Field::Points).asArray();
   if (index < 0 || static_cast<std::size_t>(index) >= points.size()) return line;
+  // Dropping a point at the edge of the line's box moves the centre a turned
+  // line turns about; the rest of the line stays where it shows.
+  const Point centre = boundsCenter(elementBounds(line));
   JsonArray kept = points;
   kept.erase(kept.begin() + index);
-  return line.with(Field::Points, Json(std::move(kept)));
+  return keepPointsInPlace(line.with(Field::Points, Json(std::move(kept))), centre);
 }
 
 bool isRedundantPoint(const Element& line, int index) {

@@ -53,14 +53,17 @@ std::optional<int> findLinePoint(const Element& line, Point p, double radius);
 
 struct SegmentMidpoint {
   int insertAt = 0;  // the index the new point takes (the segment's second point's)
-  Point point;       // the midpoint, in scene units
+  Point point;       // the midpoint, absolute, in the line's own unturned frame
 };
 // The first segment whose midpoint shows within `radius` of p; `point` is that
 // midpoint among the stored points, so inserting it keeps the line's shape.
 std::optional<SegmentMidpoint> findSegmentMidpoint(const Element& line, Point p, double radius);
-// The line with a new point at the scene point p, taking index `index`.
+// The line with a new point taking index `index`, at p in the line's own
+// unturned frame (absolute, like `SegmentMidpoint::point`); every other point
+// still shows where it did.
 Element insertLinePoint(const Element& line, int index, Point p);
-// The line without point `index`; unchanged for an index outside its points.
+// The line without point `index`, every other point still showing where it
+// did; unchanged for an index outside its points.
 Element removeLinePoint(const Element& line, int index);
 // Whether interior point `index` runs on in (nearly) the same direction, or
 // sits on a neighbour, so that it may be dropped.

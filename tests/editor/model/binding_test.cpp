@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "editor/model/Element.h"
 #include "editor/model/ElementList.h"
+#include "editor/model/Geometry.h"
 
 namespace plenk {
 namespace {
@@ -260,6 +262,108 @@ TEST(BindingMovePoint, MovesOnlyPointsThatExist) {
   const Element l = line("l", {10, 20}, {{0, 0}, {5, 5}, {10, 0}});
   EXPECT_EQ(moveLinePoint(l, 1, {30, 30}).points()[1], (Point{20, 10}));
   for (int index : {-1, 3}) EXPECT_TRUE(moveLinePoint(l, index, {30, 30}).sameAs(l)) << index;
+}
+
+// Turned lines: points are stored in the line's own frame and shown turned
+// about the centre of their box, so every edit is checked where it shows.
+constexpr double kTurns[] = {0, std::numbers::pi / 6, 2.2, -std::numbers::pi / 2};
+
+void expectShownStill(const Element& before, const Element& after, std::size_t skip, const std::string& what) {
+  const std::vector<Point> was = shownLinePoints(before);
+  const std::vector<Point> now = shownLinePoints(after);
+  ASSERT_EQ(was.size(), now.size()) << what;
+  for (std::size_t i = 0; i < was.size(); ++i) {
+    if (i != skip) expectNear(now[i], was[i], what + ": point " + std::to_string(i) + " stays");
+  }
+}
+
+TEST(BindingTurnedLine, AMovedPointShowsAtThePointerAndTheOthersStay) {
+  struct Case {
+    const char* what;
+    int index;
+    Point to;
+  };
+  // Out past the box, so the centre the line turns about moves, and within it.
+  const Case cases[] = {
+      {"the first point far out", 0, {-150, 400}},
+      {"a bend out past the box", 1, {260, -90}},
+      {"a bend inside the box", 1, {120, 130}},
+      {"the last point", 2, {20, 20}},
+  };
+  for (double angle : kTurns) {
+    const Element l = line("l", {40, 60}, {{0, 0}, {100, -50}, {200, 40}}).with(Field::Angle, angle);
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + " at angle " + std::to_string(angle);
+      const Element moved = moveLinePoint(l, c.index, c.to);
+      expectNear(shownLinePoints(moved)[c.index], c.to, what);
+      expectShownStill(l, moved, c.index, what);
+      EXPECT_EQ(moved.angle(), angle) << what;
+    }
+  }
+  // Unturned, only the point's offset changes.
+  const Element plain = line("l", {40, 60}, {{0, 0}, {100, -50}, {200, 40}});
+  EXPECT_EQ(moveLinePoint(plain, 1, {260, -90}).get(Field::X), Json(40));
+}
+
+TEST(BindingTurnedLine, BoundEndsLandOnTheirTargetsWhereTheLineShows) {
+  const Element a = shape("a", "rectangle", 0, 0, 100, 100);
+  const Element b = shape("b", "ellipse", 400, 150, 120, 80);
+  struct Case {
+    const char* what;
+    Json start;
+    Json end;
+  };
+  const Case cases[] = {
+      {"floating ends", floating("a"), floating("b")},
+      {"fixed foci", fixed("a", 0.9, 0.2), fixed("b", 0.1, 0.7)},
+      {"only the start bound", floating("a"), nullptr},
+  };
+  for (double angle : kTurns) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + " at angle " + std::to_string(angle);
+      const Element l = line("l", {30, 250}, {{0, 0}, {180, -60}, {420, 10}}, c.start, c.end).with(Field::Angle, angle);
+      ElementList scene({a, b, l});
+      // As drawn, then with each target moved: the ends follow every time.
+      for (Point shift : {Point{0, 0}, Point{-70, 300}, Point{250, -40}}) {
+        std::vector<Element> items = scene.items();
+        items[1] = items[1].with({{Field::X, b.x() + shift.x}, {Field::Y, b.y() + shift.y}});
+        const ElementList before(items);
+        const ElementList out = rerouteBoundLines(before);
+        const Element& target = out[1];
+        const std::vector<Point> was = shownLinePoints(before[2]);
+        const std::vector<Point> now = shownLinePoints(out[2]);
+        const Point startFocus = c.start == floating("a") ? (c.end.isNull() ? was[1] : Point{target.x() + 60, target.y() + 40})
+                                                          : Point{90, 20};
+        expectNear(now.front(), outlinePoint(a, startFocus), what + ": start on its target");
+        if (!c.end.isNull()) {
+          const Point endFocus = c.end == floating("b") ? Point{50, 50} : Point{target.x() + 12, target.y() + 56};
+          expectNear(now.back(), outlinePoint(target, endFocus), what + ": end on its target");
+        } else {
+          expectNear(now.back(), was.back(), what + ": the free end stays");
+        }
+        expectNear(now[1], was[1], what + ": the bend stays");
+        EXPECT_EQ(out[2].points().front(), (Point{0, 0})) << what;
+        EXPECT_EQ(out[2].angle(), angle) << what;
+        // Settled: a second re-route changes nothing.
+        EXPECT_TRUE(rerouteBoundLines(out).sameAs(out)) << what;
+        scene = out;
+      }
+    }
+  }
+}
+
+TEST(BindingTurnedLine, AFreedEndFollowsThePointerWhereItShows) {
+  const ElementList scene({shape("e", "ellipse", 200, 0, 100, 50),
+                           line("l", {0, 100}, {{0, 0}, {60, 30}, {100, 0}}).with(Field::Angle, 0.7)});
+  const LineEndDrag out = dragLineEnd(scene, "l", 2, {150, 200});
+  EXPECT_FALSE(out.highlightId);
+  expectNear(shownLinePoints(out.elements[1]).back(), {150, 200}, "under the pointer");
+  expectShownStill(scene[1], out.elements[1], 2, "the rest of the line");
+
+  const LineEndDrag in = dragLineEnd(out.elements, "l", 2, {210, 25});
+  EXPECT_EQ(in.highlightId, std::optional<std::string>("e"));
+  expectNear(shownLinePoints(in.elements[1]).back(), {194, 25}, "6 outside the ellipse towards the pointer");
+  expectShownStill(scene[1], in.elements[1], 2, "the rest of the bound line");
 }
 
 }  // namespace

@@ -236,5 +236,27 @@ TEST(SelectionEditLinePoints, RedundantPointsAreDropped) {
   EXPECT_TRUE(removeLinePoint(l, 3).sameAs(l));
 }
 
+TEST(SelectionEditLinePoints, ATurnedLineKeepsItsPointsWhereTheyShow) {
+  // The bend at index 1 is the top of the line's box: dropping it moves the
+  // centre the line turns about, inserting one at a midpoint does not.
+  const auto near = [](Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-9; };
+  for (double angle : {0.0, 30 * kDeg, 200 * kDeg}) {
+    SCOPED_TRACE(angle);
+    const Element l = polyline("l", {10, 20}, {{0, 0}, {80, -4}, {160, 0}, {200, 90}}, angle);
+    const std::vector<Point> shown = shownLinePoints(l);
+
+    const std::vector<Point> dropped = shownLinePoints(removeLinePoint(l, 1));
+    ASSERT_EQ(dropped.size(), 3u);
+    EXPECT_TRUE(near(dropped[0], shown[0]) && near(dropped[1], shown[2]) && near(dropped[2], shown[3]));
+
+    const auto mid = findSegmentMidpoint(l, (shown[2] + shown[3]) * 0.5, 1);
+    ASSERT_TRUE(mid);
+    const std::vector<Point> grown = shownLinePoints(insertLinePoint(l, mid->insertAt, mid->point));
+    ASSERT_EQ(grown.size(), 5u);
+    EXPECT_TRUE(near(grown[3], (shown[2] + shown[3]) * 0.5));
+    for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_TRUE(near(grown[i < 3 ? i : i + 1], shown[i])) << i;
+  }
+}
+
 }  // namespace
 }  // namespace plenk
