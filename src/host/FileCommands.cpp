@@ -2,6 +2,8 @@
 // Every write goes through a temporary file, so a failed save never leaves a
 // half-written document behind.
 
+#include <chrono>
+
 #include "host/Base64.h"
 #include "host/HostCommands.h"
 #include "host/NativeFile.h"
@@ -88,6 +90,26 @@ Result<Json> HostCommands::writePng(const std::string& path, const std::string& 
     return Result<Json>::fail("Failed to write " + path + ": " + systemErrorText(error));
   }
   return Json();
+}
+
+Result<Json> HostCommands::statFile(const std::string& path) const {
+  if (containsNul(path)) return nulRefusal("Failed to read " + path + ": ");
+  const fs::path file = pathFromText(path);
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (!fs::exists(status)) {
+    return Json::object({{"exists", Json(false)}, {"size", Json(0)}, {"modified", Json(0)}});
+  }
+  if (!fs::is_regular_file(status)) return Result<Json>::fail("Failed to read " + path + ": not a file");
+  const auto size = fs::file_size(file, error);
+  if (error) return Result<Json>::fail("Failed to read " + path + ": " + systemErrorText(error));
+  const auto written = fs::last_write_time(file, error);
+  if (error) return Result<Json>::fail("Failed to read " + path + ": " + systemErrorText(error));
+  const auto sinceEpoch = std::chrono::file_clock::to_sys(written).time_since_epoch();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+  return Json::object({{"exists", Json(true)},
+                       {"size", Json(static_cast<double>(size))},
+                       {"modified", Json(static_cast<double>(ms))}});
 }
 
 }  // namespace plenk

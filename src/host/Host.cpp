@@ -6,6 +6,7 @@
 #include "host/HostWindow.h"
 #include "host/OpenFiles.h"
 #include "host/PathText.h"
+#include "host/SessionEnd.h"
 
 namespace plenk {
 
@@ -34,6 +35,13 @@ HostWindow* Host::createWindow(const WindowConfig& config) {
   return window;
 }
 
+void Host::keepUnsavedWork() {
+  for (const QString& label : {kMainWindowLabel, kPresentationWindowLabel}) {
+    auto* window = qobject_cast<HostWindow*>(windows_.find(label));
+    if (auto* guard = window ? dynamic_cast<CloseGuard*>(window->page()) : nullptr) guard->keepUnsavedWork();
+  }
+}
+
 bool Host::start() {
   mainWindow_.reset(createWindow(context_.mainWindow));
   if (!mainWindow_) return false;
@@ -41,6 +49,8 @@ bool Host::start() {
   QObject::connect(mainWindow_.get(), &HostWindow::closed, QCoreApplication::instance(),
                    &QCoreApplication::quit, Qt::QueuedConnection);
   mainWindow_->show();
+  // A logout or a termination request keeps unsaved work, then ends the program.
+  sessionEnd_ = std::make_unique<SessionEnd>([this] { keepUnsavedWork(); });
   handOverFiles(arguments_, pending_, windows_, events_);
   return true;
 }

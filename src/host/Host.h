@@ -18,6 +18,7 @@
 namespace plenk {
 
 class HostWindow;
+class SessionEnd;
 
 class Host {
  public:
@@ -37,6 +38,8 @@ class Host {
 
   // A new window for the page of label, registered under that label.
   HostWindow* createWindow(const WindowConfig& config);
+  // Asks every page to keep its unsaved work now: the session is ending.
+  void keepUnsavedWork();
 
  private:
   AppContext context_;
@@ -48,6 +51,7 @@ class Host {
   CommandBridge bridge_{commands_};
   WindowRegistry windows_;
   std::unique_ptr<HostWindow> mainWindow_;
+  std::unique_ptr<SessionEnd> sessionEnd_;
 };
 
 }  // namespace plenk

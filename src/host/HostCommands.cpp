@@ -36,6 +36,7 @@ std::vector<HostCommand> HostCommands::table() const {
        [this, text](const Json& a) { return movePath(text(a, "src"), text(a, "destDir")); }},
       {"write_png", {{"path", K::String}, {"dataUrl", K::String}},
        [this, text](const Json& a) { return writePng(text(a, "path"), text(a, "dataUrl")); }},
+      {"stat_file", {{"path", K::String}}, [this, text](const Json& a) { return statFile(text(a, "path")); }},
       {"take_pending_files", {}, [this](const Json&) { return takePendingFiles(); }},
   };
 }

@@ -47,6 +47,10 @@ class HostCommands {
                                  const std::string& content) const;
   Result<Json> deleteDiagramFile(const std::string& path) const;
   Result<Json> writePng(const std::string& path, const std::string& dataUrl) const;
+  // {exists, size, modified}: what a file looks like now, so the editor can
+  // tell whether another program changed it. modified is in milliseconds
+  // since 1970; a missing file answers exists false, size and modified 0.
+  Result<Json> statFile(const std::string& path) const;
 
   // Folders and moves (PathCommands.cpp).
   Result<Json> createFolder(const std::string& dir, const std::string& name) const;

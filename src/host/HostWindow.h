@@ -26,6 +26,7 @@ class HostWindow : public QWidget {
   HostWindow(const WindowConfig& config, QWidget* page);
 
   const QString& label() const { return label_; }
+  QWidget* page() const { return page_; }
 
  Q_SIGNALS:
   // The window has accepted a close request. A page that is a CloseGuard is

@@ -27,6 +27,10 @@ class CloseGuard {
  public:
   virtual ~CloseGuard() = default;
   virtual bool mayClose(std::function<void()> closeNow) = 0;
+  // The session is ending (a logout, a shutdown, a termination signal) and
+  // the program ends right after this returns: keep whatever is unsaved
+  // where the next start finds it, now, without asking anything.
+  virtual void keepUnsavedWork() {}
 };
 
 // Builds the editor page shown inside a host window. The window takes

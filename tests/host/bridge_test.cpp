@@ -63,7 +63,7 @@ TEST_F(Bridge, EveryFileCommandIsOffered) {
   EXPECT_EQ(bridge.commandNames(),
             (std::vector<std::string>{"create_diagram_file", "create_folder", "delete_diagram_file",
                                       "move_path", "read_diagram_file", "read_workspace_tree",
-                                      "rename_path", "take_pending_files", "write_diagram_file",
+                                      "rename_path", "stat_file", "take_pending_files", "write_diagram_file",
                                       "write_png"}));
 }
 
@@ -93,6 +93,7 @@ TEST_F(Bridge, PathsWithANulCharacterAreRefused) {
        "Failed to create file" + reason},
       {"delete_diagram_file", Json::object({{"path", cut(a)}}), "Not a file: " + cut(a)},
       {"write_png", Json::object({{"path", cut(a)}, {"dataUrl", "Zm9v"}}), "Failed to write " + cut(a) + reason},
+      {"stat_file", Json::object({{"path", cut(a)}}), "Failed to read " + cut(a) + reason},
       {"create_folder", Json::object({{"dir", ws.text()}, {"name", cut("dir")}}), "Failed to create folder" + reason},
       {"create_folder", Json::object({{"dir", cut(dir)}, {"name", "new"}}), "Failed to create folder" + reason},
       {"rename_path", Json::object({{"path", cut(a)}, {"newName", "b"}}), "Failed to rename" + reason},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -59,6 +61,27 @@ TEST_F(FileCommands, ReadFailures) {
     EXPECT_EQ(errorOf(commands.readDiagramFile(ws.text(name))),
               "Failed to read " + ws.text(name) + ": " + reason);
   }
+}
+
+TEST_F(FileCommands, StatTellsSizeAndTimeOfAFileAndWhetherItIsThere) {
+  ws.write("plan.plenk", "12345");
+  const auto now = std::chrono::system_clock::now();
+  fs::last_write_time(ws / "plan.plenk", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const auto plan = commands.statFile(ws.text("plan.plenk"));
+  ASSERT_TRUE(plan.ok()) << plan.error();
+  EXPECT_TRUE((*plan)["exists"].asBool());
+  EXPECT_EQ((*plan)["size"].asNumber(), 5);
+  // In the system clock's milliseconds: an hour ago, give or take a minute.
+  const double hourAgo =
+      std::chrono::duration_cast<std::chrono::milliseconds>((now - std::chrono::hours(1)).time_since_epoch()).count();
+  EXPECT_NEAR((*plan)["modified"].asNumber(), hourAgo, 60'000);
+
+  const auto gone = commands.statFile(ws.text("gone.plenk"));
+  ASSERT_TRUE(gone.ok());
+  EXPECT_FALSE((*gone)["exists"].asBool());
+
+  ws.mkdir("folder.plenk");
+  EXPECT_EQ(errorOf(commands.statFile(ws.text("folder.plenk"))), "Failed to read " + ws.text("folder.plenk") + ": not a file");
 }
 
 TEST_F(FileCommands, WriteCreatesMissingFoldersAndReplacesContent) {

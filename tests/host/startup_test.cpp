@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
+#include <csignal>
 #include <memory>
 
 #include "AppEnvironment.h"
@@ -117,12 +118,41 @@ TEST_F(Startup, NothingToOpenMeansNoEventAndAnEmptyQueue) {
 TEST_F(Startup, ClosingTheMainWindowEndsTheProgram) {
   start({});
   bool quit = false;
-  QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { quit = true; });
+  // Connected for this test only: later tests run the event loop again.
+  QObject listening;
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, &listening, [&] { quit = true; });
   QTimer::singleShot(0, host->windows().find("main"), &QWidget::close);
   // exec() returns only because the close quits the application.
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_TRUE(quit);
 }
+
+#ifndef _WIN32
+// A page with unsaved work, counting how often it was asked to keep it.
+class GuardedPage : public QLabel, public CloseGuard {
+ public:
+  explicit GuardedPage(int& kept) : QLabel("page"), kept_(kept) {}
+  bool mayClose(std::function<void()>) override { return false; }
+  void keepUnsavedWork() override { ++kept_; }
+
+ private:
+  int& kept_;
+};
+
+TEST(SessionEnd, ATerminationRequestKeepsUnsavedWorkThenEndsTheProgram) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    int kept = 0;
+    Host host(makeAppContext(), {}, [&kept](const PageContext&) { return new GuardedPage(kept); });
+    ASSERT_TRUE(host.start());
+    QTimer::singleShot(0, [signal] { std::raise(signal); });
+    // exec() returns only because the request quits the application,
+    // though the page would never agree to close.
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(kept, 1);
+  }
+}
+#endif
 
 TEST(FramelessWindow, EdgesResizeTheWindow) {
   const QSize size(1280, 800);

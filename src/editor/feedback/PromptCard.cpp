@@ -13,23 +13,30 @@ namespace plenk {
 
 namespace {
 
-enum class KeyAnswer { none, save, cancel };
+enum class KeyAnswer { none, enter, escape };
 
 KeyAnswer keyAnswer(const QKeyEvent& key) {
   switch (key.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      return KeyAnswer::save;
+      return KeyAnswer::enter;
     case Qt::Key_Escape:
-      return KeyAnswer::cancel;
+      return KeyAnswer::escape;
     default:
       return KeyAnswer::none;
   }
 }
 
-QString promptText(const std::string& name) {
-  return QStringLiteral("“") + QString::fromStdString(name) +
-         QStringLiteral("” has unsaved changes. They are lost if you don’t save them now.");
+ModalCard::ButtonKind buttonKind(PromptChoice::Kind kind) {
+  switch (kind) {
+    case PromptChoice::Kind::primary:
+      return ModalCard::ButtonKind::primary;
+    case PromptChoice::Kind::danger:
+      return ModalCard::ButtonKind::danger;
+    case PromptChoice::Kind::plain:
+      break;
+  }
+  return ModalCard::ButtonKind::plain;
 }
 
 }  // namespace
@@ -38,21 +45,11 @@ PromptCard::PromptCard(QWidget* window, PromptStore& prompts, const ThemeStore& 
     : QObject(window), prompts_(&prompts) {
   card_ = new ModalCard(window, theme, kPromptCardWidth);
   card_->setObjectName(QStringLiteral("promptCard"));
-  card_->addTitle(QStringLiteral("Save changes?"));
+  title_ = card_->addTitle(QString());
   text_ = card_->addText(QString());
-  QHBoxLayout* row = card_->addButtonRow();
-  QPushButton* discard = card_->makeButton(QStringLiteral("Don’t save"), ModalCard::ButtonKind::danger);
-  QPushButton* cancel = card_->makeButton(QStringLiteral("Cancel"), ModalCard::ButtonKind::plain);
-  save_ = card_->makeButton(QStringLiteral("Save"), ModalCard::ButtonKind::primary);
-  row->addWidget(discard);
-  row->addStretch(1);
-  row->addWidget(cancel);
-  row->addWidget(save_);
+  buttons_ = card_->addButtonRow();
 
-  connect(discard, &QPushButton::clicked, this, [this] { answer(PromptAnswer::discard); });
-  connect(cancel, &QPushButton::clicked, this, [this] { answer(PromptAnswer::cancel); });
-  connect(save_, &QPushButton::clicked, this, [this] { answer(PromptAnswer::save); });
-  connect(card_, &ModalCard::backdropPressed, this, [this] { answer(PromptAnswer::cancel); });
+  connect(card_, &ModalCard::backdropPressed, this, [this] { answer(onEscape_); });
   connect(&prompts, &PromptStore::changed, this, &PromptCard::sync);
   connect(&prompts, &QObject::destroyed, this, &PromptCard::sync);
   sync();
@@ -62,19 +59,56 @@ void PromptCard::answer(PromptAnswer answer) {
   if (prompts_) prompts_->answer(answer);
 }
 
+void PromptCard::showQuestion(const PromptQuestion& question) {
+  title_->setText(QString::fromStdString(question.title));
+  text_->setText(QString::fromStdString(question.text));
+  onEnter_ = question.onEnter;
+  onEscape_ = question.onEscape;
+  while (QLayoutItem* item = buttons_->takeAt(0)) {
+    if (QWidget* button = item->widget()) {
+      // Out of the card at once (it may be the button being clicked).
+      button->hide();
+      button->setParent(nullptr);
+      button->deleteLater();
+    }
+    delete item;
+  }
+  focused_ = nullptr;
+  const auto addChoices = [this, &question](bool leading) {
+    for (const PromptChoice& choice : question.choices) {
+      if (choice.leading != leading) continue;
+      QPushButton* button = card_->makeButton(QString::fromStdString(choice.label), buttonKind(choice.kind));
+      const PromptAnswer meant = choice.answer;
+      connect(button, &QPushButton::clicked, this, [this, meant] { answer(meant); });
+      buttons_->addWidget(button);
+      if (meant == question.onEnter) focused_ = button;
+    }
+  };
+  addChoices(true);
+  buttons_->addStretch(1);
+  addChoices(false);
+  // Buttons added to a card already shown would only appear later: shown
+  // and placed now, so the focus can go to one at once.
+  for (int i = 0; i < buttons_->count(); ++i) {
+    if (QWidget* button = buttons_->itemAt(i)->widget()) button->show();
+  }
+  if (QLayout* layout = card_->card()->layout()) layout->activate();
+}
+
 void PromptCard::sync() {
-  const bool asking = prompts_ && prompts_->prompt().has_value();
+  const bool asking = prompts_ && prompts_->question().has_value();
   if (!asking) {
     qApp->removeEventFilter(this);
     card_->close();
     return;
   }
-  text_->setText(promptText(*prompts_->prompt()));
-  if (card_->isOpen()) return;
-  card_->open();
-  // Installed after the card's own filter, so it hears the keys first.
-  qApp->installEventFilter(this);
-  save_->setFocus(Qt::OtherFocusReason);
+  showQuestion(*prompts_->question());
+  if (!card_->isOpen()) {
+    card_->open();
+    // Installed after the card's own filter, so it hears the keys first.
+    qApp->installEventFilter(this);
+  }
+  if (focused_) focused_->setFocus(Qt::OtherFocusReason);
 }
 
 bool PromptCard::isForThisWindow(QObject* target) const {
@@ -96,7 +130,7 @@ bool PromptCard::eventFilter(QObject* watched, QEvent* event) {
   }
   // A key still held from before the question asks nothing.
   if (key.isAutoRepeat()) return true;
-  answer(meant == KeyAnswer::save ? PromptAnswer::save : PromptAnswer::cancel);
+  answer(meant == KeyAnswer::enter ? onEnter_ : onEscape_);
   return true;
 }
 

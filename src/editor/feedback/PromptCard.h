@@ -1,15 +1,15 @@
 #pragma once
-// The save-changes card, shown while the PromptStore has a question:
-// "Save changes?", the document's name, and "Don’t save", "Cancel" and
-// "Save" (which takes the focus). Escape answers cancel and Enter answers
-// save before any other key handling sees them; a press on the backdrop
-// answers cancel.
+// The question card, shown while the PromptStore has a question: its title,
+// its text and its buttons (the one Enter answers takes the focus). Escape
+// and Enter answer before any other key handling sees them; a press on the
+// backdrop answers as Escape does.
 
 #include <QPointer>
 #include <QWidget>
 
 #include "editor/feedback/PromptStore.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -33,12 +33,17 @@ class PromptCard : public QObject {
  private:
   void sync();
   void answer(PromptAnswer answer);
+  void showQuestion(const PromptQuestion& question);
   bool isForThisWindow(QObject* target) const;
 
   QPointer<PromptStore> prompts_;
   ModalCard* card_ = nullptr;
+  QLabel* title_ = nullptr;
   QLabel* text_ = nullptr;
-  QPushButton* save_ = nullptr;
+  QHBoxLayout* buttons_ = nullptr;
+  QPushButton* focused_ = nullptr;
+  PromptAnswer onEnter_ = PromptAnswer::save;
+  PromptAnswer onEscape_ = PromptAnswer::cancel;
 };
 
 }  // namespace plenk

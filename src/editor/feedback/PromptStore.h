@@ -1,19 +1,46 @@
 #pragma once
-// The save-changes question: at most one at a time. Asking while a question
-// is open answers the earlier one with cancel first.
+// The questions the editor asks in its modal card: whether unsaved changes
+// should be saved, whether kept changes should be restored, whether a file
+// changed by another program should be replaced. At most one at a time:
+// asking while a question is open answers the earlier one with cancel first.
 
 #include <QObject>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plenk {
 
-enum class PromptAnswer { save, discard, cancel };
+enum class PromptAnswer { save, discard, cancel, restore, replace, keepBoth };
 
-// "save", "discard", "cancel".
+// "save", "discard", "cancel", "restore", "replace", "keep-both".
 std::string_view promptAnswerText(PromptAnswer answer);
+
+// One button of a question. Buttons marked `leading` stand on the left of
+// the card, the others on the right, each group in list order.
+struct PromptChoice {
+  enum class Kind { plain, primary, danger };
+  std::string label;
+  PromptAnswer answer;
+  Kind kind = Kind::plain;
+  bool leading = false;
+};
+
+struct PromptQuestion {
+  std::string name;  // the display name of the document it is about
+  std::string title;
+  std::string text;
+  std::vector<PromptChoice> choices;
+  // What Enter answers (its button takes the focus) and what Escape and a
+  // press beside the card answer.
+  PromptAnswer onEnter = PromptAnswer::save;
+  PromptAnswer onEscape = PromptAnswer::cancel;
+};
+
+// "Save changes?" about the document `name`: "Don’t save", "Cancel", "Save".
+PromptQuestion saveChangesQuestion(std::string name);
 
 class PromptStore : public QObject {
   Q_OBJECT
@@ -25,9 +52,13 @@ class PromptStore : public QObject {
 
   // The display name of the document the open question is about.
   const std::optional<std::string>& prompt() const { return name_; }
-  // Opens the question about the document `name`; onAnswer is called once,
-  // with the user's decision.
+  // The open question, whole.
+  const std::optional<PromptQuestion>& question() const { return question_; }
+  // Opens the save-changes question about the document `name`; onAnswer is
+  // called once, with the user's decision.
   void ask(std::string name, Callback onAnswer);
+  // Opens any question; onAnswer is called once.
+  void ask(PromptQuestion question, Callback onAnswer);
   // Closes the open question with this answer; nothing without one.
   void answer(PromptAnswer answer);
 
@@ -36,6 +67,7 @@ class PromptStore : public QObject {
 
  private:
   std::optional<std::string> name_;
+  std::optional<PromptQuestion> question_;
   Callback waiting_;
 };
 

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "editor/canvas/CanvasArea.h"
@@ -17,11 +19,13 @@
 #include "editor/shell/topbar/TopBar.h"
 #include "editor/theme/BaseStyleSheet.h"
 #include "editor/theme/ThemeStore.h"
+#include "editor/workspace/DiskWatch.h"
 #include "editor/workspace/DocumentCommands.h"
 #include "editor/workspace/FileHandOver.h"
 #include "editor/workspace/NativeDialogs.h"
 #include "editor/workspace/WorkspaceHost.h"
 #include "editor/workspace/WorkspaceStore.h"
+#include "editor/workspace/drafts/DraftKeeper.h"
 #include "editor/workspace/explorer/Explorer.h"
 #include "platform/storage/LocalStorage.h"
 
@@ -99,6 +103,21 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   applyTheme();
   systemWatch_ = theme_->watchSystem();
 
+  // Unsaved work is kept as a draft while the document is dirty, and a
+  // document's draft is offered when it is opened; the untitled one at start.
+  drafts_ = std::make_unique<DraftKeeper>(
+      DraftKeeper::Services{*scene_, *workspace_, *host_, *documents_, *prompts_, *notices_},
+      services.draftFolder ? DraftFolder(*services.draftFolder) : DraftFolder::forThisUser());
+  documents_->setOpenedListener([this](const std::string& path) { drafts_->offer(path); });
+  QTimer::singleShot(0, drafts_.get(), [this] { drafts_->offer(std::nullopt); });
+  // Another program's changes to the open file: looked for every few
+  // seconds, and at once when the user comes back to the window.
+  diskWatch_ = std::make_unique<DiskWatch>(
+      DiskWatch::Services{*scene_, *workspace_, *host_, *documents_, *prompts_, *notices_});
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) diskWatch_->check();
+  });
+
   // Files handed over now or later: the queue is drained once at start and
   // again on every announcement.
   handOver_ = std::make_unique<FileHandOver>(context_.events, *host_, *documents_, *notices_);
@@ -115,6 +134,9 @@ MainView::~MainView() {
   delete explorer_;
   delete topBar_;
   handOver_.reset();
+  diskWatch_.reset();
+  documents_->setOpenedListener({});
+  drafts_.reset();
   documents_.reset();
   workspace_.reset();
 }
@@ -144,6 +166,8 @@ void MainView::showEvent(QShowEvent* event) {
   }
   applyThemeToWindow(*window(), theme_->resolved());
 }
+
+void MainView::keepUnsavedWork() { drafts_->keepNow(); }
 
 bool MainView::mayClose(std::function<void()> closeNow) {
   if (!scene_->state().dirty) return true;

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "host/Page.h"
 #include "platform/base/Subscription.h"
@@ -15,7 +17,9 @@
 namespace plenk {
 
 class CanvasArea;
+class DiskWatch;
 class DocumentCommands;
+class DraftKeeper;
 class EditingOverlay;
 class Explorer;
 class FileHandOver;
@@ -38,6 +42,7 @@ struct MainViewServices {
   LocalStorage* storage = nullptr;     // the user's local storage when null
   NativeDialogs* dialogs = nullptr;    // the platform's dialogs when null
   SystemScheme* systemScheme = nullptr;  // the platform's light/dark setting when null
+  std::optional<std::string> draftFolder;  // the user's data folder when not given
 };
 
 class MainView : public QWidget, public CloseGuard {
@@ -60,9 +65,12 @@ class MainView : public QWidget, public CloseGuard {
   PromptStore& prompts() const { return *prompts_; }
   ThemeStore& theme() const { return *theme_; }
   FileHandOver& handOver() const { return *handOver_; }
+  DraftKeeper& drafts() const { return *drafts_; }
+  DiskWatch& diskWatch() const { return *diskWatch_; }
   const PageContext& context() const { return context_; }
 
   bool mayClose(std::function<void()> closeNow) override;
+  void keepUnsavedWork() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -84,6 +92,8 @@ class MainView : public QWidget, public CloseGuard {
   std::unique_ptr<WorkspaceStore> workspace_;
   std::unique_ptr<DocumentCommands> documents_;
   std::unique_ptr<FileHandOver> handOver_;
+  std::unique_ptr<DraftKeeper> drafts_;
+  std::unique_ptr<DiskWatch> diskWatch_;
   Subscription systemWatch_;
 
   TopBar* topBar_ = nullptr;

@@ -5,6 +5,7 @@
 #include "editor/model/MindMap.h"
 #include "editor/model/SceneStore.h"
 #include "editor/workspace/NativeDialogs.h"
+#include "editor/workspace/DiskStamp.h"
 #include "editor/workspace/ReplyGuard.h"
 #include "editor/workspace/WorkspaceStore.h"
 
@@ -22,8 +23,37 @@ std::string parseFailureText(const std::string& message) {
   return message;
 }
 
+std::string withDiagramExtension(std::string path) {
+  if (!isDiagramFileName(path)) path += ".plenk";
+  return path;
+}
+
+PromptQuestion changedOnDiskQuestion(const std::string& name) {
+  PromptQuestion question;
+  question.name = name;
+  question.title = "File changed on disk";
+  question.text = "“" + name +
+                  "” was changed by another program after Plenk read it. Replace it with your version, or keep "
+                  "both by saving yours under a new name beside it?";
+  question.choices = {{"Replace", PromptAnswer::replace, PromptChoice::Kind::danger, true},
+                      {"Cancel", PromptAnswer::cancel, PromptChoice::Kind::plain, false},
+                      {"Keep both", PromptAnswer::keepBoth, PromptChoice::Kind::primary, false}};
+  question.onEnter = PromptAnswer::keepBoth;
+  question.onEscape = PromptAnswer::cancel;
+  return question;
+}
+
+}  // namespace
+
+std::string documentDisplayName(const std::optional<std::string>& currentFile) {
+  if (!currentFile) return kUntitled;
+  std::string name = lastPathComponent(*currentFile);
+  if (isDiagramFileName(name)) name.resize(name.size() - 6);
+  return name;
+}
+
 // What a save writes: the document values of the scene as they are now.
-struct SavedScene {
+struct DocumentCommands::SavedScene {
   ElementList elements;
   Json diagramType, viewBackgroundColor, erNotation;
 
@@ -38,20 +68,6 @@ struct SavedScene {
   }
 };
 
-std::string withDiagramExtension(std::string path) {
-  if (!isDiagramFileName(path)) path += ".plenk";
-  return path;
-}
-
-}  // namespace
-
-std::string documentDisplayName(const std::optional<std::string>& currentFile) {
-  if (!currentFile) return kUntitled;
-  std::string name = lastPathComponent(*currentFile);
-  if (isDiagramFileName(name)) name.resize(name.size() - 6);
-  return name;
-}
-
 DocumentCommands::DocumentCommands(SceneStore& scene, WorkspaceStore& workspace, WorkspaceHost& host,
                                    PromptStore& prompts, NativeDialogs& dialogs)
     : scene_(scene), workspace_(workspace), host_(host), prompts_(prompts), dialogs_(dialogs) {}
@@ -64,13 +80,21 @@ std::string DocumentCommands::documentDisplayName() const {
 
 void DocumentCommands::openDocumentFile(const std::string& path, Done<Nothing> done) {
   done = orIgnore(std::move(done));
-  host_.readFile(path, guarded(alive_, [this, path, done](const Result<std::string>& text) {
-    if (!text) return done(Result<Nothing>::fail(text.error()));
-    const Result<Document> document = parseDocument(*text);
-    if (!document) return done(Result<Nothing>::fail(parseFailureText(document.error())));
-    scene_.loadDocument(*document);
-    workspace_.setCurrentFile(path);
-    done(Nothing{});
+  // The file is looked at before it is read: should another program write
+  // it in between, the next look sees a newer time and compares contents,
+  // instead of taking the new time for the old content.
+  host_.statFile(path, guarded(alive_, [this, path, done](const Result<FileStat>& stat) {
+    host_.readFile(path, guarded(alive_, [this, path, done, stat](const Result<std::string>& text) {
+      if (!text) return done(Result<Nothing>::fail(text.error()));
+      const Result<Document> document = parseDocument(*text);
+      if (!document) return done(Result<Nothing>::fail(parseFailureText(document.error())));
+      scene_.loadDocument(*document);
+      std::optional<DiskStamp> stamp;
+      if (stat && stat->exists) stamp = stampOf(*stat, *text);
+      workspace_.setCurrentFile(path, stamp);
+      done(Nothing{});
+      if (opened_) opened_(path);
+    }));
   }));
 }
 
@@ -79,12 +103,13 @@ void DocumentCommands::confirmDiscard(Done<bool> done) {
   if (!scene_.state().dirty) return done(true);
   prompts_.ask(documentDisplayName(), guarded(alive_, [this, done](PromptAnswer answer) {
     switch (answer) {
-      case PromptAnswer::cancel:
-        return done(false);
       case PromptAnswer::discard:
+        if (discarded_) discarded_();
         return done(true);
       case PromptAnswer::save:
         return saveDocument(done);
+      default:
+        return done(false);
     }
   }));
 }
@@ -118,25 +143,111 @@ void DocumentCommands::chooseDocumentFile(std::function<void(const std::optional
                     guarded(alive_, [done](const std::optional<std::string>& path) { done(path); }));
 }
 
-void DocumentCommands::writeTo(const std::string& path, Done<Nothing> done) {
+void DocumentCommands::recordStamp(const std::string& path, const std::string& text, std::function<void()> then) {
+  host_.statFile(path, guarded(alive_, [this, path, text, then](const Result<FileStat>& stat) {
+    if (workspace_.state().currentFile == path) {
+      std::optional<DiskStamp> stamp;
+      if (stat && stat->exists) stamp = stampOf(*stat, text);
+      workspace_.setCurrentFile(path, stamp);
+    }
+    then();
+  }));
+}
+
+void DocumentCommands::writeTo(const std::string& path, bool makeCurrent, std::shared_ptr<const SavedScene> saved,
+                               Done<Nothing> done) {
   // The write is asynchronous and the user may go on editing meanwhile:
   // only what was written counts as saved, so later edits keep the document
   // dirty instead of being marked saved unseen.
-  auto saved = std::make_shared<SavedScene>(scene_.state());
-  host_.writeFile(path, saved->text(), guarded(alive_, [this, saved, done](const Result<Nothing>& written) {
-    if (written && saved->matches(scene_.state())) scene_.markSaved();
-    done(written);
+  auto text = std::make_shared<const std::string>(saved->text());
+  ++saving_;
+  host_.writeFile(path, *text, guarded(alive_, [this, path, makeCurrent, saved, text,
+                                                done](const Result<Nothing>& written) {
+    if (!written) {
+      --saving_;
+      return done(written);
+    }
+    if (saved->matches(scene_.state())) scene_.markSaved();
+    if (makeCurrent) workspace_.setCurrentFile(path);
+    // Answered once the file as written is known, so the next save or look
+    // at the disk compares with it.
+    recordStamp(path, *text, [this, done] {
+      --saving_;
+      done(Nothing{});
+    });
   }));
+}
+
+void DocumentCommands::changedOnDisk(const std::string& path, const DiskStamp& stamp, Done<bool> done) {
+  host_.statFile(path, guarded(alive_, [this, path, stamp, done](const Result<FileStat>& stat) {
+    if (!stat || !stat->exists || !statDiffers(stamp, *stat)) return done(false);
+    host_.readFile(path, guarded(alive_, [done, stamp](const Result<std::string>& text) {
+      if (!text) return done(false);
+      done(textHash(*text) != stamp.hash || static_cast<std::int64_t>(text->size()) != stamp.size);
+    }));
+  }));
+}
+
+void DocumentCommands::saveOverCurrent(const std::string& path, Done<bool> done) {
+  // What is saved is the document as it was when the user asked.
+  auto saved = std::make_shared<const SavedScene>(scene_.state());
+  const auto write = [this, path, saved, done] {
+    writeTo(path, false, saved, [done](const Result<Nothing>& written) {
+      if (!written) return done(Result<bool>::fail(written.error()));
+      done(true);
+    });
+  };
+  const std::optional<DiskStamp> stamp = workspace_.state().currentStamp;
+  if (!stamp) return write();
+  ++saving_;
+  changedOnDisk(path, *stamp, guarded(alive_, [this, path, saved, done, write](const Result<bool>& changed) {
+    --saving_;
+    if (!changed || !*changed) return write();
+    prompts_.ask(changedOnDiskQuestion(documentDisplayName()),
+                 guarded(alive_, [this, path, saved, done, write](PromptAnswer answer) {
+                   switch (answer) {
+                     case PromptAnswer::replace:
+                       return write();
+                     case PromptAnswer::keepBoth:
+                       return saveBeside(path, 2, saved, done);
+                     default:
+                       return done(false);
+                   }
+                 }));
+  }));
+}
+
+void DocumentCommands::saveBeside(const std::string& path, int attempt, std::shared_ptr<const SavedScene> saved,
+                                  Done<bool> done) {
+  constexpr int kMostAttempts = 100;
+  std::string name = lastPathComponent(path);
+  if (isDiagramFileName(name)) name.resize(name.size() - 6);
+  const std::string folder = path.substr(0, path.size() - lastPathComponent(path).size());
+  auto text = std::make_shared<const std::string>(saved->text());
+  ++saving_;
+  // The host refuses a name that is taken without touching that file.
+  host_.createFile(folder.empty() ? std::string(".") : folder, name + " (" + std::to_string(attempt) + ")", *text,
+                   guarded(alive_, [this, path, attempt, saved, text, done](const Result<std::string>& created) {
+                     if (!created) {
+                       --saving_;
+                       const bool taken = created.error().rfind("File already exists: ", 0) == 0;
+                       if (taken && attempt < kMostAttempts) return saveBeside(path, attempt + 1, saved, done);
+                       return done(Result<bool>::fail(created.error()));
+                     }
+                     if (saved->matches(scene_.state())) scene_.markSaved();
+                     workspace_.setCurrentFile(*created);
+                     recordStamp(*created, *text, [this, done] {
+                       --saving_;
+                       workspace_.refreshTree([done] { done(true); });
+                     });
+                   }));
 }
 
 void DocumentCommands::saveDocument(Done<bool> done) {
   done = orIgnore(std::move(done));
   const auto& current = workspace_.state().currentFile;
   if (!current) return saveDocumentAs(std::move(done));
-  writeTo(*current, [done](const Result<Nothing>& written) {
-    if (!written) return done(Result<bool>::fail(written.error()));
-    done(true);
-  });
+  saveOverCurrent(*current, std::move(done));
 }
 
 void DocumentCommands::saveDocumentAs(Done<bool> done) {
@@ -147,9 +258,9 @@ void DocumentCommands::saveDocumentAs(Done<bool> done) {
                     guarded(alive_, [this, done](const std::optional<std::string>& chosen) {
                       if (!chosen) return done(false);
                       const std::string path = withDiagramExtension(*chosen);
-                      writeTo(path, guarded(alive_, [this, path, done](const Result<Nothing>& written) {
+                      auto saved = std::make_shared<const SavedScene>(scene_.state());
+                      writeTo(path, true, saved, guarded(alive_, [this, done](const Result<Nothing>& written) {
                         if (!written) return done(Result<bool>::fail(written.error()));
-                        workspace_.setCurrentFile(path);
                         // Answered once the tree shows the new file.
                         workspace_.refreshTree([done] { done(true); });
                       }));
@@ -172,6 +283,7 @@ void DocumentCommands::newDocument(const std::string& folder, const std::string&
                        if (!created) return done(Answer::fail(created.error()));
                        scene_.loadDocument(document);
                        workspace_.setCurrentFile(*created);
+                       recordStamp(*created, serializeDocument(document), [] {});
                        workspace_.refreshTree([done, path = *created] { done(std::optional<std::string>(path)); });
                      }));
   }));

@@ -37,6 +37,10 @@ class DocumentCommands {
   ~DocumentCommands();
 
   void setLibraryImporter(LibraryImporter importer) { importLibrary_ = std::move(importer); }
+  // Told after a document file has been opened and made current.
+  void setOpenedListener(std::function<void(const std::string& path)> listener) {
+    opened_ = std::move(listener);
+  }
 
   void openDocumentFile(const std::string& path, Done<Nothing> done);
   // True when the scene may be replaced, false when the user cancelled.
@@ -54,9 +58,29 @@ class DocumentCommands {
   // The open document's name: its file's last component without ".plenk",
   // or "Untitled diagram".
   std::string documentDisplayName() const;
+  // Told when the user chose to lose the unsaved changes.
+  void setDiscardListener(std::function<void()> listener) { discarded_ = std::move(listener); }
+  // True while a save is on its way to the disk.
+  bool isSaving() const { return saving_ > 0; }
 
  private:
-  void writeTo(const std::string& path, Done<Nothing> done);
+  // The document values a save writes, taken when the user asked.
+  struct SavedScene;
+  // Writes what was saved to path and, once written, records the file as it
+  // now is (making it the current file when `makeCurrent`).
+  void writeTo(const std::string& path, bool makeCurrent, std::shared_ptr<const SavedScene> saved,
+               Done<Nothing> done);
+  // Whether the file at path holds something else than `stamp` says; a
+  // file that is gone or cannot be looked at counts as unchanged.
+  void changedOnDisk(const std::string& path, const DiskStamp& stamp, Done<bool> done);
+  // Saves the scene to the current file once it is clear that nothing of
+  // another program's is replaced unasked.
+  void saveOverCurrent(const std::string& path, Done<bool> done);
+  // Saves beside path under the first free name "name (2)", "name (3)", ...
+  // and makes that the current file.
+  void saveBeside(const std::string& path, int attempt, std::shared_ptr<const SavedScene> saved, Done<bool> done);
+  // Learns how the file at path looks now that it holds text, then runs then.
+  void recordStamp(const std::string& path, const std::string& text, std::function<void()> then);
 
   SceneStore& scene_;
   WorkspaceStore& workspace_;
@@ -64,6 +88,9 @@ class DocumentCommands {
   PromptStore& prompts_;
   NativeDialogs& dialogs_;
   LibraryImporter importLibrary_;
+  std::function<void(const std::string&)> opened_;
+  std::function<void()> discarded_;
+  int saving_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -27,7 +27,10 @@ class NativeDialogs {
   // A single existing file (no folders), starting in startDir when given.
   virtual void openFile(const std::optional<std::string>& startDir, const std::vector<FileFilter>& filters,
                         PathChosen done) = 0;
-  // A path to save to, suggesting suggestedPath.
+  // A path to save to, suggesting suggestedPath. The path ends in the first
+  // filter's first extension (added when the typed name has another or
+  // none), and an existing file is only answered after the user agreed to
+  // replace it.
   virtual void saveFile(const std::string& suggestedPath, const std::vector<FileFilter>& filters,
                         PathChosen done) = 0;
   // A message with an OK button.
@@ -35,6 +38,10 @@ class NativeDialogs {
 };
 
 // The dialogs of the platform, parented to `parent`'s window.
+// path with `extension` appended unless it already ends in "." + extension,
+// in any letter case.
+std::string withExtension(std::string path, const std::string& extension);
+
 class QtNativeDialogs : public NativeDialogs {
  public:
   explicit QtNativeDialogs(QWidget* parent) : parent_(parent) {}

@@ -98,4 +98,14 @@ void WorkspaceHost::writePng(const std::string& path, const std::string& dataUrl
                 std::move(done));
 }
 
+void WorkspaceHost::statFile(const std::string& path, Done<FileStat> done) {
+  call<FileStat>(
+      "stat_file", Json::object({{"path", Json(path)}}),
+      [](const Json& reply) -> Result<FileStat> {
+        return FileStat{reply["exists"].asBool(), static_cast<std::int64_t>(reply["size"].asNumber()),
+                        static_cast<std::int64_t>(reply["modified"].asNumber())};
+      },
+      std::move(done));
+}
+
 }  // namespace plenk

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "editor/workspace/DiskStamp.h"
 #include "editor/workspace/WorkspaceNode.h"
 #include "platform/base/Result.h"
 
@@ -40,6 +41,7 @@ class WorkspaceHost {
   void remove(const std::string& path, Done<Nothing> done);
   void takePendingFiles(Done<std::vector<std::string>> done);
   void writePng(const std::string& path, const std::string& dataUrl, Done<Nothing> done);
+  void statFile(const std::string& path, Done<FileStat> done);
 
  private:
   template <typename T>

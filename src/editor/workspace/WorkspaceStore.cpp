@@ -69,8 +69,14 @@ void WorkspaceStore::refreshTree(std::function<void()> done) {
 
 void WorkspaceStore::setCurrentFile(std::optional<std::string> path) {
   if (state_.currentFile == path) return;
+  setCurrentFile(std::move(path), std::nullopt);
+}
+
+void WorkspaceStore::setCurrentFile(std::optional<std::string> path, std::optional<DiskStamp> stamp) {
+  if (state_.currentFile == path && state_.currentStamp == stamp) return;
   WorkspaceState next = state_;
   next.currentFile = std::move(path);
+  next.currentStamp = stamp;
   replace(std::move(next));
 }
 
@@ -86,7 +92,8 @@ void WorkspaceStore::renameEntry(const std::string& path, const std::string& new
   done = orIgnore(std::move(done));
   host_.rename(path, newName, guarded(alive_, [this, path, done](const Result<std::string>& renamed) {
     if (!renamed) return done(renamed);
-    if (state_.currentFile == path) setCurrentFile(*renamed);
+    // The same file under a new name: what it holds is still known.
+    if (state_.currentFile == path) setCurrentFile(*renamed, state_.currentStamp);
     refreshTree([done, renamed] { done(renamed); });
   }));
 }
@@ -95,7 +102,7 @@ void WorkspaceStore::moveEntry(const std::string& path, const std::string& destD
   done = orIgnore(std::move(done));
   host_.move(path, destDir, guarded(alive_, [this, path, done](const Result<std::string>& moved) {
     if (!moved) return done(moved);
-    if (state_.currentFile == path) setCurrentFile(*moved);
+    if (state_.currentFile == path) setCurrentFile(*moved, state_.currentStamp);
     refreshTree([done, moved] { done(moved); });
   }));
 }

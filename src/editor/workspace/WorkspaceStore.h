@@ -20,6 +20,9 @@ struct WorkspaceState {
   std::optional<std::string> rootPath;
   std::shared_ptr<const WorkspaceNode> tree;  // null until a tree was read
   std::optional<std::string> currentFile;     // null for an untitled document
+  // The current file as it was last read or written by the editor; null
+  // when unknown (untitled, or not yet looked at).
+  std::optional<DiskStamp> currentStamp;
   std::optional<std::string> error;
 };
 
@@ -37,7 +40,9 @@ class WorkspaceStore : public QObject {
   // Opens `path` as the workspace without asking (the chooser's second half).
   void openFolderAt(const std::string& path, std::function<void()> done = {});
   void refreshTree(std::function<void()> done = {});
+  // A new current file forgets the stamp of the old one.
   void setCurrentFile(std::optional<std::string> path);
+  void setCurrentFile(std::optional<std::string> path, std::optional<DiskStamp> stamp);
 
   // The Explorer's operations: each fails with the host's text and changes
   // nothing then.

@@ -94,6 +94,45 @@ TEST_F(PromptCardTest, AsksAboutTheNamedDocument) {
   EXPECT_TRUE(label("modalCardText")->text().startsWith(QStringLiteral("“other.plenk”")));
 }
 
+TEST_F(PromptCardTest, OtherQuestionsShowTheirOwnButtonsAndKeys) {
+  PromptQuestion question;
+  question.name = "plan";
+  question.title = "Restore unsaved changes?";
+  question.text = "“plan” has changes that were never saved.";
+  question.choices = {{"Discard", PromptAnswer::discard, PromptChoice::Kind::danger, true},
+                      {"Restore", PromptAnswer::restore, PromptChoice::Kind::primary, false}};
+  question.onEnter = PromptAnswer::restore;
+  question.onEscape = PromptAnswer::cancel;
+  const auto askIt = [&] { prompts->ask(question, [this](PromptAnswer answer) { answers.push_back(answer); }); };
+  struct Case {
+    const char* what;
+    std::function<void(PromptCardTest&)> act;
+    PromptAnswer answer;
+  };
+  const Case cases[] = {
+      {"Enter on Discard", [](PromptCardTest& t) { QTest::keyClick(t.button("Discard"), Qt::Key_Return); },
+       PromptAnswer::restore},
+      {"Escape", [](PromptCardTest& t) { QTest::keyClick(t.button("Restore"), Qt::Key_Escape); },
+       PromptAnswer::cancel},
+      {"Discard", [](PromptCardTest& t) { QTest::mouseClick(t.button("Discard"), Qt::LeftButton); },
+       PromptAnswer::discard},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    answers.clear();
+    ask("first");  // the save question before it leaves no button behind
+    askIt();
+    EXPECT_EQ(label("modalCardTitle")->text(), QStringLiteral("Restore unsaved changes?"));
+    EXPECT_EQ(button(kSave), nullptr);
+    ASSERT_TRUE(button("Discard") && button("Restore"));
+    EXPECT_LT(button("Discard")->x(), button("Restore")->x());
+    EXPECT_EQ(QApplication::focusWidget(), button("Restore"));
+    c.act(*this);
+    EXPECT_EQ(answers, (std::vector<PromptAnswer>{PromptAnswer::cancel, c.answer}));
+    EXPECT_FALSE(card().isOpen());
+  }
+}
+
 TEST_F(PromptCardTest, EachWayOfAnsweringGivesItsAnswerAndClosesTheCard) {
   struct Case {
     const char* what;

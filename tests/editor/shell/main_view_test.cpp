@@ -38,7 +38,8 @@ class MainViewTest : public ::testing::Test {
     PageContext context;
     context.windowLabel = "main";
     context.bridge = &bridge_;
-    view_ = new MainView(context, nullptr, MainViewServices{&storage_, &dialogs_, &system_});
+    view_ = new MainView(context, nullptr,
+                         MainViewServices{&storage_, &dialogs_, &system_, drafts_.text("drafts")});
     window_ = std::make_unique<HostWindow>(WindowConfig{"main", "Plenk", QSize(1280, 800), QSize(800, 560), true},
                                            view_);
     window_->show();
@@ -64,6 +65,7 @@ class MainViewTest : public ::testing::Test {
   }
 
   test::TempFolder folder_;
+  test::TempFolder drafts_;
   PendingOpen pending_;
   HostCommands commands_{pending_};
   CommandBridge bridge_{commands_};

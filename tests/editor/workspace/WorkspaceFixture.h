@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
@@ -69,6 +70,16 @@ inline void settle() {
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Lets events arrive until `done` holds (at most ten seconds), then settles.
+template <typename F>
+void waitFor(F done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < until) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 10);
+  }
+  settle();
+}
+
 // Waits for a command's answer.
 template <typename T>
 struct Awaited {
@@ -108,11 +119,13 @@ class WorkspaceFixture : private WithApplication {
   // Answers every save-changes question with these, in turn; records the names asked about.
   std::deque<PromptAnswer> promptAnswers;
   std::vector<std::string> promptNames;
+  std::vector<PromptQuestion> questions;
 
   WorkspaceFixture() {
     QObject::connect(&prompts, &PromptStore::changed, &prompts, [this] {
       if (!prompts.prompt()) return;
       promptNames.push_back(*prompts.prompt());
+      questions.push_back(*prompts.question());
       const PromptAnswer answer = promptAnswers.empty() ? PromptAnswer::cancel : promptAnswers.front();
       if (!promptAnswers.empty()) promptAnswers.pop_front();
       QTimer::singleShot(0, &prompts, [this, answer] { prompts.answer(answer); });
