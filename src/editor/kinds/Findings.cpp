@@ -6,10 +6,59 @@
 #include "editor/kinds/ErRules.h"
 #include "editor/kinds/FlowchartRules.h"
 #include "editor/kinds/MindMapRules.h"
+#include "editor/kinds/RuleFacts.h"
 #include "editor/model/SceneStore.h"
 #include "editor/model/Style.h"
 
 namespace plenk {
+
+namespace {
+
+struct IdFact {
+  std::string id;
+
+  bool indexed() const noexcept { return true; }
+  friend bool operator==(const IdFact&, const IdFact&) = default;
+};
+
+// The ids held by more than one element, each once, in the order their
+// second holder appears. Elements without an id are not counted.
+const std::vector<std::string>& duplicateIds(const ElementList& elements) {
+  thread_local RuleFacts<IdFact> facts;
+  thread_local FactsMemo<std::vector<std::string>> duplicates;
+  facts.update(elements, [](const Element& e) { return IdFact{std::string(e.id())}; });
+  return duplicates.get(facts.version(), {}, [&] {
+    std::vector<std::string> ids;
+    std::unordered_set<std::uint32_t> reported;  // by the first holder's position
+    const std::vector<IdFact>& all = facts.facts();
+    for (std::uint32_t p = 0; p < all.size(); ++p) {
+      const auto first = facts.find(all[p].id);
+      if (first && *first != p && reported.insert(*first).second) ids.push_back(all[p].id);
+    }
+    return ids;
+  });
+}
+
+// An id held by several elements cannot tell them apart: a finding about one
+// of them would frame and select the others too. Such findings keep their
+// message but name no element, and one error per id says what is wrong,
+// naming every holder.
+std::vector<ValidationIssue> withDuplicateIds(const std::vector<std::string>& duplicates,
+                                              std::vector<ValidationIssue> found) {
+  const std::unordered_set<std::string_view> shared(duplicates.begin(), duplicates.end());
+  std::vector<ValidationIssue> out;
+  out.reserve(duplicates.size() + found.size());
+  for (const std::string& id : duplicates) {
+    out.push_back({Severity::Error, "Duplicate element id \"" + id + "\"", id});
+  }
+  for (ValidationIssue& issue : found) {
+    if (issue.elementId && shared.count(*issue.elementId)) issue.elementId.reset();
+    out.push_back(std::move(issue));
+  }
+  return out;
+}
+
+}  // namespace
 
 bool kindHasRules(std::string_view diagramType) noexcept {
   return diagramType == kind::kFlowchart || diagramType == kind::kObject || diagramType == kind::kEr ||
@@ -27,6 +76,11 @@ std::vector<ValidationIssue> validateDiagram(std::string_view diagramType, std::
     found = validateEr(elements, erNotationFrom(erNotation));
   } else if (diagramType == kind::kMindmap) {
     found = validateMindMap(elements);
+  } else {
+    return found;
+  }
+  if (const std::vector<std::string>& duplicates = duplicateIds(elements); !duplicates.empty()) {
+    found = withDuplicateIds(duplicates, std::move(found));
   }
   return errorsFirst(std::move(found));
 }
@@ -34,7 +88,11 @@ std::vector<ValidationIssue> validateDiagram(std::string_view diagramType, std::
 SceneFindings findingsFor(const SceneState& state) {
   SceneFindings found;
   found.findings = validateDiagram(state.kind(), state.erNotation.stringOr(""), state.elements);
-  if (state.kind() == kind::kObject) found.overrides = inheritedOverrides(state.elements);
+  if (state.kind() == kind::kObject) {
+    found.overrides = inheritedOverrides(state.elements);
+    // Marks on a box whose id another element shares could land on either.
+    for (const std::string& id : duplicateIds(state.elements)) found.overrides.erase(id);
+  }
   return found;
 }
 

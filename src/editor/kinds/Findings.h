@@ -27,7 +27,9 @@ struct SceneFindings {
 bool kindHasRules(std::string_view diagramType) noexcept;
 
 // The findings of the rules of that kind (for ER diagrams in that notation),
-// errors first; none for kinds without rules.
+// errors first; none for kinds without rules. Ids held by several elements
+// come first, one error "Duplicate element id "ID"" each, naming that id;
+// the other findings about such elements then name no element.
 std::vector<ValidationIssue> validateDiagram(std::string_view diagramType, std::string_view erNotation,
                                              const ElementList& elements);
 

@@ -45,6 +45,58 @@ MindFact readFact(const Element& e) {
   return f;
 }
 
+// Which positions hold a node that hangs, link by link, from a central idea.
+// Links that run in a circle (a node its own parent, two nodes naming each
+// other, a ring of any length) never reach the centre, so every node on them
+// and below them is cut off. The walk goes down from the central ideas with
+// a queue rather than up from each node, so a chain or ring of any length
+// costs time in proportion to the nodes and no stack depth.
+//
+// Should several nodes share an id, a link naming that id leads to any of
+// them: the id counts as reached as soon as one of its holders is.
+std::vector<bool> connectedNodes(const RuleFacts<MindFact>& cache) {
+  const std::vector<MindFact>& facts = cache.facts();
+  const std::size_t n = facts.size();
+  constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // Each node's id as the first position holding it, and its parent likewise.
+  std::vector<std::uint32_t> idAt(n, kNone), parentAt(n, kNone);
+  std::vector<std::uint32_t> childCount(n + 1, 0);
+  for (std::size_t p = 0; p < n; ++p) {
+    if (!facts[p].node) continue;
+    idAt[p] = cache.find(facts[p].id).value_or(static_cast<std::uint32_t>(p));
+    if (facts[p].central) continue;
+    if (const auto parent = cache.find(facts[p].parent)) {
+      parentAt[p] = *parent;
+      ++childCount[*parent + 1];
+    }
+  }
+  // The children of each id, side by side in one list.
+  for (std::size_t p = 0; p < n; ++p) childCount[p + 1] += childCount[p];
+  std::vector<std::uint32_t> children(childCount[n]);
+  std::vector<std::uint32_t> fill(childCount.begin(), childCount.end() - 1);
+  for (std::size_t p = 0; p < n; ++p) {
+    if (parentAt[p] != kNone) children[fill[parentAt[p]]++] = static_cast<std::uint32_t>(p);
+  }
+
+  std::vector<bool> connected(n, false), idReached(n, false);
+  std::vector<std::uint32_t> queue;
+  auto reach = [&](std::size_t p) {
+    connected[p] = true;
+    if (!idReached[idAt[p]]) {
+      idReached[idAt[p]] = true;
+      queue.push_back(idAt[p]);
+    }
+  };
+  for (std::size_t p = 0; p < n; ++p) {
+    if (facts[p].node && facts[p].central) reach(p);
+  }
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    const std::uint32_t id = queue[next];
+    for (std::uint32_t k = childCount[id]; k < childCount[id + 1]; ++k) reach(children[k]);
+  }
+  return connected;
+}
+
 std::vector<ValidationIssue> mindMapFindings(const RuleFacts<MindFact>& cache) {
   const std::vector<MindFact>& facts = cache.facts();
   std::vector<ValidationIssue> out;
@@ -64,11 +116,11 @@ std::vector<ValidationIssue> mindMapFindings(const RuleFacts<MindFact>& cache) {
     add(Severity::Warning, "Give the central idea an image or a keyword", centrals[0]);
   }
 
+  const std::vector<bool> connected = connectedNodes(cache);
   for (std::size_t p = 0; p < facts.size(); ++p) {
     const MindFact& f = facts[p];
     if (!f.node || f.central) continue;
-    // The table holds mind nodes only, so any node holding the id counts.
-    if (!cache.find(f.parent)) add(Severity::Error, "Branch is not connected to the map", p);
+    if (!connected[p]) add(Severity::Error, "Branch is not connected to the map", p);
     if (f.keyword == Keyword::Empty) {
       add(Severity::Warning, "Branch has no keyword", p);
     } else if (f.keyword == Keyword::TooLong) {

@@ -70,6 +70,47 @@ TEST(Findings, ErrorIdsNameEachErroneousElementOnce) {
   EXPECT_EQ(errorIdsOf(findings), (std::vector<std::string>{"x", "z"}));
 }
 
+TEST(Findings, SharedIdsAreReportedOnceAndNoFindingNamesTheWrongHolder) {
+  struct Case {
+    const char* name;
+    const char* kind;
+    std::vector<Element> elements;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"a process and a start sharing an id: the process's faults name no element",
+       "flowchart",
+       {element("stadium", "s"), element("rectangle", "s"), element("stadium", "e"), arrow("a", "s", "e")},
+       {"error: Duplicate element id \"s\" [s]", "error: Process \"Process\" has no incoming arrow",
+        "error: Process \"Process\" must have exactly 1 outgoing arrow (has 0)",
+        "warning: \"Process\" is not reachable from Start", "warning: \"Process\" cannot reach an End"}},
+      {"each shared id once, in the order the second holders come; other elements keep their names",
+       "mindmap",
+       {element("mindNode", "c", {{"text", "Plan"}}), element("text", "b"), element("text", "t"),
+        element("mindNode", "b", {{"mindLevel", 1}, {"mindParent", "gone"}, {"text", "k"}}), element("line", "t"),
+        element("mindNode", "o", {{"mindLevel", 1}, {"mindParent", "nowhere"}, {"text", "k"}}), element("text", "b")},
+       {"error: Duplicate element id \"b\" [b]", "error: Duplicate element id \"t\" [t]",
+        "error: Branch is not connected to the map", "error: Branch is not connected to the map [o]"}},
+      {"a drawing without rules has no findings at all", "freestyle",
+       {element("rectangle", "p"), element("rectangle", "p")}, {}},
+      {"elements without an id are not duplicates", "flowchart", {element("text", ""), element("text", "")}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lines(validateDiagram(c.kind, "crowsfoot", ElementList(c.elements))), c.expected) << c.name;
+  }
+
+  // Override marks on a class box whose id is shared could land on either holder.
+  SceneState scene;
+  scene.diagramType = Json("object");
+  const Element child = element("object", "c", {{"methods", Json::array({Json::object({{"text", "+ draw()"}})})}});
+  const Element parent = element("object", "p", {{"methods", Json::array({Json::object({{"text", "draw()"}})})}});
+  const Element inherits = link("line", "r", "c", "p", {{"relationType", "inheritance"}});
+  scene.elements = ElementList({child, parent, inherits});
+  EXPECT_EQ(findingsFor(scene).overrides.size(), 1u);
+  scene.elements = ElementList({child, parent, inherits, element("text", "c")});
+  EXPECT_TRUE(findingsFor(scene).overrides.empty());
+}
+
 TEST(Findings, OddRecordsAreReadWithDefaults) {
   // Whatever a file holds, every kind's rules read it without failing.
   const ElementList odd({
@@ -94,7 +135,8 @@ TEST(Findings, OddRecordsAreReadWithDefaults) {
   EXPECT_TRUE(inheritedOverrides(odd).empty());
   // A level that is no number reads as the centre's.
   EXPECT_EQ(lines(validateDiagram("mindmap", "", odd)),
-            (Lines{"warning: Give the central idea an image or a keyword [m]", "warning: Branch has no keyword [n]"}));
+            (Lines{"error: Duplicate element id \"d\" [d]", "warning: Give the central idea an image or a keyword [m]",
+                   "warning: Branch has no keyword [n]"}));
 }
 
 }  // namespace

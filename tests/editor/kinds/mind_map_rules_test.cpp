@@ -38,7 +38,27 @@ TEST(MindMapRules, FindingsInRuleOrder) {
         node("b6", 3, "b6", "f")},
        {"error: Branch is not connected to the map [b1]", "error: Branch is not connected to the map [b2]",
         "error: Branch is not connected to the map [b3]", "error: Branch is not connected to the map [b4]",
-        "error: Branch is not connected to the map [b5]"}},
+        "error: Branch is not connected to the map [b5]", "error: Branch is not connected to the map [b6]"}},
+      {"links in a circle never reach the centre, nor does anything below them",
+       {centre, node("x", 1, "y", "a"), node("y", 1, "x", "b"), node("r1", 2, "r3", "c"), node("r2", 2, "r1", "d"),
+        node("r3", 2, "r2", "e"), node("under", 3, "r2", "f"), node("fine", 1, "c", "g"), node("deep", 4, "fine", "h")},
+       {"error: Branch is not connected to the map [x]", "error: Branch is not connected to the map [y]",
+        "error: Branch is not connected to the map [r1]", "error: Branch is not connected to the map [r2]",
+        "error: Branch is not connected to the map [r3]", "error: Branch is not connected to the map [under]"}},
+      {"everything below a lost branch is cut off with it, listed in list order",
+       {node("leaf", 3, "mid", "a"), centre, node("mid", 2, "lost", "b"), node("kept", 1, "c", "c")},
+       {"error: Branch is not connected to the map [leaf]", "error: Branch is not connected to the map [mid]"}},
+      {"with no central idea no branch is connected",
+       {node("a", 1, "b", "k"), node("b", 1, "a", "k")},
+       {"error: Add a central idea (the map's centre)", "error: Branch is not connected to the map [a]",
+        "error: Branch is not connected to the map [b]"}},
+      {"a branch may hang from either of two central ideas",
+       {centre, node("c2", 0, nullptr, "Copy"), node("b", 1, "c2", "k")},
+       {"error: A mind map should have exactly one central idea [c]",
+        "error: A mind map should have exactly one central idea [c2]"}},
+      {"a link naming a shared id leads to whichever holder hangs from the map",
+       {node("d", 2, "d", "loop"), centre, node("d", 1, "c", "k"), node("e", 3, "d", "k")},
+       {}},
       {"keywords",
        {centre, node("k1", 1, "c", "  "), node("k2", 1, "c", "exactly twenty chars"),
         node("k3", 1, "c", " twenty-one characters "), node("k4", 2, "k1", "ééééééééééééééééééé€"),
@@ -48,6 +68,26 @@ TEST(MindMapRules, FindingsInRuleOrder) {
         "error: Branch is not connected to the map [k5]", "warning: Branch has no keyword [k5]"}},
   };
   for (const Case& c : cases) EXPECT_EQ(lines(validateMindMap(ElementList(c.elements))), c.expected) << c.name;
+}
+
+// Long chains and rings are walked without recursion: a stack frame per
+// link would overflow long before the end of these.
+TEST(MindMapRules, LongChainsAndRingsAreWalkedToTheEnd) {
+  constexpr int kNodes = 100000;
+  std::vector<Element> chain = {node("n0", 0, nullptr, "Plan")};
+  std::vector<Element> ring;
+  for (int i = 1; i < kNodes; ++i) {
+    const std::string id = "n" + std::to_string(i), parent = "n" + std::to_string(i - 1);
+    chain.push_back(node(id, i, parent, "k"));
+    ring.push_back(node(id, i, "n" + std::to_string(i == 1 ? kNodes - 1 : i - 1), "k"));
+  }
+  EXPECT_TRUE(validateMindMap(ElementList(chain)).empty());
+
+  ring.push_back(node("c", 0, nullptr, "Plan"));
+  const std::vector<ValidationIssue> found = validateMindMap(ElementList(ring));
+  ASSERT_EQ(found.size(), static_cast<std::size_t>(kNodes - 1));
+  EXPECT_EQ(line(found.front()), "error: Branch is not connected to the map [n1]");
+  EXPECT_EQ(line(found.back()), "error: Branch is not connected to the map [n99999]");
 }
 
 }  // namespace
