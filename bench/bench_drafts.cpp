@@ -34,9 +34,8 @@ void BM_DraftSnapshot(benchmark::State& state) {
   for (auto _ : state) {
     writer.hand(DraftSnapshot::of(store.state(), kPath, kBase, ++now));
   }
-  state.PauseTiming();
+  // Past the timed loop: the writer's work is the other benchmark's figure.
   writer.finish();
-  state.ResumeTiming();
 }
 BENCHMARK(BM_DraftSnapshot)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
