@@ -2,13 +2,16 @@
 
 #include <QMetaObject>
 #include <exception>
+#include <mutex>
 
 namespace plenk {
 namespace {
 
-// Worker threads get a stack as large as the context thread's, so a deep
-// workspace walks the same on every platform.
-constexpr unsigned kWorkerStackSize = 8u * 1024u * 1024u;
+// Reads side by side: the tree walk and a document's open do not wait for
+// each other, and a read stuck on a hung disk leaves the others going.
+constexpr int kReadWorkers = 4;
+// Writes one at a time, so they land in the order they were asked for.
+constexpr int kWriteWorkers = 1;
 
 const char* kindName(Json::Kind kind) {
   switch (kind) {
@@ -36,12 +39,26 @@ Result<Json> runGuarded(const HostCommand& command, const Json& args) {
 
 }  // namespace
 
-CommandBridge::CommandBridge(HostCommands& commands, QObject* parent) : QObject(parent) {
+// Where a finished command posts its reply: the bridge while it lives, then
+// nothing. The lock keeps the bridge from going while a reply is posted.
+struct CommandBridge::ReplyTarget {
+  explicit ReplyTarget(QObject* object) : object(object) {}
+  std::mutex mutex;
+  QObject* object;
+};
+
+CommandBridge::CommandBridge(HostCommands& commands, QObject* parent)
+    : QObject(parent),
+      replyTarget_(std::make_shared<ReplyTarget>(this)),
+      reads_(std::make_unique<WorkerLane>(kReadWorkers)),
+      writes_(std::make_unique<WorkerLane>(kWriteWorkers)) {
   for (HostCommand& command : commands.table()) addCommand(std::move(command));
-  workers_.setStackSize(kWorkerStackSize);
 }
 
-CommandBridge::~CommandBridge() { workers_.waitForDone(); }
+CommandBridge::~CommandBridge() {
+  const std::scoped_lock lock(replyTarget_->mutex);
+  replyTarget_->object = nullptr;
+}
 
 void CommandBridge::addCommand(HostCommand command) {
   std::string name = command.name;
@@ -80,9 +97,11 @@ Result<Json> CommandBridge::invokeNow(std::string_view name, const Json& args) {
 }
 
 void CommandBridge::invoke(const std::string& name, Json args, CommandReply reply) {
-  const auto deliver = [this, reply = std::move(reply)](Result<Json> result) {
+  const auto deliver = [target = replyTarget_, reply = std::move(reply)](Result<Json> result) {
+    const std::scoped_lock lock(target->mutex);
+    if (!target->object) return;
     QMetaObject::invokeMethod(
-        this, [reply, result = std::move(result)] { reply(result); }, Qt::QueuedConnection);
+        target->object, [reply, result = std::move(result)] { reply(result); }, Qt::QueuedConnection);
   };
   if (auto refused = refusal(name, args)) {
     deliver(Result<Json>::fail(std::move(*refused)));
@@ -90,17 +109,13 @@ void CommandBridge::invoke(const std::string& name, Json args, CommandReply repl
   }
   // The row is copied, so a command added meanwhile cannot pull it away.
   HostCommand command = commands_.find(name)->second;
-  if (command.needsUiThread) {
-    QMetaObject::invokeMethod(
-        this, [command = std::move(command), args = std::move(args), deliver] {
-          deliver(runGuarded(command, args));
-        },
-        Qt::QueuedConnection);
-    return;
+  const CommandLane lane = command.lane;
+  auto run = [command = std::move(command), args = std::move(args), deliver] { deliver(runGuarded(command, args)); };
+  switch (lane) {
+    case CommandLane::UiThread: QMetaObject::invokeMethod(this, std::move(run), Qt::QueuedConnection); return;
+    case CommandLane::Writes: writes_->start(std::move(run)); return;
+    case CommandLane::Reads: reads_->start(std::move(run)); return;
   }
-  workers_.start([command = std::move(command), args = std::move(args), deliver] {
-    deliver(runGuarded(command, args));
-  });
 }
 
 }  // namespace plenk

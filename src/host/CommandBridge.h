@@ -5,17 +5,20 @@
 // The bridge checks the command name and every argument's presence and type
 // before any command code runs, and refuses a bad call with a clear text.
 // invoke() runs the command on a worker thread so a slow disk never blocks the
-// UI, and delivers the reply queued on the UI thread.
+// UI, and delivers the reply queued on the UI thread. Reads and writes have
+// workers of their own (see CommandLane), and the bridge never waits for a
+// command still running when it goes: that command's reply is dropped.
 
 #include <QObject>
-#include <QThreadPool>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/HostCommands.h"
+#include "host/WorkerLane.h"
 #include "platform/base/Result.h"
 #include "platform/json/Json.h"
 
@@ -28,7 +31,7 @@ class CommandBridge : public QObject {
  public:
   // Offers every command of commands' table.
   explicit CommandBridge(HostCommands& commands, QObject* parent = nullptr);
-  // Waits for commands still running on the workers.
+  // Does not wait for commands still running; their replies are dropped.
   ~CommandBridge() override;
 
   // Adds (or replaces) a command, e.g. the window commands of the host.
@@ -48,8 +51,11 @@ class CommandBridge : public QObject {
   Result<Json> invokeNow(std::string_view name, const Json& args);
 
  private:
+  struct ReplyTarget;
   std::map<std::string, HostCommand, std::less<>> commands_;
-  QThreadPool workers_;
+  std::shared_ptr<ReplyTarget> replyTarget_;  // shared with commands under way
+  std::unique_ptr<WorkerLane> reads_;
+  std::unique_ptr<WorkerLane> writes_;
 };
 
 }  // namespace plenk

@@ -26,14 +26,14 @@ std::string withDocumentExtension(const std::string& name) {
 
 }  // namespace
 
-Result<Json> HostCommands::readDiagramFile(const std::string& path) const {
+Result<Json> HostCommands::readDiagramFile(const std::string& path) {
   if (containsNul(path)) return nulRefusal("Failed to read " + path + ": ");
   auto text = readTextFile(pathFromText(path));
   if (!text) return Result<Json>::fail("Failed to read " + path + ": " + text.error());
   return Json(std::move(text).value());
 }
 
-Result<Json> HostCommands::writeDiagramFile(const std::string& path, const std::string& content) const {
+Result<Json> HostCommands::writeDiagramFile(const std::string& path, const std::string& content) {
   if (containsNul(path)) return nulRefusal("Failed to write " + path + ": ");
   const fs::path file = pathFromText(path);
   if (const auto parent = parentFolder(file); parent && !parent->empty()) {
@@ -51,7 +51,7 @@ Result<Json> HostCommands::writeDiagramFile(const std::string& path, const std::
 }
 
 Result<Json> HostCommands::createDiagramFile(const std::string& dir, const std::string& name,
-                                             const std::string& content) const {
+                                             const std::string& content) {
   if (containsNul(dir) || containsNul(name)) return nulRefusal("Failed to create file: ");
   const std::string trimmed = trimWhiteSpace(name);
   if (trimmed.empty()) return Result<Json>::fail("Name must not be empty");
@@ -65,7 +65,7 @@ Result<Json> HostCommands::createDiagramFile(const std::string& dir, const std::
   return Json(targetText);
 }
 
-Result<Json> HostCommands::deleteDiagramFile(const std::string& path) const {
+Result<Json> HostCommands::deleteDiagramFile(const std::string& path) {
   if (containsNul(path)) return Result<Json>::fail("Not a file: " + path);
   const fs::path file = pathFromText(path);
   std::error_code error;
@@ -78,7 +78,7 @@ Result<Json> HostCommands::deleteDiagramFile(const std::string& path) const {
   return Json();
 }
 
-Result<Json> HostCommands::writePng(const std::string& path, const std::string& dataUrl) const {
+Result<Json> HostCommands::writePng(const std::string& path, const std::string& dataUrl) {
   if (containsNul(path)) return nulRefusal("Failed to write " + path + ": ");
   const auto comma = dataUrl.find(',');
   const std::string_view payload =
@@ -92,7 +92,7 @@ Result<Json> HostCommands::writePng(const std::string& path, const std::string& 
   return Json();
 }
 
-Result<Json> HostCommands::statFile(const std::string& path) const {
+Result<Json> HostCommands::statFile(const std::string& path) {
   if (containsNul(path)) return nulRefusal("Failed to read " + path + ": ");
   const fs::path file = pathFromText(path);
   std::error_code error;
@@ -100,7 +100,9 @@ Result<Json> HostCommands::statFile(const std::string& path) const {
   if (!fs::exists(status)) {
     return Json::object({{"exists", Json(false)}, {"size", Json(0)}, {"modified", Json(0)}});
   }
-  if (!fs::is_regular_file(status)) return Result<Json>::fail("Failed to read " + path + ": not a file");
+  if (!fs::is_regular_file(status)) {
+    return Result<Json>::fail("Failed to read " + path + ": " + systemErrorText(makeError(FileReadError::NotRegularFile)));
+  }
   const auto size = fs::file_size(file, error);
   if (error) return Result<Json>::fail("Failed to read " + path + ": " + systemErrorText(error));
   const auto written = fs::last_write_time(file, error);

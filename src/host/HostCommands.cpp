@@ -15,28 +15,26 @@ std::vector<HostCommand> HostCommands::table() const {
   const auto text = [](const Json& args, const char* key) -> const std::string& {
     return args[key].asString();
   };
+  constexpr CommandLane write = CommandLane::Writes;
   return {
-      {"read_workspace_tree", {{"path", K::String}},
-       [this, text](const Json& a) { return readWorkspaceTree(text(a, "path")); }},
-      {"read_diagram_file", {{"path", K::String}},
-       [this, text](const Json& a) { return readDiagramFile(text(a, "path")); }},
+      {"read_workspace_tree", {{"path", K::String}}, [text](const Json& a) { return readWorkspaceTree(text(a, "path")); }},
+      {"read_diagram_file", {{"path", K::String}}, [text](const Json& a) { return readDiagramFile(text(a, "path")); }},
       {"write_diagram_file", {{"path", K::String}, {"content", K::String}},
-       [this, text](const Json& a) { return writeDiagramFile(text(a, "path"), text(a, "content")); }},
+       [text](const Json& a) { return writeDiagramFile(text(a, "path"), text(a, "content")); }, write},
       {"create_diagram_file", {{"dir", K::String}, {"name", K::String}, {"content", K::String}},
-       [this, text](const Json& a) {
-         return createDiagramFile(text(a, "dir"), text(a, "name"), text(a, "content"));
-       }},
+       [text](const Json& a) { return createDiagramFile(text(a, "dir"), text(a, "name"), text(a, "content")); },
+       write},
       {"delete_diagram_file", {{"path", K::String}},
-       [this, text](const Json& a) { return deleteDiagramFile(text(a, "path")); }},
+       [text](const Json& a) { return deleteDiagramFile(text(a, "path")); }, write},
       {"create_folder", {{"dir", K::String}, {"name", K::String}},
-       [this, text](const Json& a) { return createFolder(text(a, "dir"), text(a, "name")); }},
+       [text](const Json& a) { return createFolder(text(a, "dir"), text(a, "name")); }, write},
       {"rename_path", {{"path", K::String}, {"newName", K::String}},
-       [this, text](const Json& a) { return renamePath(text(a, "path"), text(a, "newName")); }},
+       [text](const Json& a) { return renamePath(text(a, "path"), text(a, "newName")); }, write},
       {"move_path", {{"src", K::String}, {"destDir", K::String}},
-       [this, text](const Json& a) { return movePath(text(a, "src"), text(a, "destDir")); }},
+       [text](const Json& a) { return movePath(text(a, "src"), text(a, "destDir")); }, write},
       {"write_png", {{"path", K::String}, {"dataUrl", K::String}},
-       [this, text](const Json& a) { return writePng(text(a, "path"), text(a, "dataUrl")); }},
-      {"stat_file", {{"path", K::String}}, [this, text](const Json& a) { return statFile(text(a, "path")); }},
+       [text](const Json& a) { return writePng(text(a, "path"), text(a, "dataUrl")); }, write},
+      {"stat_file", {{"path", K::String}}, [text](const Json& a) { return statFile(text(a, "path")); }, write},
       {"take_pending_files", {}, [this](const Json&) { return takePendingFiles(); }},
   };
 }

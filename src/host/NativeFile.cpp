@@ -231,32 +231,107 @@ void removeAbandonedTemporaries(const fs::path& folder) {
 
 }  // namespace
 
+namespace {
+
+class FileReadCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "plenk file read"; }
+  std::string message(int value) const override {
+    switch (static_cast<FileReadError>(value)) {
+      case FileReadError::NotRegularFile: return "not a regular file";
+      case FileReadError::KeptGrowing: return "the file kept growing while it was read";
+    }
+    return "unknown error";
+  }
+};
+
+const FileReadCategory& fileReadCategory() {
+  static const FileReadCategory category;
+  return category;
+}
+
+// What a read may take at most, given the size the file reports.
+std::uintmax_t readLimit(std::uintmax_t reported) {
+  const std::uintmax_t most = std::numeric_limits<std::uintmax_t>::max();
+  return reported > most - kReadBeyondReportedSize ? most : reported + kReadBeyondReportedSize;
+}
+
+// Appends a chunk unless that takes the content past limit.
+std::error_code appendChunk(std::string& out, const char* chunk, std::size_t size, std::uintmax_t limit) {
+  if (out.size() + size > limit) return makeError(FileReadError::KeptGrowing);
+  out.append(chunk, size);
+  return {};
+}
+
+constexpr std::size_t kReadChunk = 65536;
+
+template <typename F>
+class ScopeExit {
+ public:
+  explicit ScopeExit(F f) : f_(std::move(f)) {}
+  ~ScopeExit() { f_(); }
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
+
+ private:
+  F f_;
+};
+
+}  // namespace
+
+std::error_code makeError(FileReadError error) { return {static_cast<int>(error), fileReadCategory()}; }
+
 std::error_code readWholeFile(const fs::path& path, std::string& out) {
   out.clear();
+  // Things that are plainly no file are refused without being opened: opening
+  // some devices already does something. The check on the open handle below
+  // is the one that counts, since the name may change hands in between.
+  std::error_code statusError;
+  const fs::file_status status = fs::status(path, statusError);
+  if (!statusError && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
+    return makeError(FileReadError::NotRegularFile);
+  }
+  std::error_code error;
+  static thread_local char buffer[kReadChunk];
 #ifdef _WIN32
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return lastError();
-  std::error_code error;
-  char buffer[65536];
-  for (;;) {
+  const ScopeExit closeFile([file] { CloseHandle(file); });  // also when memory runs out
+  LARGE_INTEGER size{};
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    error = makeError(FileReadError::NotRegularFile);
+  } else if (!GetFileSizeEx(file, &size)) {
+    error = lastError();
+  }
+  const std::uintmax_t limit = readLimit(static_cast<std::uintmax_t>(size.QuadPart));
+  if (!error) out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size.QuadPart, limit)));
+  while (!error) {
     DWORD got = 0;
     if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
       error = lastError();
       break;
     }
     if (got == 0) break;
-    out.append(buffer, got);
+    error = appendChunk(out, buffer, got, limit);
   }
-  CloseHandle(file);
-  return error;
 #else
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a pipe for reading would otherwise wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return lastError();
-  std::error_code error;
-  char buffer[65536];
-  for (;;) {
+  const ScopeExit closeFile([fd] { ::close(fd); });  // also when memory runs out
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    error = lastError();
+  } else if (S_ISDIR(info.st_mode)) {
+    error = {EISDIR, std::system_category()};
+  } else if (!S_ISREG(info.st_mode)) {
+    error = makeError(FileReadError::NotRegularFile);
+  }
+  const std::uintmax_t limit = readLimit(static_cast<std::uintmax_t>(info.st_size));
+  if (!error) out.reserve(static_cast<std::size_t>(info.st_size));
+  while (!error) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -264,11 +339,11 @@ std::error_code readWholeFile(const fs::path& path, std::string& out) {
       break;
     }
     if (got == 0) break;
-    out.append(buffer, static_cast<std::size_t>(got));
+    error = appendChunk(out, buffer, static_cast<std::size_t>(got), limit);
   }
-  ::close(fd);
-  return error;
 #endif
+  if (error) out.clear();
+  return error;
 }
 
 Result<std::string> readTextFile(const fs::path& path) {
@@ -307,6 +382,7 @@ std::error_code writeFileAtomically(const fs::path& target, std::string_view byt
 }
 
 std::string systemErrorText(const std::error_code& error) {
+  if (error.category() == fileReadCategory()) return error.message();
   std::string text = error.message();
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
     text.pop_back();

@@ -2,6 +2,7 @@
 // Whole-file reads and safe whole-file writes with the operating system's own
 // error codes. The only place in the host that calls the platform directly.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,8 +12,23 @@
 
 namespace plenk {
 
-// Reads the whole file into out.
+// Failures the host finds itself rather than the system.
+enum class FileReadError {
+  NotRegularFile = 1,  // a folder-less thing that is no file: a pipe, a device, a socket
+  KeptGrowing,         // the file grew past what it said it held while being read
+};
+std::error_code makeError(FileReadError error);
+
+// Reads the whole file into out. Only a regular file is read: anything else is
+// refused before a byte is read, and opening never waits for a writer, so a
+// read never blocks on a pipe or a device. A file is read up to the size it
+// reports plus kReadBeyondReportedSize and refused past that.
 std::error_code readWholeFile(const std::filesystem::path& path, std::string& out);
+
+// Files of the system's own (those under /proc say they hold nothing) and a
+// file another program is appending to are still read whole; the bound stops
+// a file that keeps growing from being followed for ever.
+inline constexpr std::uintmax_t kReadBeyondReportedSize = 4u << 20;
 
 // Reads the whole file as UTF-8 text. The error is the system's error text, or
 // says that the file is not UTF-8 text.
@@ -35,7 +51,8 @@ std::error_code writeFileAtomically(const std::filesystem::path& target, std::st
                                     WriteMode mode);
 
 // How the platform describes an error, followed by its number: the text the
-// host puts after "Failed to ...: ".
+// host puts after "Failed to ...: ". The host's own failures (FileReadError)
+// are described without a number.
 std::string systemErrorText(const std::error_code& error);
 
 }  // namespace plenk

@@ -18,7 +18,7 @@ std::string keepFileKind(const fs::path& oldPath, const std::string& newName) {
 
 }  // namespace
 
-Result<Json> HostCommands::createFolder(const std::string& dir, const std::string& name) const {
+Result<Json> HostCommands::createFolder(const std::string& dir, const std::string& name) {
   if (containsNul(dir) || containsNul(name)) {
     return Result<Json>::fail("Failed to create folder: " + std::string(kNulInPath));
   }
@@ -37,7 +37,7 @@ Result<Json> HostCommands::createFolder(const std::string& dir, const std::strin
   return Json(targetText);
 }
 
-Result<Json> HostCommands::renamePath(const std::string& path, const std::string& newName) const {
+Result<Json> HostCommands::renamePath(const std::string& path, const std::string& newName) {
   if (containsNul(path) || containsNul(newName)) {
     return Result<Json>::fail("Failed to rename: " + std::string(kNulInPath));
   }
@@ -57,7 +57,7 @@ Result<Json> HostCommands::renamePath(const std::string& path, const std::string
   return Json(targetText);
 }
 
-Result<Json> HostCommands::movePath(const std::string& src, const std::string& destDir) const {
+Result<Json> HostCommands::movePath(const std::string& src, const std::string& destDir) {
   if (containsNul(src)) return Result<Json>::fail("Source not found: " + src);
   if (containsNul(destDir)) return Result<Json>::fail("Not a directory: " + destDir);
   const fs::path source = pathFromText(src);

@@ -50,6 +50,63 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t pos, std::siz
   return cp;
 }
 
+// An escaped byte b (0x80 to 0xFF) travels as the private-use code point
+// U+EF00 + b: a block no script uses, whose low byte is the byte itself.
+constexpr char32_t kEscapeBase = 0xEF00;
+bool isEscape(char32_t cp) { return cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF; }
+
+// UTF-8 of a code point; a surrogate gets the three bytes the pattern gives
+// it, which is how unpaired UTF-16 units are kept.
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// Like decodeUtf8, but also takes the three-byte form of a surrogate.
+std::optional<char32_t> decodeUtf8OrSurrogate(std::string_view s, std::size_t pos, std::size_t& length) {
+  if (auto cp = decodeUtf8(s, pos, length)) return cp;
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[pos + i]); };
+  if (pos + 2 < s.size() && byte(0) == 0xED && byte(1) >= 0xA0 && byte(1) <= 0xBF && byte(2) >= 0x80 &&
+      byte(2) <= 0xBF) {
+    length = 3;
+    return static_cast<char32_t>(0xD000 | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F));
+  }
+  return std::nullopt;
+}
+
+// Walks a path text: escaped(byte) for each escaped byte, plain(piece) for
+// everything else, a character (or an ill-formed byte) at a time.
+template <typename Escaped, typename Plain>
+void walkPathText(std::string_view text, Escaped escaped, Plain plain) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t length = 1;
+    const auto cp = decodeUtf8(text, pos, length);
+    if (cp && isEscape(*cp)) escaped(static_cast<std::uint8_t>(*cp - kEscapeBase));
+    else plain(text.substr(pos, length));
+    pos += length;
+  }
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // Qt's decoders put U+FFFD in place of every ill-formed sequence.
 std::string lossyText(const std::string& bytes) { return QString::fromUtf8(bytes).toStdString(); }
 
@@ -106,11 +163,118 @@ bool isWhiteSpace(char32_t cp) {
 
 }  // namespace
 
-fs::path pathFromText(std::string_view utf8) {
-  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+fs::path pathFromText(std::string_view text) {
+#ifdef _WIN32
+  const std::u16string units = utf16FromBytes(bytesFromPathText(text));
+  return fs::path(std::wstring(units.begin(), units.end()));
+#else
+  return fs::path(bytesFromPathText(text));
+#endif
 }
 
-std::string textFromPath(const fs::path& path) { return lossyText(path.native()); }
+std::string textFromPath(const fs::path& path) {
+#ifdef _WIN32
+  const std::wstring& native = path.native();
+  return pathTextFromBytes(
+      bytesFromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(native.data()), native.size())));
+#else
+  return pathTextFromBytes(path.native());
+#endif
+}
+
+std::string pathTextFromBytes(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::size_t length = 1;
+    const auto cp = decodeUtf8(bytes, pos, length);
+    if (cp && !isEscape(*cp)) {
+      text.append(bytes.substr(pos, length));
+    } else {
+      for (std::size_t i = 0; i < length; ++i) appendUtf8(text, kEscapeBase + static_cast<std::uint8_t>(bytes[pos + i]));
+    }
+    pos += length;
+  }
+  return text;
+}
+
+std::string bytesFromPathText(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  walkPathText(
+      text, [&](std::uint8_t byte) { bytes.push_back(static_cast<char>(byte)); },
+      [&](std::string_view piece) { bytes.append(piece); });
+  return bytes;
+}
+
+std::string bytesFromUtf16(std::u16string_view units) {
+  std::string bytes;
+  bytes.reserve(units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t cp = units[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    }
+    appendUtf8(bytes, cp);
+  }
+  return bytes;
+}
+
+std::u16string utf16FromBytes(std::string_view bytes) {
+  std::u16string units;
+  units.reserve(bytes.size());
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::size_t length = 1;
+    const char32_t cp = decodeUtf8OrSurrogate(bytes, pos, length).value_or(0xFFFD);
+    if (cp >= 0x10000) {
+      units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      units.push_back(static_cast<char16_t>(cp));
+    }
+    pos += length;
+  }
+  return units;
+}
+
+std::string readablePathText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string readable;
+  readable.reserve(text.size());
+  walkPathText(
+      text,
+      [&](std::uint8_t byte) {
+        const char spelled[] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        readable.append(spelled, sizeof spelled);
+      },
+      [&](std::string_view piece) { readable.append(piece); });
+  return readable;
+}
+
+std::string pathTextFromReadable(std::string_view readable) {
+  std::string text;
+  text.reserve(readable.size());
+  for (std::size_t pos = 0; pos < readable.size(); ++pos) {
+    if (readable[pos] == '\\' && pos + 3 < readable.size() && (readable[pos + 1] == 'x' || readable[pos + 1] == 'X')) {
+      const int high = hexDigit(readable[pos + 2]);
+      const int low = hexDigit(readable[pos + 3]);
+      if (high >= 8 && low >= 0) {
+        appendUtf8(text, kEscapeBase + static_cast<char32_t>(high * 16 + low));
+        pos += 3;
+        continue;
+      }
+    }
+    text.push_back(readable[pos]);
+  }
+  return text;
+}
+
+bool hasEscapedBytes(std::string_view text) {
+  bool found = false;
+  walkPathText(text, [&](std::uint8_t) { found = true; }, [](std::string_view) {});
+  return found;
+}
 
 bool pathExists(const fs::path& path) {
   std::error_code error;

@@ -13,13 +13,43 @@ namespace plenk {
 
 namespace fs = std::filesystem;
 
-// A path from UTF-8 text, correct on every platform (on Windows a plain
+// Path text: how a path travels as UTF-8 (in JSON, through the editor) without
+// losing a byte. A name is bytes on POSIX and UTF-16 units on Windows, and
+// either may be ill-formed: "caf\xE9" written by a Latin-1 program, an unpaired
+// surrogate on Windows. The text form keeps every well-formed character as it
+// is, and writes each byte of an ill-formed sequence as the private-use code
+// point U+EF00 + byte (U+EF80 to U+EFFF; such bytes are always 0x80 or more).
+// A name that really holds one of those code points has that character's own
+// bytes escaped the same way, so reading the text back is never ambiguous.
+// On Windows the units are first written as UTF-8 with an unpaired surrogate
+// taking the three bytes UTF-8 would give it (ill-formed, so escaped), which
+// keeps the units exactly as well.
+//
+// The path of a path text, correct on every platform (on Windows a plain
 // std::string would be read in the ANSI code page).
-fs::path pathFromText(std::string_view utf8);
-
-// The path as UTF-8 text; ill-formed sequences become U+FFFD, so the result is
-// always valid text.
+fs::path pathFromText(std::string_view text);
+// The path as path text: always valid UTF-8, and pathFromText gives back the
+// same path.
 std::string textFromPath(const fs::path& path);
+
+// The two halves of the form on their own: bytes to path text and back.
+// bytesFromPathText(pathTextFromBytes(b)) == b for any bytes b.
+std::string pathTextFromBytes(std::string_view bytes);
+std::string bytesFromPathText(std::string_view text);
+// UTF-16 units as UTF-8 with unpaired surrogates kept (three bytes each), and
+// back; a byte that fits no sequence on the way back becomes U+FFFD.
+std::string bytesFromUtf16(std::u16string_view units);
+std::u16string utf16FromBytes(std::string_view bytes);
+
+// A path text as people read it: each escaped byte written as "\xE9", so two
+// names that differ only in such bytes still look different. For display only.
+std::string readablePathText(std::string_view text);
+// A name typed over its readable form back to path text: "\x80" to "\xFF"
+// become the bytes they show again. A name typed from scratch stays as typed
+// unless it spells such a byte.
+std::string pathTextFromReadable(std::string_view readable);
+// True when the text holds an escaped byte (a name that is not valid text).
+bool hasEscapedBytes(std::string_view text);
 
 // What the path leads to, following links; errors read as "no".
 bool pathExists(const fs::path& path);

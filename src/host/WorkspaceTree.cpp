@@ -150,7 +150,7 @@ std::vector<TreeNode> walkFolder(const fs::path& folder, const std::string& fold
 
 }  // namespace
 
-Result<Json> HostCommands::readWorkspaceTree(const std::string& path) const {
+Result<Json> HostCommands::readWorkspaceTree(const std::string& path) {
   const fs::path folder = pathFromText(path);
   std::error_code error;
   if (containsNul(path) || !fs::is_directory(folder, error)) return Result<Json>::fail("Not a directory: " + path);

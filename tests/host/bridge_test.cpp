@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <set>
 #include <sstream>
 
@@ -175,7 +178,7 @@ TEST_F(Bridge, UiThreadCommandsRunOnTheUiThread) {
                        ranOn = QThread::currentThread();
                        return Json(false);
                      },
-                     /*needsUiThread=*/true});
+                     CommandLane::UiThread});
   bool done = false;
   bridge.invoke("presentation_window_open", Json(), [&](const Result<Json>& r) {
     EXPECT_EQ(*r, Json(false));
@@ -190,6 +193,92 @@ TEST_F(Bridge, AThrowingCommandBecomesAnErrorReply) {
   const auto result = bridge.invokeNow("broken", Json());
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error(), "broken failed: boom");
+}
+
+// Commands that pass it stand for reads stuck on a hung disk until the test
+// opens it.
+class Gate {
+ public:
+  void pass() {
+    std::unique_lock lock(mutex_);
+    ++waiting_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return open_; });
+  }
+  void awaitWaiting(int count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return waiting_ >= count; });
+  }
+  void open() {
+    const std::scoped_lock lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int waiting_ = 0;
+  bool open_ = false;
+};
+
+TEST_F(Bridge, SavesNeverWaitBehindReads) {
+  TempFolder ws;
+  Gate gate;
+  bridge.addCommand({"stuck_read", {}, [&](const Json&) -> Result<Json> {
+                       gate.pass();
+                       return Json();
+                     }});
+  constexpr int kStuck = 8;  // more than there are read workers
+  int stuckReplies = 0;
+  for (int i = 0; i < kStuck; ++i) bridge.invoke("stuck_read", Json(), [&](const Result<Json>&) { ++stuckReplies; });
+  gate.awaitWaiting(1);
+  // A save looks at the file first, then writes it; both must get through.
+  bool looked = false, saved = false;
+  bridge.invoke("stat_file", Json::object({{"path", ws.text("plan.plenk")}}), [&](const Result<Json>& r) {
+    EXPECT_TRUE(r.ok());
+    looked = true;
+  });
+  bridge.invoke("write_diagram_file", Json::object({{"path", ws.text("plan.plenk")}, {"content", "saved"}}),
+                [&](const Result<Json>& r) {
+                  EXPECT_TRUE(r.ok());
+                  saved = true;
+                });
+  waitUntil(saved);  // hangs if the save waits for a read worker
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(ws.read("plan.plenk"), "saved");
+  EXPECT_EQ(stuckReplies, 0);
+  gate.open();
+  while (stuckReplies < kStuck) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+TEST(BridgeLifetime, GoingNeverWaitsForAStuckCommand) {
+  PendingOpen pending;
+  HostCommands commands{pending};
+  Gate gate;
+  std::atomic<int> finished{0};
+  bool replied = false;
+  {
+    CommandBridge bridge{commands};
+    bridge.addCommand({"stuck_read", {}, [&](const Json&) -> Result<Json> {
+                         gate.pass();
+                         ++finished;
+                         return Json();
+                       }});
+    bridge.addCommand({"stuck_write", {}, [&](const Json&) -> Result<Json> {
+                         gate.pass();
+                         ++finished;
+                         return Json();
+                       }, CommandLane::Writes});
+    for (const char* command : {"stuck_read", "stuck_write"}) {
+      bridge.invoke(command, Json(), [&](const Result<Json>&) { replied = true; });
+    }
+    gate.awaitWaiting(2);
+  }  // hangs here if the bridge waits for its workers
+  gate.open();
+  while (finished < 2) std::this_thread::yield();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(replied);  // the reply of a bridge that has gone is dropped
 }
 
 struct CliCase {

@@ -4,6 +4,7 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 
 #include "TempFolder.h"
 #include "host/HostCommands.h"
+#include "host/NativeFile.h"
+#include "host/PathText.h"
 #include "host/PendingOpen.h"
 
 namespace plenk {
@@ -63,6 +66,31 @@ TEST_F(FileCommands, ReadFailures) {
   }
 }
 
+#ifndef _WIN32
+// Each would block a worker for ever (a pipe without a writer) or fill the
+// memory (a device without an end) if it were read.
+TEST_F(FileCommands, OnlyRegularFilesAreReadOrLookedAt) {
+  if (::mkfifo((ws / "pipe.plenk").c_str(), 0600) != 0) GTEST_SKIP() << "pipes cannot be made here";
+  for (const std::string& path : {ws.text("pipe.plenk"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    const std::string refused = "Failed to read " + path + ": not a regular file";
+    EXPECT_EQ(errorOf(commands.readDiagramFile(path)), refused);
+    EXPECT_EQ(errorOf(commands.statFile(path)), refused);
+    std::string bytes = "old";
+    EXPECT_EQ(systemErrorText(readWholeFile(path, bytes)), "not a regular file");
+    EXPECT_EQ(bytes, "");
+  }
+}
+
+// The system's own files report a size of zero yet hold text.
+TEST_F(FileCommands, AFileLongerThanItsReportedSizeIsReadWhole) {
+  if (fs::file_size("/proc/self/status") != 0) GTEST_SKIP() << "no /proc here";
+  const auto text = commands.readDiagramFile("/proc/self/status");
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_NE(text->asString().find("Name:"), std::string::npos);
+}
+#endif
+
 TEST_F(FileCommands, StatTellsSizeAndTimeOfAFileAndWhetherItIsThere) {
   ws.write("plan.plenk", "12345");
   const auto now = std::chrono::system_clock::now();
@@ -81,7 +109,7 @@ TEST_F(FileCommands, StatTellsSizeAndTimeOfAFileAndWhetherItIsThere) {
   EXPECT_FALSE((*gone)["exists"].asBool());
 
   ws.mkdir("folder.plenk");
-  EXPECT_EQ(errorOf(commands.statFile(ws.text("folder.plenk"))), "Failed to read " + ws.text("folder.plenk") + ": not a file");
+  EXPECT_EQ(errorOf(commands.statFile(ws.text("folder.plenk"))), "Failed to read " + ws.text("folder.plenk") + ": not a regular file");
 }
 
 TEST_F(FileCommands, WriteCreatesMissingFoldersAndReplacesContent) {

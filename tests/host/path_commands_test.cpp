@@ -2,6 +2,7 @@
 
 #include "TempFolder.h"
 #include "host/HostCommands.h"
+#include "host/PathText.h"
 #include "host/PendingOpen.h"
 
 namespace plenk {
@@ -128,6 +129,37 @@ TEST_F(PathCommands, MoveRefusals) {
   EXPECT_EQ(ws.read("other/a.plenk"), "taken");
   EXPECT_EQ(ws.read("docs/inner/deep.plenk"), "D");
 }
+
+#ifndef _WIN32
+// A name written by a program that does not use UTF-8 is listed, opened,
+// saved, renamed and moved under its own bytes, never under a lookalike.
+TEST_F(PathCommands, NamesThatAreNotTextKeepTheirBytes) {
+  ws.write("caf\xE9.plenk", "latin");
+  ws.mkdir("d\xFF");
+  const Json tree = *commands.readWorkspaceTree(ws.text());
+  std::string listed;
+  for (const Json& child : tree["children"].asArray()) {
+    if (readablePathText(child["name"].asString()) == "caf\\xE9.plenk") listed = child["path"].asString();
+  }
+  ASSERT_EQ(listed, textFromPath(ws / "caf\xE9.plenk"));
+
+  EXPECT_EQ(commands.readDiagramFile(listed)->asString(), "latin");
+  ASSERT_TRUE(commands.writeDiagramFile(listed, "saved").ok());
+  EXPECT_EQ(ws.read("caf\xE9.plenk"), "saved");
+  EXPECT_TRUE((*commands.statFile(listed))["exists"].asBool());
+
+  // Renamed over its readable form, as the Explorer offers it.
+  const std::string renamed = expectOk(commands.renamePath(listed, pathTextFromReadable("caf\\xE9 2")));
+  EXPECT_EQ(renamed, textFromPath(ws / "caf\xE9 2.plenk"));
+  const std::string folder = textFromPath(ws / "d\xFF");
+  EXPECT_EQ(expectOk(commands.movePath(renamed, folder)), textFromPath(ws / "d\xFF" / "caf\xE9 2.plenk"));
+  EXPECT_EQ(ws.read("d\xFF/caf\xE9 2.plenk"), "saved");
+  EXPECT_EQ(expectOk(commands.createFolder(folder, "sub")), textFromPath(ws / "d\xFF" / "sub"));
+  EXPECT_EQ(expectOk(commands.createDiagramFile(folder, "new", "{}")), textFromPath(ws / "d\xFF" / "new.plenk"));
+  ASSERT_TRUE(commands.deleteDiagramFile(textFromPath(ws / "d\xFF" / "new.plenk")).ok());
+  EXPECT_FALSE(fs::exists(ws / "d\xFF" / "new.plenk"));
+}
+#endif
 
 }  // namespace
 }  // namespace plenk

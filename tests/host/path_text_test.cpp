@@ -5,6 +5,8 @@
 namespace plenk {
 namespace {
 
+namespace fs = std::filesystem;
+
 struct ExtensionCase {
   const char* path;
   const char* extension;  // nullptr: none
@@ -48,14 +50,64 @@ TEST(PathText, ExtensionThatIsNotUnicodeIsNotRecognised) {
   EXPECT_TRUE(isDiagramPath(std::filesystem::path("\xFF.plenk")));
 }
 
-TEST(PathText, IllFormedNamesBecomeReplacementCharacters) {
-  EXPECT_EQ(textFromPath(std::filesystem::path("a\xFF" "b")), "a\xEF\xBF\xBD" "b");
-  const std::string cut = textFromPath(std::filesystem::path("\xE2\x82z"));
-  EXPECT_TRUE(isValidUtf8(cut));
-  EXPECT_TRUE(cut.starts_with("\xEF\xBF\xBD") && cut.ends_with("z")) << cut;
-  EXPECT_EQ(textFromPath(std::filesystem::path("caf\xC3\xA9")), "caf\xC3\xA9");
+TEST(PathText, NativeNamesRoundTripThroughTheirText) {
+  // bytes of a name, its readable form
+  const std::pair<std::string, std::string> cases[] = {
+      {"caf\xC3\xA9.plenk", "caf\xC3\xA9.plenk"},     // valid text is itself
+      {"caf\xE9.plenk", "caf\\xE9.plenk"},             // Latin-1
+      {"a\xFF" "b", "a\\xFF" "b"},
+      {"\xE2\x82z", "\\xE2\\x82z"},                  // a sequence cut short
+      {"\xC0\xAF", "\\xC0\\xAF"},                    // overlong
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},         // a surrogate
+      {"\xEE\xBE\x80", "\\xEE\\xBE\\x80"},         // U+EF80 itself, so it cannot pass for an escape
+      {"\xEE\xBE\x7F", "\\xEE\\xBE\x7F"},           // U+EF80 cut short by an ASCII byte
+      {"\xEE\xBD\xBF", "\xEE\xBD\xBF"},               // U+EF7F, next to the escapes, is plain text
+      {"", ""},
+  };
+  for (const auto& [bytes, readable] : cases) {
+    SCOPED_TRACE(readable);
+    const std::string text = textFromPath(fs::path(bytes));
+    EXPECT_TRUE(isValidUtf8(text));
+    EXPECT_EQ(pathFromText(text).native(), bytes);
+    EXPECT_EQ(bytesFromPathText(text), bytes);
+    EXPECT_EQ(hasEscapedBytes(text), !isValidUtf8(bytes) || bytes.starts_with("\xEE\xBE"));
+    EXPECT_EQ(readablePathText(text), readable);
+    EXPECT_EQ(pathTextFromReadable(readable), text);
+  }
+  EXPECT_NE(readablePathText(textFromPath(fs::path("caf\xE9"))), readablePathText(textFromPath(fs::path("caf\xE8"))));
 }
 #endif
+
+// Windows names are UTF-16 units, unpaired surrogates included.
+TEST(PathText, Utf16UnitsRoundTripThroughTheirText) {
+  const std::u16string cases[] = {
+      u"plan.plenk",
+      u"caf\u00E9",
+      u"\U0001F600",                                        // a pair
+      std::u16string{u'a', char16_t(0xD800), u'b'},           // a lone high surrogate
+      std::u16string{char16_t(0xDC00)},                       // a lone low one
+      std::u16string{char16_t(0xDC00), char16_t(0xD800)},     // a pair the wrong way round
+      std::u16string{char16_t(0xD800), char16_t(0xD800), char16_t(0xDC00)},
+  };
+  for (const std::u16string& units : cases) {
+    const std::string text = pathTextFromBytes(bytesFromUtf16(units));
+    EXPECT_TRUE(isValidUtf8(text));
+    EXPECT_EQ(utf16FromBytes(bytesFromPathText(text)), units);
+  }
+  EXPECT_EQ(bytesFromUtf16(u"caf\u00E9"), "caf\xC3\xA9");
+  EXPECT_EQ(utf16FromBytes("a\xFF"), u"a\uFFFD");  // bytes no UTF-16 name can hold
+}
+
+TEST(PathText, ReadableFormOnlyTurnsHighBytesBack) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"caf\\xe9", "caf\xEE\xBF\xA9"},  // either letter case
+      {"a\\x41", "a\\x41"},              // ASCII is never escaped, so it stays as typed
+      {"a\\xZZ", "a\\xZZ"},
+      {"a\\x8", "a\\x8"},
+      {"\\\\xFF", "\\\xEE\xBF\xBF"},
+  };
+  for (const auto& [readable, text] : cases) EXPECT_EQ(pathTextFromReadable(readable), text) << readable;
+}
 
 TEST(PathText, TrimRemovesUnicodeWhiteSpaceOnly) {
   const std::pair<const char*, const char*> cases[] = {
