@@ -5,10 +5,12 @@
 #include <charconv>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "assets/BundledFonts.h"
 #include "cli/CliCommands.h"
+#include "cli/TerminalText.h"
 #include "editor/model/Document.h"
 #include "editor/render/PngExport.h"
 #include "editor/render/QtTextMeasurer.h"
@@ -46,6 +48,40 @@ std::vector<std::string> splitIds(std::string_view text) {
     start = comma + 1;
   }
   return ids;
+}
+
+// The final name of the path as the file system would store it: Windows
+// drops trailing dots and spaces ("d.plenk." is d.plenk) and reads what
+// follows a colon as a stream of the file before it ("d.plenk::$DATA" is
+// its content). Taken so everywhere, it only ever refuses more.
+std::string storedName(const fs::path& path) {
+  std::string name = textFromPath(path.filename());
+  if (const std::size_t colon = name.find(':'); colon != std::string::npos) name.resize(colon);
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
+bool isDocumentName(const fs::path& path) {
+  const fs::path name = pathFromText(storedName(path));
+  return isDiagramPath(name) || isLibraryPath(name);
+}
+
+// Why the picture may not be written where asked, if it may not: onto the
+// document it is made from, however either path is spelled (relative, with
+// "." or "..", through a link, in another letter case where the file system
+// ignores case), or onto any diagram or library, which would lose it.
+std::optional<std::string> refusedOutput(const std::string& input, const std::string& output) {
+  const fs::path in = pathFromText(input), out = pathFromText(output);
+  std::error_code ignored;
+  // The file a write through links would reach.
+  const fs::path target = fs::weakly_canonical(out, ignored);
+  if (fs::equivalent(in, out, ignored)) {
+    return "The picture would replace the document it is made from; choose another output file";
+  }
+  if (isDocumentName(out) || (!target.empty() && isDocumentName(target))) {
+    return "The output " + output + " is a Plenk document or library; export writes only PNG pictures";
+  }
+  return std::nullopt;
 }
 
 // Parses the arguments; false with a message for anything it does not accept.
@@ -133,20 +169,29 @@ void ensureGuiForRendering() {
 
 int runExportCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   (void)out;
+  if (asksForHelp(args)) {
+    out << kExportUsage;
+    return 0;
+  }
   ExportOptions o;
   std::string error;
   if (!parseArgs(args, o, error)) {
-    err << "plenk-cli export: " << error << "\n" << kExportUsage;
-    return 1;
+    err << "plenk-cli export: " << terminalMessage(error) << "\n" << kExportUsage;
+    return kUsageError;
   }
+  if (const auto refused = refusedOutput(o.input, o.output)) {
+    err << "plenk-cli export: " << terminalSafe(*refused) << "\n";
+    return kUsageError;
+  }
+  const std::string input = terminalSafe(o.input);
   std::string text;
   if (!readInputFile(o.input, text, error)) {
-    err << error << "\n";
+    err << terminalSafe(error) << "\n";
     return 1;
   }
   Result<Document> doc = parseDocument(text);
   if (!doc.ok()) {
-    err << o.input << ": " << doc.error() << "\n";
+    err << input << ": " << terminalSafe(doc.error()) << "\n";
     return 1;
   }
   ElementList elements = doc->elements;
@@ -154,7 +199,7 @@ int runExportCli(const std::vector<std::string>& args, std::ostream& out, std::o
     std::unordered_set<std::string_view> wanted(o.ids.begin(), o.ids.end());
     for (const std::string& id : o.ids) {
       if (!elements.find(id)) {
-        err << o.input << ": no element has the id \"" << id << "\"\n";
+        err << input << ": no element has the id \"" << terminalSafe(shortened(id)) << "\"\n";
         return 1;
       }
     }
@@ -165,14 +210,14 @@ int runExportCli(const std::vector<std::string>& args, std::ostream& out, std::o
     elements = ElementList(std::move(chosen));
   }
   if (elements.empty()) {
-    err << o.input << ": nothing to export, the document has no elements\n";
+    err << input << ": nothing to export, the document has no elements\n";
     return 1;
   }
 
   ensureGuiForRendering();
   Result<QImage> image = renderPngImage(elements, o.scale, o.background);
   if (!image.ok()) {
-    err << o.input << ": " << image.error() << "\n";
+    err << input << ": " << image.error() << "\n";
     return 1;
   }
   const QByteArray png = encodePng(*image);
@@ -183,7 +228,7 @@ int runExportCli(const std::vector<std::string>& args, std::ostream& out, std::o
   // Written next to the target and put in its place: a failed write keeps the old file.
   const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
   if (const auto failure = writeFileAtomically(pathFromText(o.output), bytes, WriteMode::Replace)) {
-    err << "Failed to write " << o.output << ": " << systemErrorText(failure) << "\n";
+    err << "Failed to write " << terminalSafe(o.output) << ": " << systemErrorText(failure) << "\n";
     return 1;
   }
   return 0;

@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/TerminalText.h"
 #include "editor/model/Document.h"
 #include "host/NativeFile.h"
 #include "host/PathText.h"
@@ -14,18 +15,30 @@ bool readInputFile(const std::string& path, std::string& text, std::string& erro
 }
 
 int runFormatCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 1) {
-    err << "usage: plenk-cli format FILE\n";
-    return 2;
+  constexpr const char* kFormatUsage = "usage: plenk-cli format FILE\n";
+  if (asksForHelp(args)) {
+    out << kFormatUsage;
+    return 0;
   }
+  const PlainArguments words = splitArguments(args, {});
+  if (words.unknown) {
+    err << "Unknown option: " << terminalSafe(*words.unknown) << "\n" << kFormatUsage;
+    return kUsageError;
+  }
+  const std::vector<std::string>& files = words.files;
+  if (files.size() != 1) {
+    err << kFormatUsage;
+    return kUsageError;
+  }
+  const std::string& path = files[0];
   std::string text, error;
-  if (!readInputFile(args[0], text, error)) {
-    err << error << "\n";
+  if (!readInputFile(path, text, error)) {
+    err << terminalSafe(error) << "\n";
     return 1;
   }
   Result<Document> doc = parseDocument(text);
   if (!doc.ok()) {
-    err << args[0] << ": " << doc.error() << "\n";
+    err << terminalSafe(path) << ": " << terminalSafe(doc.error()) << "\n";
     return 1;
   }
   out << serializeDocument(*doc);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/CliCommands.h"
+#include "cli/TerminalText.h"
 #include "editor/kinds/Findings.h"
 #include "editor/model/Document.h"
 #include "platform/json/JsonWriter.h"
@@ -18,13 +19,6 @@ struct CheckedFile {
   std::vector<ValidationIssue> issues;
 };
 
-// A finding's texts come from the document: a line break in a label would
-// split the finding's line, so plain output shows it as a space.
-std::string onOneLine(std::string text) {
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  return text;
-}
-
 std::string plural(std::size_t n, const char* word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
@@ -34,8 +28,11 @@ void printPlain(const std::vector<CheckedFile>& files, std::size_t unchecked, st
   for (const CheckedFile& file : files) {
     for (const ValidationIssue& issue : file.issues) {
       ++(issue.severity == Severity::Error ? errors : warnings);
-      out << file.path << ": " << severityName(issue.severity) << ": " << onOneLine(issue.message);
-      if (issue.elementId) out << " [" << onOneLine(*issue.elementId) << "]";
+      // Messages and ids come from the document: each finding stays on one
+      // line, with nothing in it the terminal would act on.
+      out << terminalSafe(file.path) << ": " << severityName(issue.severity) << ": "
+          << terminalMessage(issue.message);
+      if (issue.elementId) out << " [" << terminalSafe(shortened(*issue.elementId)) << "]";
       out << "\n";
     }
   }
@@ -62,24 +59,20 @@ void printJson(const std::vector<CheckedFile>& files, std::ostream& out) {
 }  // namespace
 
 int runValidateCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  bool json = false;
-  bool optionsEnd = false;
-  std::vector<std::string> paths;
-  for (const std::string& arg : args) {
-    if (!optionsEnd && arg == "--json") {
-      json = true;
-    } else if (!optionsEnd && arg == "--") {
-      optionsEnd = true;
-    } else if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
-      err << "Unknown option: " << arg << "\n" << kValidateUsage;
-      return 2;
-    } else {
-      paths.push_back(arg);
-    }
+  if (asksForHelp(args)) {
+    out << kValidateUsage;
+    return 0;
   }
+  const PlainArguments words = splitArguments(args, {"--json"});
+  if (words.unknown) {
+    err << "Unknown option: " << terminalSafe(*words.unknown) << "\n" << kValidateUsage;
+    return kUsageError;
+  }
+  const bool json = words.has("--json");
+  const std::vector<std::string>& paths = words.files;
   if (paths.empty()) {
     err << kValidateUsage;
-    return 2;
+    return kUsageError;
   }
 
   std::vector<CheckedFile> checked;
@@ -87,13 +80,13 @@ int runValidateCli(const std::vector<std::string>& args, std::ostream& out, std:
   for (const std::string& path : paths) {
     std::string text, error;
     if (!readInputFile(path, text, error)) {
-      err << error << "\n";
+      err << terminalSafe(error) << "\n";
       ++unchecked;
       continue;
     }
     Result<Document> doc = parseDocument(text);
     if (!doc.ok()) {
-      err << path << ": " << doc.error() << "\n";
+      err << terminalSafe(path) << ": " << terminalSafe(doc.error()) << "\n";
       ++unchecked;
       continue;
     }

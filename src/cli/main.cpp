@@ -7,6 +7,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/ExportCommand.h"
+#include "cli/TerminalText.h"
 #include "cli/ValidateCommand.h"
 #include "host/HostCli.h"
 
@@ -40,6 +41,11 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "host") {
     QCoreApplication app(argc, argv);
+    // The host's usage lists its commands; asked for, it goes to standard output.
+    if (plenk::asksForHelp(args)) {
+      plenk::runHostCli({}, std::cout, std::cout);
+      return 0;
+    }
     return plenk::runHostCli(args, std::cout, std::cerr);
   }
   if (command == "export") return plenk::runExportCli(args, std::cout, std::cerr);
@@ -49,6 +55,6 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
-  std::cerr << "Unknown command: " << command << "\n" << kUsage;
+  std::cerr << "Unknown command: " << plenk::terminalSafe(command) << "\n" << kUsage;
   return 2;
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "CliFixture.h"
+#include "cli/TerminalText.h"
 #include "cli/ValidateCommand.h"
 
 namespace plenk {
@@ -142,6 +143,35 @@ TEST_F(ValidateCli, KeywordsWithLineBreaksStayOnOneLine) {
   EXPECT_EQ(run({map}), 0);
   EXPECT_EQ(out_.str(), map + ": warning: Keyword \"a very long keyword  that wraps\" is longer than 20 characters [b]\n"
                               "0 errors, 1 warning in 1 file\n");
+}
+
+TEST_F(ValidateCli, DocumentTextCannotActOnTheTerminal) {
+  // A branch whose id and keyword would retitle and clear the terminal, and
+  // a keyword of ten million characters.
+  const std::string hostile = R"(\u001b]0;owned\u0007\u001b[2J\u0000\u009b\u202e)";
+  const std::string huge(10'000'000, 'k');
+  const std::string map = write("map.plenk", document("mindmap", R"({"id":"c","type":"mindNode","text":"Plan"},)"
+                                                                 R"({"id":"b)" + hostile + R"(","type":"mindNode",)"
+                                                                 R"("mindLevel":1,"mindParent":"c","text":"keyword )" +
+                                                                     hostile + R"("},)"
+                                                                 R"({"id":"h","type":"mindNode","mindLevel":1,)"
+                                                                 R"("mindParent":"c","text":")" + huge + R"("})"));
+  EXPECT_EQ(run({map}), 0);
+  const std::string shown = R"(\x1B]0;owned\x07\x1B[2J\x00\u009B\u202E)";
+  EXPECT_EQ(out_.str(), map + ": warning: Keyword \"keyword " + shown + "\" is longer than 20 characters [b" + shown + "]\n" +
+                            map + ": warning: Keyword \"" + std::string(kQuotedTextMaxChars, 'k') +
+                            "…\" is longer than 20 characters [h]\n0 errors, 2 warnings in 1 file\n");
+
+  // JSON keeps every text whole and exact, its controls escaped as JSON does.
+  EXPECT_EQ(run({"--json", map}), 0);
+  const std::string json = out_.str();
+  EXPECT_NE(json.find(R"("message": "Keyword \"keyword \u001b]0;owned\u0007\u001b[2J\u0000)"
+                      "\u009b\u202e\\\""),
+            std::string::npos)
+      << json.substr(0, 600);
+  EXPECT_NE(json.find("\"" + huge + "\\\" is longer"), std::string::npos);
+  EXPECT_EQ(json.find('\x1b'), std::string::npos);
+  EXPECT_EQ(json.find('\0'), std::string::npos);
 }
 
 TEST_F(ValidateCli, WrongArgumentsShowTheUsage) {

@@ -1,0 +1,68 @@
+// Every command answers a wrong command line the same way: its usage on
+// standard error and exit status 2; asked for help, its usage on standard
+// output and exit status 0, whatever else the line holds.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/CliCommands.h"
+#include "cli/ExportCommand.h"
+#include "cli/ValidateCommand.h"
+
+namespace plenk {
+namespace {
+
+using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+
+struct Case {
+  const char* usage;
+  Command command;
+  std::vector<std::string> args;
+  int status;
+};
+
+TEST(CliUsage, WrongLinesExitTwoAndHelpExitsZero) {
+  const char* exportUsage = "usage: plenk-cli export FILE OUT.png";
+  const char* formatUsage = "usage: plenk-cli format FILE";
+  const char* validateUsage = "usage: plenk-cli validate FILE...";
+  const Case cases[] = {
+      {exportUsage, runExportCli, {}, 2},
+      {exportUsage, runExportCli, {"d.plenk"}, 2},
+      {exportUsage, runExportCli, {"d.plenk", "o.png", "extra"}, 2},
+      {exportUsage, runExportCli, {"d.plenk", "o.png", "--scale", "5"}, 2},
+      {exportUsage, runExportCli, {"d.plenk", "o.png", "--scale"}, 2},
+      {exportUsage, runExportCli, {"d.plenk", "o.png", "--background", "blue-ish"}, 2},
+      {exportUsage, runExportCli, {"d.plenk", "o.png", "--ids", ","}, 2},
+      {exportUsage, runExportCli, {"d.plenk", "o.png", "--colour", "red"}, 2},
+      {formatUsage, runFormatCli, {}, 2},
+      {formatUsage, runFormatCli, {"a.plenk", "b.plenk"}, 2},
+      {formatUsage, runFormatCli, {"--json", "a.plenk"}, 2},
+      {validateUsage, runValidateCli, {}, 2},
+      {validateUsage, runValidateCli, {"--yaml", "a.plenk"}, 2},
+      {exportUsage, runExportCli, {"--help"}, 0},
+      {exportUsage, runExportCli, {"d.plenk", "-h", "--scale", "9"}, 0},
+      {formatUsage, runFormatCli, {"--help"}, 0},
+      {formatUsage, runFormatCli, {"a.plenk", "-h"}, 0},
+      {validateUsage, runValidateCli, {"--help"}, 0},
+      {validateUsage, runValidateCli, {"--json", "-h", "missing.plenk"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    const std::string line = c.usage + std::string(" ") + ::testing::PrintToString(c.args);
+    EXPECT_EQ(c.command(c.args, out, err), c.status) << line;
+    const std::string& shown = c.status == 0 ? out.str() : err.str();
+    const std::string& quiet = c.status == 0 ? err.str() : out.str();
+    EXPECT_NE(shown.find(c.usage), std::string::npos) << line << "\n" << shown;
+    EXPECT_TRUE(quiet.empty()) << line << "\n" << quiet;
+  }
+}
+
+TEST(CliUsage, HelpAfterTheEndOfOptionsIsAFile) {
+  EXPECT_TRUE(asksForHelp({"a.plenk", "--help"}));
+  EXPECT_FALSE(asksForHelp({"--", "--help"}));
+  EXPECT_FALSE(asksForHelp({"--helpful", "-hh"}));
+}
+
+}  // namespace
+}  // namespace plenk
