@@ -16,6 +16,18 @@ constexpr int kMaxDamagedCopies = 100;
 
 QString qPath(const std::string& path) { return QString::fromStdString(path); }
 
+// Keys and stamps become part of a file name: anything but letters, digits,
+// '.', '-' and '_' is replaced, so no key can name another folder.
+QString fileNamePart(const std::string& text) {
+  QString out = qPath(text);
+  for (QChar& c : out) {
+    const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                       c == u'.' || c == u'-' || c == u'_';
+    if (!plain) c = u'_';
+  }
+  return out;
+}
+
 }  // namespace
 
 FileStorage::FileStorage(std::string filePath) : filePath_(std::move(filePath)) {
@@ -95,6 +107,29 @@ bool FileStorage::keepDamagedCopy() const {
     return QFile::copy(path, copy);
   }
   return false;
+}
+
+std::optional<std::string> FileStorage::keepAside(const std::string& key, const std::string& text,
+                                                  const std::string& stamp) {
+  if (filePath_.empty()) return std::nullopt;
+  const QDir folder = QFileInfo(qPath(filePath_)).absoluteDir();
+  if (!QDir().mkpath(folder.path())) return std::nullopt;
+  const QString base = fileNamePart(key) + QStringLiteral(".damaged-") + fileNamePart(stamp);
+  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+    const QString copy =
+        folder.filePath(base + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".txt"));
+    if (QFileInfo::exists(copy)) continue;
+    QSaveFile file(copy);
+    if (!file.open(QIODevice::WriteOnly)) return std::nullopt;
+    const auto size = static_cast<qint64>(text.size());
+    if (file.write(text.data(), size) != size) {
+      file.cancelWriting();
+      return std::nullopt;
+    }
+    if (!file.commit()) return std::nullopt;
+    return QDir::toNativeSeparators(copy).toStdString();
+  }
+  return std::nullopt;
 }
 
 bool FileStorage::writeAll(const std::map<std::string, std::string>& items) {

@@ -19,6 +19,13 @@ class LocalStorage {
   // False when the value could not be written; the old value then stays.
   virtual bool setItem(const std::string& key, const std::string& value) = 0;
   virtual bool removeItem(const std::string& key) = 0;
+  // Keeps `text`, a value once stored under `key` that is about to be
+  // replaced, where no later write reaches it: a copy named for the key and
+  // `stamp` (a date and time). Answers where it went, for telling the user,
+  // or nothing when it could not be kept. This store keeps it under a second
+  // key, `key` + ".damaged-" + stamp.
+  virtual std::optional<std::string> keepAside(const std::string& key, const std::string& text,
+                                               const std::string& stamp);
 };
 
 // Storage kept in memory only: for tests and for a run whose data folder
@@ -54,6 +61,11 @@ class FileStorage : public LocalStorage {
   std::optional<std::string> getItem(const std::string& key) const override;
   bool setItem(const std::string& key, const std::string& value) override;
   bool removeItem(const std::string& key) override;
+  // A file beside the storage file, so the copy never weighs on the writes
+  // of the store itself: "<key>.damaged-<stamp>.txt" ("-2", "-3", ... added
+  // when that name is taken). Answers its path.
+  std::optional<std::string> keepAside(const std::string& key, const std::string& text,
+                                       const std::string& stamp) override;
   const std::string& filePath() const { return filePath_; }
 
  private:

@@ -165,5 +165,47 @@ TEST_F(FileStorageTest, AFailedWriteKeepsTheOldValue) {
             "dark");
 }
 
+TEST(MemoryStorage, KeepsTextAsideUnderASecondDatedKeyThatNoLaterWriteTakes) {
+  MemoryStorage storage;
+  EXPECT_EQ(storage.keepAside("plenk.library.v1", "not json", "20240501-101500"),
+            "plenk.library.v1.damaged-20240501-101500");
+  EXPECT_EQ(storage.keepAside("plenk.library.v1", "again", "20240501-101500"),
+            "plenk.library.v1.damaged-20240501-101500-2");
+  EXPECT_EQ(storage.getItem("plenk.library.v1.damaged-20240501-101500"), "not json");
+  EXPECT_EQ(storage.getItem("plenk.library.v1.damaged-20240501-101500-2"), "again");
+  storage.failWrites(true);
+  EXPECT_FALSE(storage.keepAside("plenk.library.v1", "lost", "20240501-101501"));
+}
+
+TEST_F(FileStorageTest, KeepsTextAsideInADatedFileBesideTheStorageFile) {
+  FileStorage storage(pathText());
+  ASSERT_TRUE(storage.setItem("plenk.library.v1", "[oops"));
+  const std::string text = "[oops \xff\n second line";
+  const auto first = storage.keepAside("plenk.library.v1", text, "20240501-101500");
+  ASSERT_TRUE(first);
+  const QString expected = dir_.filePath(QStringLiteral("plenk.library.v1.damaged-20240501-101500.txt"));
+  EXPECT_EQ(QDir::fromNativeSeparators(QString::fromStdString(*first)), expected);
+  EXPECT_EQ(readBytes(expected), QByteArray::fromStdString(text)) << "the bytes exactly, valid text or not";
+
+  // The same second again, and a key or stamp that would name another folder.
+  const auto second = storage.keepAside("plenk.library.v1", "second", "20240501-101500");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(readBytes(QString::fromStdString(*second)), "second");
+  EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("plenk.library.v1.damaged-20240501-101500-2.txt"))));
+  const auto odd = storage.keepAside("../up", "odd", "a/b");
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(*odd)).absolutePath(), QFileInfo(path()).absolutePath());
+
+  EXPECT_EQ(FileStorage(pathText()).getItem("plenk.library.v1"), "[oops") << "the store itself is untouched";
+}
+
+TEST_F(FileStorageTest, KeepingAsideFailsWhereNothingCanBeWritten) {
+  const QString folder = dir_.filePath(QStringLiteral("data"));
+  writeBytes(folder, "a file where the folder belongs");
+  FileStorage storage((folder + QStringLiteral("/storage.json")).toStdString());
+  EXPECT_FALSE(storage.keepAside("plenk.library.v1", "text", "20240501-101500"));
+  EXPECT_FALSE(FileStorage("").keepAside("plenk.library.v1", "text", "20240501-101500"));
+}
+
 }  // namespace
 }  // namespace plenk
