@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/PathText.h"
+
 namespace plenk {
 
 namespace {
@@ -49,11 +51,11 @@ bool isLibraryFileName(std::string_view path) { return endsWithNoCase(path, ".pl
 bool isDiagramFileName(std::string_view path) { return endsWithNoCase(path, ".plenk"); }
 
 std::string nodeDisplayName(const WorkspaceNode& node) {
-  if (node.isDir) return node.name;
+  if (node.isDir) return readablePathText(node.name);
   std::string_view name = node.name;
   if (isLibraryFileName(name)) name.remove_suffix(9);
   else if (isDiagramFileName(name)) name.remove_suffix(6);
-  return std::string(name);
+  return readablePathText(name);
 }
 
 }  // namespace plenk

@@ -25,7 +25,8 @@ WorkspaceNode workspaceNodeFromJson(const Json& reply);
 // The last non-empty component of a path, split at "/" and "\".
 std::string lastPathComponent(std::string_view path);
 // A node's display name: folders their name, files their name without a
-// final ".plenk" or ".plenklib" (any letter case).
+// final ".plenk" or ".plenklib" (any letter case); bytes of a name that is not
+// valid text are spelled "\xE9".
 std::string nodeDisplayName(const WorkspaceNode& node);
 bool isLibraryFileName(std::string_view path);   // ends with ".plenklib", any case
 bool isDiagramFileName(std::string_view path);   // ends with ".plenk", any case

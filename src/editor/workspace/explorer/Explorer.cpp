@@ -25,6 +25,7 @@
 #include "editor/workspace/explorer/ExplorerStyleSheet.h"
 #include "editor/workspace/explorer/ExplorerTree.h"
 #include "editor/workspace/explorer/NewDiagramKinds.h"
+#include "host/PathText.h"
 
 namespace plenk {
 namespace {
@@ -85,7 +86,7 @@ WorkspaceNode detached(const WorkspaceNode& node) {
 std::string rootTitle(const std::optional<std::string>& rootPath) {
   if (!rootPath) return "Explorer";
   std::string title = lastPathComponent(*rootPath);
-  return title.empty() ? *rootPath : title;
+  return readablePathText(title.empty() ? *rootPath : title);
 }
 
 }  // namespace
@@ -369,6 +370,9 @@ void Explorer::startRename(const WorkspaceNode& node) {
     if (tree_->renameInput() == input) tree_->closeRename();
   });
   input->setProperty("displayName", qtext(displayName));
+  // A name that is not valid text is offered as "caf\xE9"; what the user
+  // leaves of those bytes stays the same bytes.
+  input->setProperty("keepsBytes", hasEscapedBytes(node.name));
 }
 
 void Explorer::submitRename(ExplorerNameInput* input, const QString& text) {
@@ -382,7 +386,9 @@ void Explorer::submitRename(ExplorerNameInput* input, const QString& text) {
   input->setBusy(true);
   QPointer<Explorer> self(this);
   QPointer<ExplorerNameInput> waiting(input);
-  workspace_.renameEntry(path, name.toStdString(), [self, waiting](const Result<std::string>& result) {
+  std::string newName = name.toStdString();
+  if (input->property("keepsBytes").toBool()) newName = pathTextFromReadable(newName);
+  workspace_.renameEntry(path, newName, [self, waiting](const Result<std::string>& result) {
     if (!self || !waiting || self->tree_->renameInput() != waiting) return;
     waiting->setBusy(false);
     if (result.ok()) self->tree_->closeRename();

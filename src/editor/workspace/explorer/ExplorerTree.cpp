@@ -11,6 +11,7 @@
 #include "editor/theme/ThemeStore.h"
 #include "editor/workspace/explorer/ExplorerDragLabel.h"
 #include "editor/workspace/explorer/ExplorerNameInput.h"
+#include "host/PathText.h"
 
 namespace plenk {
 namespace {
@@ -297,7 +298,7 @@ QString ExplorerTree::toolTipAt(QPoint pos) const {
   if (!r.node || r.renaming) return QString();
   if (r.kind == ExplorerRow::Kind::folder) return plusBox(row).contains(pos) ? QString("New diagram") : QString();
   if (dirtyDotRect().contains(pos)) return "Unsaved";
-  return qtext(r.node->path);
+  return qtext(readablePathText(r.node->path));
 }
 
 std::optional<std::string> ExplorerTree::dropTarget() const {

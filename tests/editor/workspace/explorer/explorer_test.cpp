@@ -32,6 +32,7 @@
 #include "editor/workspace/explorer/ExplorerTree.h"
 #include "host/CommandBridge.h"
 #include "host/HostCommands.h"
+#include "host/PathText.h"
 #include "host/PendingOpen.h"
 #include "platform/storage/LocalStorage.h"
 
@@ -460,6 +461,27 @@ TEST_F(ExplorerTest, RenamingKeepsUnchangedNamesAndFollowsTheCurrentFile) {
   waitUntil([&] { return !input->failure().isEmpty(); });
   EXPECT_EQ(tree()->renameInput(), input);
 }
+
+#ifndef _WIN32
+// Written by a program that does not use UTF-8: shown with its odd byte
+// spelled out, opened and renamed under its own bytes.
+TEST_F(ExplorerTest, ANameThatIsNotTextIsShownReadablyAndWorksLikeAnyOther) {
+  folder.write("caf\xE9.plenk", document("er"));
+  openWorkspace();
+  const std::string latin = textFromPath(folder / "caf\xE9.plenk");
+  const QPoint at = tree()->rowRect(latin).center();
+  ASSERT_FALSE(tree()->rowRect(latin).isEmpty());
+  click(at);
+  waitUntil([&] { return workspace.state().currentFile == latin; });
+  EXPECT_EQ(scene.state().kind(), "er");
+
+  rightClick(at)->trigger("Rename");
+  EXPECT_EQ(tree()->renameInput()->field()->text(), "caf\\xE9");
+  type(tree()->renameInput()->field(), "caf\\xE9 v2");
+  waitUntil([&] { return workspace.state().currentFile == textFromPath(folder / "caf\xE9 v2.plenk"); });
+  EXPECT_TRUE(fs::exists(folder / "caf\xE9 v2.plenk"));
+}
+#endif
 
 TEST_F(ExplorerTest, AFolderIsRenamedFromItsMenu) {
   openWorkspace();
