@@ -79,7 +79,7 @@ std::optional<std::string> refusedOutput(const std::string& input, const std::st
     return "The picture would replace the document it is made from; choose another output file";
   }
   if (isDocumentName(out) || (!target.empty() && isDocumentName(target))) {
-    return "The output " + output + " is a Plenk document or library; export writes only PNG pictures";
+    return "The output " + output + " would replace a Plenk document or library; export writes only PNG pictures";
   }
   return std::nullopt;
 }

@@ -5,9 +5,10 @@
 // Plain output: one line per finding, `FILE: error|warning: MESSAGE [ID]`
 // (no brackets when the finding names no element), errors first, then one
 // summary line. Texts from the document are made safe for a terminal and
-// long quoted ones cut short (TerminalText.h); JSON keeps them exact. With --json: one array entry per checked file, in the order
-// given: {"file", "diagramType", "issues": [{"severity", "message",
-// "elementId"}]}, elementId null for findings about the whole diagram.
+// long quoted ones cut short (TerminalText.h); JSON keeps them exact.
+// With --json: one array entry per checked file, in the order given:
+// {"file", "diagramType", "issues": [{"severity", "message", "elementId"}]},
+// elementId null for findings about the whole diagram.
 // A file that cannot be read or parsed gets a message on stderr and no entry;
 // the others are still checked.
 //

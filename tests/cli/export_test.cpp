@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDocument =
-    R"({"type":"plenk","version":1,"diagramType":"freestyle","elements":[{"id":"a","type":"rectangle","width":10,"height":10}]})";
+const std::string kDocument = R"({"type":"plenk","version":1,"diagramType":"freestyle",)"
+                               R"("elements":[{"id":"a","type":"rectangle","width":10,"height":10}]})";
 
 class ExportCli : public testing::CliFixture {
  protected:
@@ -47,10 +47,10 @@ TEST_F(ExportCli, RefusesToWriteOverItsInputOrAnyDocument) {
       {"relative against absolute", input, "diagram.json", "replace the document it is made from"},
       {"with ./", "diagram.json", "./diagram.json", "replace the document it is made from"},
       {"through ..", input, "sub/../diagram.json", "replace the document it is made from"},
-      {"a diagram", input, "new.plenk", "is a Plenk document or library"},
-      {"a library in another case", input, "Shapes.PlenkLib", "is a Plenk document or library"},
-      {"a diagram as Windows stores a trailing dot", input, "new.plenk.", "is a Plenk document or library"},
-      {"a diagram's stream on Windows", input, "other.plenk::$DATA", "is a Plenk document or library"},
+      {"a diagram", input, "new.plenk", "would replace a Plenk document or library"},
+      {"a library in another case", input, "Shapes.PlenkLib", "would replace a Plenk document or library"},
+      {"a diagram as Windows stores a trailing dot", input, "new.plenk.", "would replace a Plenk document or library"},
+      {"a diagram's stream on Windows", input, "other.plenk::$DATA", "would replace a Plenk document or library"},
   };
   std::error_code noLinks;
   fs::create_symlink(input, dir_ / "link.png", noLinks);
@@ -58,7 +58,7 @@ TEST_F(ExportCli, RefusesToWriteOverItsInputOrAnyDocument) {
   if (!noLinks) {
     cases.push_back({"a link to the input", input, "link.png", "replace the document it is made from"});
     cases.push_back({"the input through a link", "link.png", input, "replace the document it is made from"});
-    cases.push_back({"a link to another diagram", input, "doc.png", "is a Plenk document or library"});
+    cases.push_back({"a link to another diagram", input, "doc.png", "would replace a Plenk document or library"});
   }
   std::error_code noHardLinks;
   fs::create_hard_link(input, dir_ / "hard.png", noHardLinks);

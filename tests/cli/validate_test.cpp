@@ -158,9 +158,10 @@ TEST_F(ValidateCli, DocumentTextCannotActOnTheTerminal) {
                                                                  R"("mindParent":"c","text":")" + huge + R"("})"));
   EXPECT_EQ(run({map}), 0);
   const std::string shown = R"(\x1B]0;owned\x07\x1B[2J\x00\u009B\u202E)";
-  EXPECT_EQ(out_.str(), map + ": warning: Keyword \"keyword " + shown + "\" is longer than 20 characters [b" + shown + "]\n" +
-                            map + ": warning: Keyword \"" + std::string(kQuotedTextMaxChars, 'k') +
-                            "…\" is longer than 20 characters [h]\n0 errors, 2 warnings in 1 file\n");
+  EXPECT_EQ(out_.str(),
+            map + ": warning: Keyword \"keyword " + shown + "\" is longer than 20 characters [b" + shown + "]\n" +
+                map + ": warning: Keyword \"" + std::string(kQuotedTextMaxChars, 'k') +
+                "…\" is longer than 20 characters [h]\n0 errors, 2 warnings in 1 file\n");
 
   // JSON keeps every text whole and exact, its controls escaped as JSON does.
   EXPECT_EQ(run({"--json", map}), 0);
