@@ -77,28 +77,30 @@ TEST_F(ExportCliTest, RefusesWithAMessageAndWritesNothing) {
   const std::string huge = write("huge.plenk", R"({"type":"plenk","version":1,"diagramType":"freestyle","elements":[
    {"id":"a","type":"rectangle","x":0,"y":0,"width":1000000,"height":1000000}]})");
   const std::string out = path("x.png");
+  // Data that cannot be exported exits 1; a wrong command line exits 2.
   struct Case {
     std::vector<std::string> args;
     std::string message;
+    int status = 1;
   };
   const std::vector<Case> cases = {
       {{empty, out}, "nothing to export"},
       {{path("missing.plenk"), out}, "Failed to read"},
       {{write("bad.plenk", "not json"), out}, "bad.plenk"},
-      {{in, out, "--scale", "5"}, "scale"},
-      {{in, out, "--scale", "2.5"}, "scale"},
-      {{in, out, "--scale"}, "needs a value"},
-      {{in, out, "--background", "blue-ish"}, "background"},
+      {{in, out, "--scale", "5"}, "scale", 2},
+      {{in, out, "--scale", "2.5"}, "scale", 2},
+      {{in, out, "--scale"}, "needs a value", 2},
+      {{in, out, "--background", "blue-ish"}, "background", 2},
       {{in, out, "--ids", "zzz"}, "zzz"},
-      {{in, out, "--ids", ","}, "--ids"},
-      {{in, out, "--colour", "red"}, "Unknown option"},
-      {{in}, "Missing"},
-      {{in, out, "extra"}, "Too many"},
+      {{in, out, "--ids", ","}, "--ids", 2},
+      {{in, out, "--colour", "red"}, "Unknown option", 2},
+      {{in}, "Missing", 2},
+      {{in, out, "extra"}, "Too many", 2},
       {{huge, out}, "too large"},
       {{in, path("no/such/folder/x.png")}, "Failed to write"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(run(c.args), 1) << c.message;
+    EXPECT_EQ(run(c.args), c.status) << c.message;
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(out))) << c.message;
   }
