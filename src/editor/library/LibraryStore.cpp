@@ -1,0 +1,113 @@
+#include "editor/library/LibraryStore.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+#include "editor/feedback/NoticeStore.h"
+#include "editor/library/LibraryFormat.h"
+#include "editor/render/PngExport.h"
+#include "platform/storage/LocalStorage.h"
+
+namespace plenk {
+
+namespace {
+
+std::string localDateAndTime() {
+  return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")).toStdString();
+}
+
+}  // namespace
+
+ThumbnailMaker paintedThumbnails() {
+  return [](const ElementList& elements) { return renderThumbnail(elements); };
+}
+
+LibraryStore::LibraryStore(LocalStorage& storage, NoticeStore& notices, ThumbnailMaker thumbnails,
+                           std::function<std::string()> now, QObject* parent)
+    : QObject(parent),
+      storage_(storage),
+      notices_(notices),
+      thumbnails_(std::move(thumbnails)),
+      now_(now ? std::move(now) : localDateAndTime) {
+  const std::optional<std::string> text = storage_.getItem(kLibraryStorageKey);
+  if (!text) return;
+  StoredLibrary stored = readStoredAssets(*text);
+  state_.assets = makeAssetList(std::move(stored.assets));
+  if (stored.complete) return;
+  // Kept at once, and the readable part stored in its place, so the user
+  // hears of it at the start of this run and never again. When the copy
+  // cannot be made, the text stays stored until a change needs the place.
+  unreadText_ = *text;
+  if (keepUnreadText()) storage_.setItem(kLibraryStorageKey, serializeStoredAssets(assets()));
+}
+
+LibraryStore::~LibraryStore() = default;
+
+void LibraryStore::addAsset(const std::string& name, const std::string& category,
+                            const std::vector<Element>& elements) {
+  std::optional<Asset> asset = makeAsset(name, category, elements, thumbnails_);
+  if (!asset) return;
+  std::vector<Asset> next = assets();
+  next.push_back(std::move(*asset));
+  replaceAssets(std::move(next));
+}
+
+void LibraryStore::removeAsset(const std::string& id) {
+  std::vector<Asset> next;
+  next.reserve(assets().size());
+  std::copy_if(assets().begin(), assets().end(), std::back_inserter(next),
+               [&](const Asset& asset) { return asset.id != id; });
+  // Storing an unchanged list would only risk a write.
+  if (next.size() == assets().size()) return;
+  replaceAssets(std::move(next));
+}
+
+int LibraryStore::importAssets(const std::vector<Asset>& incoming) {
+  std::vector<Asset> taken = newAssets(assets(), incoming);
+  if (taken.empty()) return 0;
+  std::vector<Asset> next;
+  next.reserve(assets().size() + taken.size());
+  next = assets();
+  std::move(taken.begin(), taken.end(), std::back_inserter(next));
+  const int added = static_cast<int>(taken.size());
+  replaceAssets(std::move(next));
+  return added;
+}
+
+void LibraryStore::setGhost(std::optional<LibraryGhost> ghost) {
+  if (ghost == state_.ghost) return;
+  LibraryState next = state_;
+  next.ghost = std::move(ghost);
+  replace(std::move(next));
+}
+
+void LibraryStore::replace(LibraryState next) {
+  state_ = std::move(next);
+  Q_EMIT changed();
+}
+
+void LibraryStore::replaceAssets(std::vector<Asset> assets) {
+  LibraryState next = state_;
+  next.assets = makeAssetList(std::move(assets));
+  // Stored before anyone hears of it, so a listener never sees a library
+  // the next start would not.
+  store(*next.assets);
+  replace(std::move(next));
+}
+
+bool LibraryStore::keepUnreadText() {
+  if (!unreadText_) return true;
+  const std::optional<std::string> kept = storage_.keepAside(kLibraryStorageKey, *unreadText_, now_());
+  if (!kept) return false;
+  unreadText_.reset();
+  notices_.notify("The saved library could not be read in full. Its text was kept in " + *kept + ".");
+  return true;
+}
+
+bool LibraryStore::store(const std::vector<Asset>& assets) {
+  // Not kept: the stored text stays as it is, and the next change tries again.
+  if (!keepUnreadText()) return false;
+  return storage_.setItem(kLibraryStorageKey, serializeStoredAssets(assets));
+}
+
+}  // namespace plenk
