@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 #include "editor/model/Style.h"
 #include "editor/model/Utf8Text.h"
@@ -33,21 +37,86 @@ double mindFontSize(const Element& node) noexcept {
   return std::max(12.0, roundHalfUp(base * 0.82));
 }
 
-std::string mindDisplayText(const Element& node) {
+namespace {
+
+std::string displayTextOf(const Element& node) {
   const std::string_view text = trimSpace(node.string(Field::Text));
   return mindLevel(node) == 1 ? toUpperText(text) : std::string(text);
 }
 
-BoxSize mindNodeSize(const Element& node) {
+// Keywords longer than this many bytes have their displayed text and box size
+// worked out once per record and remembered: sizing one means upper-casing and
+// measuring all of it, and bounds, extents, hit tests and every painted tile
+// ask again. Keywords people write stay far below it and are simply recomputed.
+constexpr std::size_t kRememberedKeywordBytes = 4096;
+// How many such nodes are remembered: a document holds few of them.
+constexpr std::size_t kRememberedNodes = 8;
+
+struct RememberedNode {
+  Element node;  // held, so that its record (the key) outlives the entry
+  std::uint64_t measurer = 0;
+  std::shared_ptr<const std::string> text;
+  std::optional<BoxSize> size;
+};
+
+std::mutex rememberedMutex;
+std::vector<RememberedNode> remembered;
+
+bool isLongKeyword(const Element& node) { return node.string(Field::Text).size() > kRememberedKeywordBytes; }
+
+// The remembered entry of a node with a long keyword (made when missing),
+// under the lock.
+RememberedNode& rememberedFor(const Element& node) {
+  const std::uint64_t generation = textMeasurerGeneration();
+  for (RememberedNode& r : remembered) {
+    if (r.node.sameAs(node)) {
+      if (r.measurer != generation) r.size.reset(), r.measurer = generation;
+      return r;
+    }
+  }
+  if (remembered.size() >= kRememberedNodes) remembered.erase(remembered.begin());
+  remembered.push_back(RememberedNode{node, generation, nullptr, std::nullopt});
+  return remembered.back();
+}
+
+BoxSize computeNodeSize(const Element& node, std::string text) {
   const bool central = mindLevel(node) == 0;
   const double f = mindFontSize(node);
-  std::string text = mindDisplayText(node);
   // An empty node keeps a size that can still be clicked.
   if (text.empty()) text = central ? "Central Idea" : "idea";
   const double marginX = central ? 18 : 6;
   const double marginY = central ? 18 : 4;
   const TextSize measured = measureText(text, f, node.string(Field::FontFamily, kDefaultFontFamily));
   return {measured.width + 2 * marginX, std::ceil(f * kLineHeightFactor) + 2 * marginY};
+}
+
+}  // namespace
+
+std::shared_ptr<const std::string> sharedMindDisplayText(const Element& node) {
+  if (!isLongKeyword(node)) return std::make_shared<const std::string>(displayTextOf(node));
+  std::lock_guard lock(rememberedMutex);
+  RememberedNode& r = rememberedFor(node);
+  if (!r.text) r.text = std::make_shared<const std::string>(displayTextOf(node));
+  return r.text;
+}
+
+std::string mindDisplayText(const Element& node) {
+  if (!isLongKeyword(node)) return displayTextOf(node);
+  return *sharedMindDisplayText(node);
+}
+
+BoxSize mindNodeSize(const Element& node) {
+  if (!isLongKeyword(node)) return computeNodeSize(node, displayTextOf(node));
+  const std::shared_ptr<const std::string> text = sharedMindDisplayText(node);
+  {
+    std::lock_guard lock(rememberedMutex);
+    if (const std::optional<BoxSize> size = rememberedFor(node).size) return *size;
+  }
+  // Measured outside the lock: other threads may size other nodes meanwhile.
+  const BoxSize size = computeNodeSize(node, *text);
+  std::lock_guard lock(rememberedMutex);
+  rememberedFor(node).size = size;
+  return size;
 }
 
 std::string tintColor(std::string_view colour, double t) {

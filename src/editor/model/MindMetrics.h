@@ -4,6 +4,7 @@
 // editor, the geometry and the mind-map commands all size nodes with these.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ double mindLevel(const Element& node) noexcept;
 double mindFontSize(const Element& node) noexcept;
 // The keyword as shown: trimmed, upper case on main branches (level 1).
 std::string mindDisplayText(const Element& node);
+// The same, shared: a very long keyword is worked out once per record and
+// handed out without copying.
+std::shared_ptr<const std::string> sharedMindDisplayText(const Element& node);
 // The node's box: one line of the displayed text (or a placeholder word when
 // empty) plus inner margins.
 BoxSize mindNodeSize(const Element& node);

@@ -51,7 +51,7 @@ double textReachOf(const Element& e) {
   }
   for (const Json& row : e.get(Field::Attributes).asArray()) reach = std::max(reach, textReach(row.asString(), size));
   for (const Json& row : e.get(Field::Methods).asArray()) reach = std::max(reach, textReach(row["text"].asString(), size));
-  if (mind) reach = std::max(reach, textReach(mindDisplayText(e), size));
+  if (mind) reach = std::max(reach, textReach(*sharedMindDisplayText(e), size));
   return reach;
 }
 

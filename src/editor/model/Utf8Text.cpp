@@ -88,6 +88,12 @@ std::string toUpperText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
+    // Plain ASCII, most of any text, without decoding.
+    if (const char c = text[pos]; static_cast<unsigned char>(c) < 0x80) {
+      out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+      ++pos;
+      continue;
+    }
     const std::size_t end = utf8CharEnd(text, pos);
     const std::string_view seq = text.substr(pos, end - pos);
     pos = end;

@@ -23,6 +23,12 @@ constexpr double kEndLabelSideOffset = 11;
 constexpr double kParallelOffset = 0.7;
 constexpr double kMaskPadX = 5;
 constexpr double kMaskPadY = 2.5;
+// Points of a line closer than this many device pixels to the last point kept
+// are passed over when it is drawn: a line of a million points, shown whole,
+// would otherwise be sketched and rasterised a hundred times over in every
+// pixel it crosses. Closer points cannot change where the line shows by more
+// than this, and the sketch wobbles of such short steps are smaller still.
+constexpr double kPolylineMergePixels = 1;
 
 void drawLineLabel(PaintContext& ctx, const Element& element, const std::vector<Point>& points) {
   const std::string_view label = element.string(Field::Label);
@@ -82,10 +88,32 @@ std::string_view endArrowheadOf(const Element& element) {
   return element.string(Field::EndArrowhead, element.type() == "arrow" ? "arrow" : "none");
 }
 
+std::vector<Point> pointsAsShown(const std::vector<Point>& points, double minStep) {
+  if (points.size() <= 2 || !(minStep > 0) || !std::isfinite(minStep)) return points;
+  std::vector<Point> kept;
+  kept.push_back(points.front());
+  const double limit = minStep * minStep;
+  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+    const double dx = points[i].x - kept.back().x;
+    const double dy = points[i].y - kept.back().y;
+    // Not finite: kept, so that the sketch sees what the element holds.
+    if (!(dx * dx + dy * dy < limit)) kept.push_back(points[i]);
+  }
+  kept.push_back(points.back());
+  return kept;
+}
+
+double deviceScaleOf(const QPainter& painter) {
+  // Device pixels per world unit along a line, for the similarity transforms
+  // the scene is painted under (zoom, rotation).
+  return std::sqrt(std::abs(painter.transform().determinant()));
+}
+
 void drawConnectorShape(PaintContext& ctx, const Element& element) {
   const std::vector<Point> points = absolutePoints(element);
   if (points.size() < 2) return;
-  ctx.sketch.polyline(toSketchPoints(points), sketchOptions(element));
+  ctx.sketch.polyline(toSketchPoints(pointsAsShown(points, kPolylineMergePixels / deviceScaleOf(ctx.painter))),
+                      sketchOptions(element));
   const std::size_t n = points.size();
   drawArrowhead(ctx.sketch, element, points[0], points[1], startArrowheadOf(element));
   drawArrowhead(ctx.sketch, element, points[n - 1], points[n - 2], endArrowheadOf(element));

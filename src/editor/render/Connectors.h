@@ -14,6 +14,11 @@ namespace plenk {
 // Body and both end decorations (the line/arrow part of drawing a shape).
 // Fewer than two points draw nothing.
 void drawConnectorShape(PaintContext& ctx, const Element& element);
+// The points a line is drawn through when `minStep` world units make a
+// device pixel's worth: the first and last always, each other point only when
+// it stands at least `minStep` from the point kept before it.
+std::vector<Point> pointsAsShown(const std::vector<Point>& points, double minStep);
+
 // Centre label (unless the element is being edited) and end labels.
 void drawConnectorLabels(PaintContext& ctx, const Element& element, bool edited);
 

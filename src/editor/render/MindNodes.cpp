@@ -180,7 +180,8 @@ void drawMindNode(PaintContext& ctx, const Element& element, bool edited) {
     painter.strokePath(outline, QPen(strokeColorOf(element), kRootBorder));
   }
 
-  const std::string text = mindDisplayText(element);
+  const std::shared_ptr<const std::string> shown = sharedMindDisplayText(element);
+  const std::string& text = *shown;
   if (!edited && !text.empty()) {
     painter.setPen(root ? strokeColorOf(element) : colorFromText(branchShade(element), strokeColorOf(element)));
     const FontSpec font = FontSpec{fontFamilyOf(element), {mindFontSize(element), level <= 1, false}};

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "editor/render/FontList.h"
+#include "editor/render/LongLines.h"
 
 namespace plenk {
 
@@ -37,10 +38,15 @@ struct FontEntry {
 };
 
 // A document holds few fonts but may hold many texts (every prefix typed in
-// the text editor is measured once); the cache starts over rather than grow
-// without bound.
+// the text editor is measured once, a mind map may hold a hundred thousand
+// keywords); the cache starts over rather than grow without bound. The bound
+// is on the bytes kept, each text counting its length and a map entry's
+// overhead, so that a scene's texts all stay measured between the passes
+// that need them (fitting the view, indexing, painting): shaping a keyword
+// costs tens of microseconds, looking it up well under one.
 constexpr std::size_t kMaxFonts = 64;
-constexpr std::size_t kMaxWidthsPerFont = 20000;
+constexpr std::size_t kMeasuredBytesBudget = 64u << 20;
+constexpr std::size_t kEntryOverheadBytes = 64;
 
 }  // namespace
 
@@ -48,13 +54,17 @@ struct QtTextMeasurer::Cache {
   std::mutex mutex;
   std::vector<std::unique_ptr<FontEntry>> fonts;
   FontEntry* last = nullptr;  // most measuring repeats the previous font
+  std::size_t bytes = 0;      // kept in every font's widths
 
   FontEntry& fontFor(std::string_view family, double size, bool bold) {
     if (last && last->key.matches(family, size, bold)) return *last;
     for (const auto& f : fonts) {
       if (f->key.matches(family, size, bold)) return *(last = f.get());
     }
-    if (fonts.size() >= kMaxFonts) fonts.clear();
+    if (fonts.size() >= kMaxFonts) {
+      fonts.clear();
+      bytes = 0;
+    }
     fonts.push_back(std::make_unique<FontEntry>(
         FontEntry{FontKey{std::string(family), size, bold}, QFontMetricsF(fontFromList(family, size, bold)), {}}));
     return *(last = fonts.back().get());
@@ -69,10 +79,20 @@ double QtTextMeasurer::lineWidth(std::string_view line, double fontSize, std::st
   std::lock_guard lock(cache_->mutex);
   FontEntry& font = cache_->fontFor(fontFamily, fontSize, bold);
   if (auto found = font.widths.find(line); found != font.widths.end()) return found->second;
+  // A long line is measured as it is drawn: in pieces (LongLines.h).
   const double width =
-      font.metrics.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-  if (font.widths.size() >= kMaxWidthsPerFont) font.widths.clear();
-  font.widths.emplace(std::string(line), width);
+      isLongLine(line)
+          ? longLineWidth(line, fontFromList(fontFamily, fontSize, bold))
+          : font.metrics.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  const std::size_t cost = line.size() + kEntryOverheadBytes;
+  if (cache_->bytes + cost > kMeasuredBytesBudget) {
+    for (const auto& f : cache_->fonts) f->widths.clear();
+    cache_->bytes = 0;
+  }
+  if (cost <= kMeasuredBytesBudget) {
+    font.widths.emplace(std::string(line), width);
+    cache_->bytes += cost;
+  }
   return width;
 }
 
@@ -80,6 +100,7 @@ void QtTextMeasurer::forgetMeasurements() const {
   std::lock_guard lock(cache_->mutex);
   cache_->last = nullptr;
   cache_->fonts.clear();
+  cache_->bytes = 0;
 }
 
 const QtTextMeasurer& installQtTextMeasurer() {

@@ -7,12 +7,15 @@
 #include <QString>
 #include <QTextLayout>
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "editor/render/FontList.h"
+#include "editor/render/LongLines.h"
+#include "editor/render/SurfaceArea.h"
 #include "editor/model/Style.h"
 
 namespace plenk {
@@ -68,8 +71,31 @@ ShapedLines::ShapedLines() : lines_(kShapedLinesBudget) {}
 ShapedLines::~ShapedLines() = default;
 
 void ShapedLines::beginPaint() { lines_.beginPaint(); }
-void ShapedLines::clear() { lines_.clear(); }
+void ShapedLines::clear() {
+  lines_.clear();
+  long_.clear();
+}
 std::size_t ShapedLines::cost() const { return lines_.cost(); }
+
+const ShapedLines::LongLine& ShapedLines::longLine(const FontSpec& spec, std::string_view text) {
+  const TextStyle& style = spec.style;
+  for (const LongLine& kept : long_) {
+    // Equal lengths first: comparing the bytes of two long lines costs little
+    // next to laying one out, and only happens when they may be the same.
+    if (kept.text.size() == text.size() && kept.style.size == style.size && kept.style.bold == style.bold &&
+        kept.style.italic == style.italic && kept.family == spec.family && kept.text == text) {
+      return kept;
+    }
+  }
+  if (long_.size() >= kLongLinesKept) long_.erase(long_.begin());
+  LongLine laid;
+  laid.family = std::string(spec.family);
+  laid.style = style;
+  laid.text = std::string(text);
+  laid.layout = longLineLayout(text, textFont(spec.family, style));
+  long_.push_back(std::move(laid));
+  return long_.back();
+}
 
 const ShapedLines::Line& ShapedLines::line(const FontSpec& spec, std::string_view text) {
   // The key: the style's bytes, the font list with its length, the text.
@@ -125,17 +151,8 @@ QPainterPath glyphOutlines(const QTextLayout& layout) {
   return path;
 }
 
-}  // namespace
-
-void drawTextLine(QPainter& painter, ShapedLines& lines, const FontSpec& font, std::string_view line, Point at,
-                  HAlign align, VAlign valign) {
-  if (line.empty()) return;
-  const ShapedLines::Line& shaped = lines.line(font, line);
-  double left = at.x;
-  if (align == HAlign::Centre) left -= shaped.advance / 2;
-  const double baseline =
-      valign == VAlign::Top ? at.y + shaped.emAscent : at.y + shaped.emAscent - shaped.em / 2;
-  const QPointF origin(left, baseline - shaped.baselineOffset);
+// Draws a shaped line with its layout's top-left at `origin`.
+void drawShaped(QPainter& painter, const ShapedLines::Line& shaped, QPointF origin) {
   if (painter.transform().type() > QTransform::TxScale) {
     // Turned, every line would need glyphs rendered at its own angle, which
     // the font engine cannot keep for long: fill the glyphs' outlines instead.
@@ -148,6 +165,55 @@ void drawTextLine(QPainter& painter, ShapedLines& lines, const FontSpec& font, s
     return;
   }
   shaped.layout->draw(&painter, origin);
+}
+
+// A long line: only its pieces that reach the painted surface are shaped and
+// drawn, each at its own offset. Which pieces those are depends on the
+// surface alone, so every paint of the same surface draws the same glyphs.
+void drawLongLine(QPainter& painter, ShapedLines& lines, const FontSpec& font, std::string_view line, Point at,
+                  HAlign align, VAlign valign) {
+  const ShapedLines::LongLine& laid = lines.longLine(font, line);
+  const std::vector<LinePiece>& pieces = laid.layout.pieces;
+  if (pieces.empty()) return;
+  bool invertible = false;
+  const QTransform toWorld = painter.transform().inverted(&invertible);
+  if (!invertible) return;
+  const QRectF area = toWorld.mapRect(surfaceArea(painter));
+  // The em box of the line, from its first piece (every piece has the font's).
+  const ShapedLines::Line& first = lines.line(font, line.substr(pieces[0].start, pieces[0].length));
+  const double left = align == HAlign::Centre ? at.x - laid.layout.width / 2 : at.x;
+  const double top = valign == VAlign::Top ? at.y : at.y - first.em / 2;
+  // Glyphs may reach past their advance and their em box: a few ems of slack.
+  const double slack = 2 * first.em + 1;
+  if (top - slack > area.bottom() || top + first.em + slack < area.top()) return;
+  const double from = area.left() - slack - left;
+  const double to = area.right() + slack - left;
+  // The first piece that may end after `from`: pieces are in order of offset.
+  auto it = std::upper_bound(pieces.begin(), pieces.end(), from,
+                             [](double x, const LinePiece& piece) { return x < piece.offset; });
+  if (it != pieces.begin()) --it;
+  for (; it != pieces.end() && it->offset <= to; ++it) {
+    const ShapedLines::Line& shaped = lines.line(font, line.substr(it->start, it->length));
+    const double baseline = top + shaped.emAscent;
+    drawShaped(painter, shaped, QPointF(left + it->offset, baseline - shaped.baselineOffset));
+  }
+}
+
+}  // namespace
+
+void drawTextLine(QPainter& painter, ShapedLines& lines, const FontSpec& font, std::string_view line, Point at,
+                  HAlign align, VAlign valign) {
+  if (line.empty()) return;
+  if (isLongLine(line)) {
+    drawLongLine(painter, lines, font, line, at, align, valign);
+    return;
+  }
+  const ShapedLines::Line& shaped = lines.line(font, line);
+  double left = at.x;
+  if (align == HAlign::Centre) left -= shaped.advance / 2;
+  const double baseline =
+      valign == VAlign::Top ? at.y + shaped.emAscent : at.y + shaped.emAscent - shaped.em / 2;
+  drawShaped(painter, shaped, QPointF(left, baseline - shaped.baselineOffset));
 }
 
 }  // namespace plenk

@@ -24,6 +24,7 @@
 
 #include "editor/model/Element.h"
 #include "editor/model/Point.h"
+#include "editor/render/LongLines.h"
 #include "platform/base/BoundedCache.h"
 
 namespace plenk {
@@ -85,8 +86,21 @@ class ShapedLines {
 
   const Line& line(const FontSpec& font, std::string_view text);
 
+  // A line too long to shape whole (isLongLine), laid out in pieces whose
+  // glyphs are shaped by `line` as they are drawn.
+  struct LongLine {
+    std::string family;
+    TextStyle style;
+    std::string text;
+    LongLineLayout layout;
+  };
+  const LongLine& longLine(const FontSpec& font, std::string_view text);
+
  private:
+  // Long lines kept: each holds a copy of its text, and a scene shows few.
+  static constexpr std::size_t kLongLinesKept = 4;
   BoundedCache<Line> lines_;
+  std::vector<LongLine> long_;
   std::string keyBuffer_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "editor/model/Element.h"
 
 namespace plenk {
@@ -68,6 +70,23 @@ TEST(MindNodeSize, OneLineWithMarginsAndAClickableEmptyBox) {
        node({{"mindLevel", 2}, {"fontSize", 20}, {"text", "ab\nabcd"}}), {60, 33}},
   };
   for (const Case& c : cases) EXPECT_EQ(mindNodeSize(c.n), c.expected) << c.what;
+}
+
+// A very long keyword is sized once per record and remembered: asked again,
+// the same record gives the same answers, and an edited record its own.
+TEST(MindNodeSize, LongKeywordsFollowTheirRecord) {
+  const std::string text(20000, 'a');
+  const Element n = node({{"mindLevel", 1}, {"fontSize", 20}, {"text", Json(text)}});
+  // 20,000 x 14.4 at 24, plus 2 x 6.
+  const BoxSize expected{std::ceil(0.6 * 24 * 20000) + 12, 38};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(mindNodeSize(n), expected);
+    EXPECT_EQ(mindDisplayText(n), std::string(20000, 'A'));
+  }
+  const Element edited = n.with({{Field::Text, Json(text + "bb")}});
+  EXPECT_EQ(mindNodeSize(edited).width, std::ceil(0.6 * 24 * 20002) + 12);
+  EXPECT_EQ(*sharedMindDisplayText(edited), std::string(20000, 'A') + "BB");
+  EXPECT_EQ(mindNodeSize(n), expected);
 }
 
 TEST(BranchShade, LightensWithDepthUpToHalf) {
