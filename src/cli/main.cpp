@@ -1,6 +1,7 @@
 // plenk-cli: Plenk's engine without windows, for scripts and CI.
 
 #include <QCoreApplication>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "cli/TerminalText.h"
 #include "cli/ValidateCommand.h"
 #include "host/HostCli.h"
+#include "host/PathText.h"
 
 namespace {
 
@@ -25,14 +27,23 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  // Arguments through Qt, so paths arrive as UTF-8 on every platform. The
-  // application object goes again before a subcommand makes the kind it needs.
+  // Arguments as path text, so a file name keeps its bytes. Windows gives
+  // its command line as UTF-16, which only Qt's copy keeps intact (the
+  // application object goes again before a subcommand makes the kind it
+  // needs); elsewhere the raw bytes are the names exactly as the system
+  // knows them, which Qt would decode lossily.
   std::vector<std::string> args;
+#ifdef _WIN32
   {
     QCoreApplication probe(argc, argv);
     const QStringList all = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < all.size(); ++i) args.push_back(all[i].toStdString());
+    for (qsizetype i = 1; i < all.size(); ++i) {
+      args.push_back(plenk::textFromPath(std::filesystem::path(all[i].toStdWString())));
+    }
   }
+#else
+  for (int i = 1; i < argc; ++i) args.push_back(plenk::textFromPath(std::filesystem::path(argv[i])));
+#endif
   if (args.empty()) {
     std::cerr << kUsage;
     return 2;

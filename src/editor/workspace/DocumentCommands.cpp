@@ -6,6 +6,7 @@
 #include "editor/model/SceneStore.h"
 #include "editor/workspace/NativeDialogs.h"
 #include "editor/workspace/DiskStamp.h"
+#include "host/PathText.h"
 #include "editor/workspace/ReplyGuard.h"
 #include "editor/workspace/WorkspaceStore.h"
 
@@ -49,7 +50,8 @@ std::string documentDisplayName(const std::optional<std::string>& currentFile) {
   if (!currentFile) return kUntitled;
   std::string name = lastPathComponent(*currentFile);
   if (isDiagramFileName(name)) name.resize(name.size() - 6);
-  return name;
+  // A name that is not valid text shows its odd bytes as \xNN.
+  return readablePathText(name);
 }
 
 // What a save writes: the document values of the scene as they are now.
