@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <iterator>
 
 #include "editor/feedback/NoticeStore.h"
 #include "editor/library/LibraryFormat.h"
@@ -65,10 +66,8 @@ void LibraryStore::removeAsset(const std::string& id) {
 int LibraryStore::importAssets(const std::vector<Asset>& incoming) {
   std::vector<Asset> taken = newAssets(assets(), incoming);
   if (taken.empty()) return 0;
-  std::vector<Asset> next;
-  next.reserve(assets().size() + taken.size());
-  next = assets();
-  std::move(taken.begin(), taken.end(), std::back_inserter(next));
+  std::vector<Asset> next = assets();
+  next.insert(next.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
   const int added = static_cast<int>(taken.size());
   replaceAssets(std::move(next));
   return added;

@@ -19,13 +19,20 @@ using test::assetNamed;
 using test::fakeThumbnail;
 using test::rectangleAt;
 
-// Memory storage that counts writes.
+// Memory storage that counts writes, and can refuse to keep copies while
+// writing everything else.
 class CountingStorage : public MemoryStorage {
  public:
   int writes = 0;
+  bool refuseCopies = false;
   bool setItem(const std::string& key, const std::string& value) override {
     ++writes;
     return MemoryStorage::setItem(key, value);
+  }
+  std::optional<std::string> keepAside(const std::string& key, const std::string& text,
+                                       const std::string& stamp) override {
+    if (refuseCopies) return std::nullopt;
+    return MemoryStorage::keepAside(key, text, stamp);
   }
 };
 
@@ -141,13 +148,16 @@ TEST_F(LibraryStoreTest, WhenTheCopyCannotBeMadeNothingReplacesTheStoredText) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(makeStore()->assets().size(), 1u);
 
-  // And with the copy impossible, the stored text survives every change.
+  // And with the copy impossible, the stored text survives every change,
+  // though the store itself could be written.
   storage.setItem(kLibraryStorageKey, "still not json");
-  storage.failWrites(true);
+  storage.refuseCopies = true;
   auto blocked = makeStore();
   blocked->addAsset("Second", "", {rectangleAt("b", 0, 0)});
+  blocked->removeAsset(blocked->assets()[0].id);
   EXPECT_EQ(stored(), "still not json");
-  EXPECT_EQ(blocked->assets().size(), 1u);
+  EXPECT_TRUE(blocked->assets().empty());
+  EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(LibraryStoreTest, TheGhostFollowsThePointerAndTellsOnlyOfChanges) {
