@@ -13,6 +13,8 @@
 #include "editor/feedback/PromptCard.h"
 #include "editor/feedback/PromptStore.h"
 #include "editor/feedback/Toast.h"
+#include "editor/library/LibraryCommands.h"
+#include "editor/library/LibraryStore.h"
 #include "editor/model/SceneStore.h"
 #include "editor/shell/EditingOverlay.h"
 #include "editor/shell/topbar/ExportPng.h"
@@ -99,6 +101,12 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   toast_ = new Toast(this, *notices_, *theme_);
   promptCard_ = new PromptCard(this, *prompts_, *theme_);
 
+  // The asset library, once the toast can show what loading it has to say;
+  // library files opened from the Explorer or handed over merge into it.
+  library_ = std::make_unique<LibraryStore>(*storage_, *notices_, paintedThumbnails());
+  libraryCommands_ = std::make_unique<LibraryCommands>(*library_, *workspace_, *host_, *dialogs_);
+  documents_->setLibraryImporter(libraryCommands_->importer());
+
   connect(theme_.get(), &ThemeStore::changed, this, &MainView::applyTheme);
   applyTheme();
   systemWatch_ = theme_->watchSystem();
@@ -134,6 +142,9 @@ MainView::~MainView() {
   delete explorer_;
   delete topBar_;
   handOver_.reset();
+  documents_->setLibraryImporter({});
+  libraryCommands_.reset();
+  library_.reset();
   diskWatch_.reset();
   documents_->setOpenedListener({});
   drafts_.reset();

@@ -23,6 +23,8 @@ class DraftKeeper;
 class EditingOverlay;
 class Explorer;
 class FileHandOver;
+class LibraryCommands;
+class LibraryStore;
 class LocalStorage;
 class NativeDialogs;
 class NoticeStore;
@@ -66,6 +68,7 @@ class MainView : public QWidget, public CloseGuard {
   ThemeStore& theme() const { return *theme_; }
   FileHandOver& handOver() const { return *handOver_; }
   DraftKeeper& drafts() const { return *drafts_; }
+  LibraryStore& library() const { return *library_; }
   DiskWatch& diskWatch() const { return *diskWatch_; }
   const PageContext& context() const { return context_; }
 
@@ -93,6 +96,8 @@ class MainView : public QWidget, public CloseGuard {
   std::unique_ptr<DocumentCommands> documents_;
   std::unique_ptr<FileHandOver> handOver_;
   std::unique_ptr<DraftKeeper> drafts_;
+  std::unique_ptr<LibraryStore> library_;
+  std::unique_ptr<LibraryCommands> libraryCommands_;
   std::unique_ptr<DiskWatch> diskWatch_;
   Subscription systemWatch_;
 
