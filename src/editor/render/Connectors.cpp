@@ -52,7 +52,12 @@ void drawLineLabel(PaintContext& ctx, const Element& element, const std::vector<
   if (layout.angle != 0) painter.rotate(layout.angle * 180 / std::numbers::pi);
   painter.setPen(strokeColorOf(element));
   const FontSpec font = FontSpec{family, {size, false, false}};
-  for (std::size_t i = 0; i < lines.size(); ++i) drawTextLine(painter, ctx.caches.textLines(), font, lines[i], layout.lineCentres[i], HAlign::Centre);
+  const std::optional<QRectF> shown = shownArea(painter);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Point centre = layout.lineCentres[i];
+    if (lineMayShow(shown, centre.y - size / 2, size))
+      drawTextLine(painter, ctx.caches.textLines(), font, lines[i], centre, HAlign::Centre);
+  }
   painter.restore();
 }
 

@@ -32,8 +32,12 @@ void drawText(PaintContext& ctx, const Element& element) {
   painter.save();
   painter.setPen(strokeColorOf(element));
   double top = element.y();
+  // Lines off the surface are not shaped: a text of a million lines costs
+  // the lines that show.
+  const std::optional<QRectF> shown = shownArea(painter);
   for (std::string_view line : splitLines(text)) {
-    drawTextLine(painter, ctx.caches.textLines(), font, line, {element.x(), top}, HAlign::Left, VAlign::Top);
+    if (lineMayShow(shown, top, size))
+      drawTextLine(painter, ctx.caches.textLines(), font, line, {element.x(), top}, HAlign::Left, VAlign::Top);
     top += lineHeight;
   }
   painter.restore();
@@ -51,8 +55,10 @@ void drawShapeLabel(PaintContext& ctx, const Element& element) {
   QPainter& painter = ctx.painter;
   painter.save();
   painter.setPen(strokeColorOf(element));
+  const std::optional<QRectF> shown = shownArea(painter);
   for (std::string_view line : lines) {
-    drawTextLine(painter, ctx.caches.textLines(), font, line, {centreX, centreY}, HAlign::Centre);
+    if (lineMayShow(shown, centreY - size / 2, size))
+      drawTextLine(painter, ctx.caches.textLines(), font, line, {centreX, centreY}, HAlign::Centre);
     centreY += lineHeight;
   }
   painter.restore();

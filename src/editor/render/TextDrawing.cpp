@@ -151,6 +151,24 @@ QPainterPath glyphOutlines(const QTextLayout& layout) {
   return path;
 }
 
+}  // namespace
+
+std::optional<QRectF> shownArea(const QPainter& painter) {
+  bool invertible = false;
+  const QTransform back = painter.transform().inverted(&invertible);
+  if (!invertible) return std::nullopt;
+  return back.mapRect(surfaceArea(painter));
+}
+
+bool lineMayShow(const std::optional<QRectF>& area, double top, double em) {
+  if (!area) return true;
+  const double slack = 2 * std::abs(em) + 1;
+  // Numbers that are not finite compare false: such a line is drawn as before.
+  return !(top - slack > area->bottom() || top + std::abs(em) + slack < area->top());
+}
+
+namespace {
+
 // Draws a shaped line with its layout's top-left at `origin`.
 void drawShaped(QPainter& painter, const ShapedLines::Line& shaped, QPointF origin) {
   if (painter.transform().type() > QTransform::TxScale) {
@@ -175,17 +193,16 @@ void drawLongLine(QPainter& painter, ShapedLines& lines, const FontSpec& font, s
   const ShapedLines::LongLine& laid = lines.longLine(font, line);
   const std::vector<LinePiece>& pieces = laid.layout.pieces;
   if (pieces.empty()) return;
-  bool invertible = false;
-  const QTransform toWorld = painter.transform().inverted(&invertible);
-  if (!invertible) return;
-  const QRectF area = toWorld.mapRect(surfaceArea(painter));
+  const std::optional<QRectF> shown = shownArea(painter);
+  if (!shown) return;
+  const QRectF& area = *shown;
   // The em box of the line, from its first piece (every piece has the font's).
   const ShapedLines::Line& first = lines.line(font, line.substr(pieces[0].start, pieces[0].length));
   const double left = align == HAlign::Centre ? at.x - laid.layout.width / 2 : at.x;
   const double top = valign == VAlign::Top ? at.y : at.y - first.em / 2;
   // Glyphs may reach past their advance and their em box: a few ems of slack.
+  if (!lineMayShow(area, top, first.em)) return;
   const double slack = 2 * first.em + 1;
-  if (top - slack > area.bottom() || top + first.em + slack < area.top()) return;
   const double from = area.left() - slack - left;
   const double to = area.right() + slack - left;
   // The first piece that may end after `from`: pieces are in order of offset.

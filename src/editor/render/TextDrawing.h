@@ -104,6 +104,14 @@ class ShapedLines {
   std::string keyBuffer_;
 };
 
+// What the painter's device shows, in the painter's current coordinates
+// (the bounding box when turned); none when the transform cannot be undone.
+std::optional<QRectF> shownArea(const QPainter& painter);
+// Whether a line of text whose em box starts at `top` and is `em` high may
+// leave ink in `area` (none: it may). Glyphs reach past their em box (Playpen
+// Sans by half an em): a line counts as two ems taller on both sides.
+bool lineMayShow(const std::optional<QRectF>& area, double top, double em);
+
 // Draws one line starting at `at.x` (Left) or centred on it (Centre), its em
 // box's top (Top) or middle (Middle) at `at.y`, in the painter's current pen.
 void drawTextLine(QPainter& painter, ShapedLines& shaped, const FontSpec& font, std::string_view line, Point at,

@@ -9,7 +9,10 @@
 #include "editor/model/Style.h"
 #include "editor/render/Connectors.h"
 #include "editor/render/LongLines.h"
+#include "editor/model/Element.h"
 #include "editor/render/QtTextMeasurer.h"
+#include "editor/render/RenderCaches.h"
+#include "editor/render/ScenePainter.h"
 #include "editor/render/TextDrawing.h"
 
 namespace plenk {
@@ -107,6 +110,34 @@ TEST(LongLines, AVeryLongLineIsDrawnWhereItIsMeasured) {
   EXPECT_TRUE(hasInk(whole));
   EXPECT_EQ(whole.copy(0, 0, 200, 40), left);
   EXPECT_EQ(whole.copy(200, 0, 200, 40), right);
+}
+
+// A text or label of many lines shapes only the lines in view: the lines
+// kept after a paint are those of the picture, not the hundred thousand.
+TEST(LongLines, OnlyTheLinesInViewAreShaped) {
+  testing::guiApp();
+  installQtTextMeasurer();
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "line " + std::to_string(i) + "\n";
+  const struct {
+    const char* type;
+    const char* field;
+  } cases[] = {{"text", "text"}, {"rectangle", "label"}, {"arrow", "label"}};
+  for (const auto& c : cases) {
+    JsonObject fields{{"id", Json("a")}, {"type", Json(c.type)}, {"x", Json(0)}, {"y", Json(0)},
+                      {"width", Json(200)}, {"height", Json(100)}, {c.field, Json(text)}};
+    if (std::string(c.type) == "arrow") fields.push_back({"points", Json(JsonArray{Json(JsonArray{Json(0), Json(0)}), Json(JsonArray{Json(200), Json(100)})})});
+    PaintRequest request;
+    request.elements = ElementList({Element(Json(std::move(fields)))});
+    request.camera = Camera{0, 0, 1};
+    QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    RenderCaches caches;
+    paintScene(image, request, &caches);
+    EXPECT_TRUE(hasInk(image)) << c.type;
+    // Each kept line costs its bytes and a little: a few dozen lines' worth.
+    EXPECT_LT(caches.textLines().cost(), 100u * 40) << c.type;
+  }
 }
 
 // A line is drawn through the points a device pixel can tell apart: the ends
