@@ -1,6 +1,8 @@
 #include "editor/model/Geometry.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -196,14 +198,57 @@ Bounds rotatedBounds(const Bounds& b, double angle) noexcept {
 
 Bounds rotatedBounds(const Element& element) { return rotatedBounds(elementBounds(element), element.angle()); }
 
+namespace {
+
+Bounds joined(const Bounds& all, const Bounds& b) {
+  // A NaN in `b` leaves `all` as it is.
+  return {std::min(all.minX, b.minX), std::min(all.minY, b.minY), std::max(all.maxX, b.maxX),
+          std::max(all.maxY, b.maxY)};
+}
+
+// The bounds of `elements` joined onto `all`, in order.
+Bounds unionOf(Bounds all, std::span<const Element> elements) {
+  for (const Element& e : elements) all = joined(all, rotatedBounds(e));
+  return all;
+}
+
+// Scenes of more elements than this have their bounds taken on every core:
+// an element's bounds may need its text measured, and a first measurement
+// (shaping) costs tens of microseconds, so a map of a hundred thousand
+// keywords takes seconds on one core. Below it one core is quicker than
+// starting threads.
+constexpr std::size_t kParallelBoundsElements = 4096;
+
+}  // namespace
+
 std::optional<Rect> sceneBounds(std::span<const Element> elements) {
   if (elements.empty()) return std::nullopt;
-  Bounds all = rotatedBounds(elements.front());
-  for (const Element& e : elements.subspan(1)) {
-    const Bounds b = rotatedBounds(e);
-    all = {std::min(all.minX, b.minX), std::min(all.minY, b.minY), std::max(all.maxX, b.maxX),
-           std::max(all.maxY, b.maxY)};
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  if (elements.size() < kParallelBoundsElements || cores < 2)
+    return toRect(unionOf(rotatedBounds(elements.front()), elements.subspan(1)));
+  const std::size_t parts = std::min<std::size_t>(cores, elements.size() / (kParallelBoundsElements / 2));
+  // Every part but the first starts from nothing, so that joining the parts
+  // gives what joining the elements one by one from the first does.
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  std::vector<Bounds> found(parts, Bounds{inf, inf, -inf, -inf});
+  std::vector<std::thread> helpers;
+  const auto part = [&](std::size_t i) {
+    const std::size_t from = elements.size() * i / parts;
+    const std::size_t to = elements.size() * (i + 1) / parts;
+    return elements.subspan(from, to - from);
+  };
+  for (std::size_t i = 1; i < parts; ++i) {
+    try {
+      helpers.emplace_back([&, i] { found[i] = unionOf(found[i], part(i)); });
+    } catch (const std::system_error&) {
+      // No thread to be had: this one does the part.
+      found[i] = unionOf(found[i], part(i));
+    }
   }
+  found[0] = unionOf(rotatedBounds(elements.front()), part(0).subspan(1));
+  for (std::thread& t : helpers) t.join();
+  Bounds all = found[0];
+  for (std::size_t i = 1; i < parts; ++i) all = joined(all, found[i]);
   return toRect(all);
 }
 

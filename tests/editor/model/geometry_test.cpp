@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <limits>
+
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -108,6 +112,42 @@ TEST(SceneBounds, UnitesRotatedBounds) {
   EXPECT_NEAR(r->y, -25, 1e-9);
   EXPECT_NEAR(r->width, 185, 1e-9);
   EXPECT_NEAR(r->height, 100, 1e-9);
+}
+
+// A large scene's bounds are taken in parts on several threads: the parts
+// must join to what one pass over the elements gives, wherever an element
+// with broken numbers stands (first, at a part's start, last) and wherever
+// the extremes are.
+TEST(SceneBounds, LargeScenesJoinLikeOnePass) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::size_t n = 20000;
+  const struct {
+    const char* what;
+    std::size_t broken;
+    std::optional<Rect> expected;
+  } cases[] = {
+      {"broken first", 0, std::nullopt},
+      {"broken where a part may start", n / 2, Rect{-5, 0, 10 * (n - 1) + 15, 20}},
+      {"broken last", n - 1, Rect{-5, 0, 10 * (n - 2) + 15, 20}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Element> items;
+    for (std::size_t i = 0; i < n; ++i) items.push_back(box("rectangle", 10.0 * i, 0, 10, 10));
+    items[n / 3] = box("rectangle", -5, 10, 10, 10);  // the leftmost and lowest, inside a part
+    items[c.broken] = box("rectangle", nan, nan, 10, 10);
+    const std::optional<Rect> r = sceneBounds(ElementList(std::move(items)));
+    if (!c.expected) {
+      // A first element without numbers leaves nothing finite to fit.
+      ASSERT_TRUE(r.has_value()) << c.what;
+      EXPECT_TRUE(std::isnan(r->x)) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(r.has_value()) << c.what;
+    EXPECT_EQ(r->x, c.expected->x) << c.what;
+    EXPECT_EQ(r->y, c.expected->y) << c.what;
+    EXPECT_EQ(r->width, c.expected->width) << c.what;
+    EXPECT_EQ(r->height, c.expected->height) << c.what;
+  }
 }
 
 TEST(Rotation, PointsCornersAndFrames) {
