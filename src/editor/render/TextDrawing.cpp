@@ -160,9 +160,18 @@ std::optional<QRectF> shownArea(const QPainter& painter) {
   return back.mapRect(surfaceArea(painter));
 }
 
+namespace {
+
+// How far, in ems, glyphs are taken to reach past their em box when lines
+// off the surface are passed over: Playpen Sans reaches half an em above it,
+// and a margin keeps accents and swashes of other fonts.
+constexpr double kGlyphReachEms = 2;
+
+}  // namespace
+
 bool lineMayShow(const std::optional<QRectF>& area, double top, double em) {
   if (!area) return true;
-  const double slack = 2 * std::abs(em) + 1;
+  const double slack = kGlyphReachEms * std::abs(em) + 1;
   // Numbers that are not finite compare false: such a line is drawn as before.
   return !(top - slack > area->bottom() || top + std::abs(em) + slack < area->top());
 }
@@ -202,7 +211,7 @@ void drawLongLine(QPainter& painter, ShapedLines& lines, const FontSpec& font, s
   const double top = valign == VAlign::Top ? at.y : at.y - first.em / 2;
   // Glyphs may reach past their advance and their em box: a few ems of slack.
   if (!lineMayShow(area, top, first.em)) return;
-  const double slack = 2 * first.em + 1;
+  const double slack = kGlyphReachEms * first.em + 1;
   const double from = area.left() - slack - left;
   const double to = area.right() + slack - left;
   // The first piece that may end after `from`: pieces are in order of offset.
