@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <span>
 
@@ -368,12 +371,33 @@ TEST_F(ScenePainterTest, EveryLiveRequesterIsToldWhenAPictureArrives) {
   PaintRequest closing = r;
   int* goneCount = gone.get();
   closing.onImageLoad = std::make_shared<const std::function<void()>>([goneCount] { ++*goneCount; });
-  paint(r);
-  paint(other);
-  paint(closing);
-  // The closing view goes away (with what its listener points at) before decoding ends.
-  closing.onImageLoad.reset();
-  gone.reset();
+  {
+    // Every worker is kept busy until all three have asked, so the picture
+    // cannot arrive before the last of them (one that asks after it has
+    // arrived simply gets it, and is never told).
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
+    for (int i = 0; i < pool.maxThreadCount(); ++i) {
+      pool.start([&] {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return open; });
+      });
+    }
+    paint(r);
+    paint(other);
+    paint(closing);
+    // The closing view goes away (with what its listener points at) before decoding ends.
+    closing.onImageLoad.reset();
+    gone.reset();
+    {
+      std::lock_guard lock(mutex);
+      open = true;
+    }
+    released.notify_all();
+    pool.waitForDone();
+  }
   processEventsUntil([&] { return mainView > 0 && presentation > 0; });
   QCoreApplication::processEvents();
   EXPECT_EQ(mainView, 1);
