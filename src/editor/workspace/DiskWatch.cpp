@@ -82,7 +82,11 @@ void DiskWatch::changed(const std::string& path, const FileStat& now, const std:
     s_.notices.notify(name + " was changed on disk and cannot be read now: " + document.error());
     return;
   }
+  // The same document in a newer version: the view stays where the user
+  // left it instead of fitting the content as a fresh open does.
+  const Camera camera = s_.scene.state().camera;
   s_.scene.loadDocument(*document);
+  s_.scene.setCamera(camera);
   s_.workspace.setCurrentFile(path, stampOf(now, text));
   s_.notices.notify(name + " was changed on disk and has been reloaded.");
 }
