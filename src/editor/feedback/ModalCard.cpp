@@ -142,6 +142,11 @@ void ModalCard::close() {
   if (!isOpen()) return;
   qApp->removeEventFilter(this);
   disconnect(focusGuard_);
+  // Without a control to go back to, the keyboard goes nowhere: hiding the
+  // control that has it would hand it to the next one in the window.
+  if (QWidget* focused = QApplication::focusWidget(); !focusBefore_ && focused && contains(focused)) {
+    focused->clearFocus();
+  }
   hide();
   if (QWidget* before = focusBefore_.data()) before->setFocus(Qt::OtherFocusReason);
   focusBefore_ = nullptr;

@@ -86,6 +86,24 @@ TEST_F(ModalCardTest, ACardOverACardHasTheKeyboardUntilItCloses) {
   EXPECT_EQ(QApplication::focusWidget(), lowerButton);
 }
 
+TEST_F(ModalCardTest, WithoutAControlToGoBackToTheKeyboardGoesNowhere) {
+  // A control of the window that could take the keyboard next.
+  auto* other = new QPushButton(QStringLiteral("Other"), &window);
+  other->show();
+  window.setFocus();
+  window.clearFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), nullptr);
+  ModalCard card(&window, theme, 300);
+  QPushButton* button = card.makeButton(QStringLiteral("OK"), ModalCard::ButtonKind::primary);
+  card.addButtonRow()->addWidget(button);
+  card.open();
+  EXPECT_EQ(QApplication::focusWidget(), button);
+  card.close();
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
+  EXPECT_FALSE(other->hasFocus());
+}
+
 TEST_F(ModalCardTest, APressOnTheBackdropIsReportedAndOneOnTheCardIsNot) {
   ModalCard card(&window, theme, 320);
   card.addTitle(QStringLiteral("Title"));
