@@ -5,8 +5,10 @@
 // and bring the canvas surface's picture to a direct paint of the request
 // (what the workers paint, delivered). The counter uiMaxMs is the longest
 // single stretch the benchmark's thread (standing for the UI thread) spent
-// in one step: parsing, loading, one frame, or one delivery of the workers'
-// reports. Waiting for the workers is not counted as a stretch.
+// in one step: loading, one frame, or one delivery of the workers' reports.
+// Parsing runs on a thread of its own in the program: it counts towards
+// the time to the first frame (parseMs) but is not a stretch of the UI
+// thread, and neither is waiting for the workers.
 // BM_ExportHuge/<doc>: the PNG picture of the document at the export's
 // default scale, encoded.
 //
@@ -145,7 +147,11 @@ void openHuge(benchmark::State& state, Doc which) {
     CanvasSurface surface;
     timed(load, [&] { controller.resize(kWidth, kHeight); });
     Result<Document> document = Result<Document>::fail("");
-    timed(parse, [&] { document = parseDocument(text); });
+    {
+      const auto t = std::chrono::steady_clock::now();
+      document = parseDocument(text);
+      parse = std::max(parse, msSince(t));
+    }
     if (!document) {
       state.SkipWithError("the document does not parse");
       return;

@@ -1,5 +1,9 @@
 #include "editor/workspace/DocumentCommands.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThreadPool>
+
 #include "editor/feedback/PromptStore.h"
 #include "editor/model/Document.h"
 #include "editor/model/MindMap.h"
@@ -22,6 +26,25 @@ constexpr const char* kLibrariesNotYet = "Error: asset libraries cannot be impor
 std::string parseFailureText(const std::string& message) {
   if (message == kNotAPlenkDocument) return "Error: " + message;
   return message;
+}
+
+// Reading a large document takes longer than a frame: it is parsed on a
+// thread of its own, one document at a time, and the answer comes back on
+// the UI thread. The thread is never waited for at exit.
+void parseElsewhere(std::shared_ptr<const std::string> text, std::function<void(const Result<Document>&)> done) {
+  static QThreadPool* const pool = [] {
+    auto* p = new QThreadPool;
+    p->setMaxThreadCount(1);
+    p->setExpiryTimeout(-1);
+    return p;
+  }();
+  pool->start([text = std::move(text), done = std::move(done)] {
+    auto document = std::make_shared<const Result<Document>>(parseDocument(*text));
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(
+        app, [done, document] { done(*document); }, Qt::QueuedConnection);
+  });
 }
 
 std::string withDiagramExtension(std::string path) {
@@ -88,14 +111,16 @@ void DocumentCommands::openDocumentFile(const std::string& path, Done<Nothing> d
   host_.statFile(path, guarded(alive_, [this, path, done](const Result<FileStat>& stat) {
     host_.readFile(path, guarded(alive_, [this, path, done, stat](const Result<std::string>& text) {
       if (!text) return done(Result<Nothing>::fail(text.error()));
-      const Result<Document> document = parseDocument(*text);
-      if (!document) return done(Result<Nothing>::fail(parseFailureText(document.error())));
-      scene_.loadDocument(*document);
       std::optional<DiskStamp> stamp;
       if (stat && stat->exists) stamp = stampOf(*stat, *text);
-      workspace_.setCurrentFile(path, stamp);
-      done(Nothing{});
-      if (opened_) opened_(path);
+      auto shared = std::make_shared<const std::string>(*text);
+      parseElsewhere(shared, guarded(alive_, [this, path, done, stamp](const Result<Document>& document) {
+        if (!document) return done(Result<Nothing>::fail(parseFailureText(document.error())));
+        scene_.loadDocument(*document);
+        workspace_.setCurrentFile(path, stamp);
+        done(Nothing{});
+        if (opened_) opened_(path);
+      }));
     }));
   }));
 }
