@@ -369,6 +369,13 @@ std::error_code writeFileAtomically(const fs::path& target, std::string_view byt
   removeAbandonedTemporaries(destination.parent_path());
 #endif
   if (mode == WriteMode::Replace) {
+    // A pipe, device or socket under the name is not a file to replace: it
+    // would be swapped for a regular file without a word.
+    std::error_code ignored;
+    const fs::file_status existing = fs::status(destination, ignored);
+    if (fs::exists(existing) && !fs::is_regular_file(existing) && !fs::is_directory(existing)) {
+      return makeError(FileReadError::NotRegularFile);
+    }
     if (const auto error = refuseReadOnly(destination)) return error;
   }
   fs::path temporary;

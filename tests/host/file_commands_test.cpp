@@ -80,6 +80,11 @@ TEST_F(FileCommands, OnlyRegularFilesAreReadOrLookedAt) {
     EXPECT_EQ(systemErrorText(readWholeFile(path, bytes)), "not a regular file");
     EXPECT_EQ(bytes, "");
   }
+  // Nor is one replaced by a save or an export: it stays what it was.
+  const std::string pipe = ws.text("pipe.plenk");
+  EXPECT_EQ(errorOf(commands.writeDiagramFile(pipe, "{}")), "Failed to write " + pipe + ": not a regular file");
+  EXPECT_EQ(errorOf(commands.writePng(pipe, "Zm9v")), "Failed to write " + pipe + ": not a regular file");
+  EXPECT_TRUE(fs::is_fifo(ws / "pipe.plenk"));
 }
 
 // The system's own files report a size of zero yet hold text.
