@@ -13,6 +13,11 @@ namespace plenk {
 // `format FILE`: parse the document and print it in the file layout.
 int runFormatCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// `plenk-cli host COMMAND [ARGS_JSON]`: the host's own command line, with
+// its error texts (which name paths and values from the command line or
+// from files) made safe for a terminal line by line.
+int runHostCommandCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // True when the arguments ask for help: "--help" or "-h" before any "--".
 // Every command then prints its usage on standard output and exits 0.
 bool asksForHelp(const std::vector<std::string>& args);

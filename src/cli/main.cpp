@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
       plenk::runHostCli({}, std::cout, std::cout);
       return 0;
     }
-    return plenk::runHostCli(args, std::cout, std::cerr);
+    return plenk::runHostCommandCli(args, std::cout, std::cerr);
   }
   if (command == "export") return plenk::runExportCli(args, std::cout, std::cerr);
   if (command == "format") return plenk::runFormatCli(args, std::cout, std::cerr);

@@ -64,5 +64,15 @@ TEST(CliUsage, HelpAfterTheEndOfOptionsIsAFile) {
   EXPECT_FALSE(asksForHelp({"--helpful", "-hh"}));
 }
 
+TEST(CliHost, ErrorTextsCannotActOnTheTerminal) {
+  std::ostringstream out, err;
+  EXPECT_EQ(runHostCommandCli({"read_diagram_file", R"({"path":"/nonexistent/x\u001b]0;owned\u0007\u001b[2J.plenk"})"},
+                              out, err),
+            1);
+  EXPECT_EQ(err.str().rfind("Failed to read /nonexistent/x\\x1B]0;owned\\x07\\x1B[2J.plenk: ", 0), 0u) << err.str();
+  EXPECT_EQ(err.str().find('\x1b'), std::string::npos);
+  EXPECT_EQ(err.str().find('\x07'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace plenk
