@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -67,6 +68,9 @@ bool placeImage(SceneStore& store, const QByteArray& bytes, const QString& media
 }
 
 bool placeImageFile(SceneStore& store, const QString& path) {
+  // Only a plain file is read: a pipe would hold the window until something
+  // writes to it, and a device might never end.
+  if (!QFileInfo(path).isFile()) return false;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = file.readAll();

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "../../shell/WidgetsApp.h"
 #include "editor/render/ImageCache.h"
@@ -113,6 +116,11 @@ TEST_F(PlaceImage, FromAFileTheContentDecidesTheType) {
   EXPECT_FALSE(placeImageFile(store, missing));
   EXPECT_FALSE(placeImageFile(store, text));
   EXPECT_FALSE(placeImageFile(store, dir.path()));
+#ifndef _WIN32
+  // A pipe nobody writes to is refused at once instead of holding the window.
+  const QString pipe = dir.filePath("pipe.png");
+  if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0) EXPECT_FALSE(placeImageFile(store, pipe));
+#endif
   EXPECT_EQ(store.state().elements.size(), 0u);
   ASSERT_TRUE(placeImageFile(store, gif));
   const Element& e = store.state().elements.items()[0];
