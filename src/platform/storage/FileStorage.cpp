@@ -3,16 +3,14 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "platform/storage/LocalStorage.h"
+#include "platform/storage/WholeFile.h"
 
 namespace plenk {
 
 namespace {
-
-constexpr int kMaxDamagedCopies = 100;
 
 QString qPath(const std::string& path) { return QString::fromStdString(path); }
 
@@ -101,12 +99,8 @@ bool FileStorage::removeItem(const std::string& key) {
 
 bool FileStorage::keepDamagedCopy() const {
   const QString path = qPath(filePath_);
-  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-    const QString copy = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
-    if (QFileInfo::exists(copy)) continue;
-    return QFile::copy(path, copy);
-  }
-  return false;
+  const std::optional<QString> copy = freeCopyName(path + QStringLiteral(".damaged"));
+  return copy && QFile::copy(path, *copy);
 }
 
 std::optional<std::string> FileStorage::keepAside(const std::string& key, const std::string& text,
@@ -115,21 +109,9 @@ std::optional<std::string> FileStorage::keepAside(const std::string& key, const 
   const QDir folder = QFileInfo(qPath(filePath_)).absoluteDir();
   if (!QDir().mkpath(folder.path())) return std::nullopt;
   const QString base = fileNamePart(key) + QStringLiteral(".damaged-") + fileNamePart(stamp);
-  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-    const QString copy =
-        folder.filePath(base + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".txt"));
-    if (QFileInfo::exists(copy)) continue;
-    QSaveFile file(copy);
-    if (!file.open(QIODevice::WriteOnly)) return std::nullopt;
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) {
-      file.cancelWriting();
-      return std::nullopt;
-    }
-    if (!file.commit()) return std::nullopt;
-    return QDir::toNativeSeparators(copy).toStdString();
-  }
-  return std::nullopt;
+  const std::optional<QString> copy = freeCopyName(folder.filePath(base), QStringLiteral(".txt"));
+  if (!copy || !saveWholeFile(*copy, text)) return std::nullopt;
+  return QDir::toNativeSeparators(*copy).toStdString();
 }
 
 bool FileStorage::writeAll(const std::map<std::string, std::string>& items) {
@@ -144,13 +126,7 @@ bool FileStorage::writeAll(const std::map<std::string, std::string>& items) {
   for (const auto& [key, value] : items) object.insert(qPath(key), qPath(value));
   const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
 
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return saveWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace plenk

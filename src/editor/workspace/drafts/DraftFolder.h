@@ -4,6 +4,7 @@
 // so a draft is either the old one or the new one, never a part. The
 // methods keep no state, so any thread may call them.
 
+#include <QString>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,8 @@ class DraftFolder {
   bool keepAside(const std::string& fileName) const;
 
  private:
+  QString filePath(const std::string& fileName) const;
+
   std::string folder_;
 };
 
