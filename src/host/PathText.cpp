@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/base/Utf8Encode.h"
+
 namespace plenk {
 namespace {
 
@@ -56,23 +58,13 @@ constexpr char32_t kEscapeBase = 0xEF00;
 bool isEscape(char32_t cp) { return cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF; }
 
 // UTF-8 of a code point; a surrogate gets the three bytes the pattern gives
-// it, which is how unpaired UTF-16 units are kept.
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+// it (where the shared encoder writes U+FFFD), which is how unpaired UTF-16
+// units are kept.
+void appendUtf8OrSurrogate(std::string& out, char32_t cp) {
+  if (cp < 0xD800 || cp > 0xDFFF) return appendUtf8(out, cp);
+  out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+  out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+  out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
 }
 
 // Like decodeUtf8, but also takes the three-byte form of a surrogate.
@@ -216,7 +208,7 @@ std::string bytesFromUtf16(std::u16string_view units) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
       ++i;
     }
-    appendUtf8(bytes, cp);
+    appendUtf8OrSurrogate(bytes, cp);
   }
   return bytes;
 }
