@@ -22,10 +22,12 @@ std::string_view promptAnswerText(PromptAnswer answer) {
   return "cancel";
 }
 
+std::string quotedName(std::string_view name) { return "“" + std::string(name) + "”"; }
+
 PromptQuestion saveChangesQuestion(std::string name) {
   PromptQuestion question;
   question.title = "Save changes?";
-  question.text = "“" + name + "” has unsaved changes. They are lost if you don’t save them now.";
+  question.text = quotedName(name) + " has unsaved changes. They are lost if you don’t save them now.";
   question.name = std::move(name);
   question.choices = {{"Don’t save", PromptAnswer::discard, PromptChoice::Kind::danger, true},
                       {"Cancel", PromptAnswer::cancel, PromptChoice::Kind::plain, false},

@@ -39,6 +39,9 @@ struct PromptQuestion {
   PromptAnswer onEscape = PromptAnswer::cancel;
 };
 
+// A document's name as questions and notices quote it: “name”.
+std::string quotedName(std::string_view name);
+
 // "Save changes?" about the document `name`: "Don’t save", "Cancel", "Save".
 PromptQuestion saveChangesQuestion(std::string name);
 

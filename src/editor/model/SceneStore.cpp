@@ -392,7 +392,11 @@ void SceneStore::redo() {
   replace(std::move(s));
 }
 
-void SceneStore::loadDocument(const Document& document) {
+void SceneStore::loadDocument(const Document& document) { load(document, false); }
+
+void SceneStore::loadUnsavedDocument(const Document& document) { load(document, true); }
+
+void SceneStore::load(const Document& document, bool dirty) {
   SceneState s = next();
   s.elements = document.elements;
   s.diagramType = document.diagramType;
@@ -402,7 +406,7 @@ void SceneStore::loadDocument(const Document& document) {
   s.editingId.reset();
   s.past = Snapshots();
   s.future = Snapshots();
-  s.dirty = false;
+  s.dirty = dirty;
   s.tool = "select";
   s.fitNonce += 1;
   replace(std::move(s));

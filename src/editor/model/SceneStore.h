@@ -146,6 +146,9 @@ class SceneStore {
   void redo();
 
   void loadDocument(const Document& document);
+  // The same for changes that were never saved (a draft brought back): the
+  // scene is marked dirty at once, so the file is only written by a save.
+  void loadUnsavedDocument(const Document& document);
   void resetScene(std::string_view kind = "freestyle");
   void markSaved();
   void requestFit();
@@ -155,6 +158,7 @@ class SceneStore {
   using StatePtr = std::shared_ptr<const SceneState>;
 
   SceneState next() const { return *state_; }
+  void load(const Document& document, bool dirty);
   void replace(SceneState next);
   void deliver();
   static void recordStep(SceneState& s);

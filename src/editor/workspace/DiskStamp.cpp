@@ -19,4 +19,8 @@ bool statDiffers(const DiskStamp& stamp, const FileStat& now) {
   return !now.exists || now.size != stamp.size || now.modified != stamp.modified;
 }
 
+bool sameText(const DiskStamp& stamp, std::string_view text) {
+  return static_cast<std::int64_t>(text.size()) == stamp.size && textHash(text) == stamp.hash;
+}
+
 }  // namespace plenk

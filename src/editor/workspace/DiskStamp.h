@@ -29,7 +29,9 @@ std::uint64_t textHash(std::string_view text);
 DiskStamp stampOf(const FileStat& stat, std::string_view content);
 
 // True when the file as it is now may differ from the stamped one. Size and
-// time are only a first look: an equal hash of the content settles it.
+// time are only a first look: sameText on its content settles it.
 bool statDiffers(const DiskStamp& stamp, const FileStat& now);
+// True when text is the content the stamp was taken of.
+bool sameText(const DiskStamp& stamp, std::string_view text);
 
 }  // namespace plenk

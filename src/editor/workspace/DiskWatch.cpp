@@ -18,8 +18,6 @@ bool sameStat(const std::optional<FileStat>& a, const FileStat& b) {
   return a && a->exists == b.exists && a->size == b.size && a->modified == b.modified;
 }
 
-std::string quoted(const std::string& name) { return "“" + name + "”"; }
-
 }  // namespace
 
 DiskWatch::DiskWatch(Services services, QObject* parent) : QObject(parent), s_(services) {
@@ -52,7 +50,7 @@ void DiskWatch::compare(const std::string& path, const DiskStamp& stamp, const F
   if (!unchangedSince() || !statDiffers(stamp, now) || sameStat(told_, now)) return;
   if (!now.exists) {
     told_ = now;
-    s_.notices.notify(quoted(documentDisplayName(path)) + " is no longer on disk. Saving it writes it again.");
+    s_.notices.notify(quotedName(documentDisplayName(path)) + " is no longer on disk. Saving it writes it again.");
     return;
   }
   looking_ = true;
@@ -61,7 +59,7 @@ void DiskWatch::compare(const std::string& path, const DiskStamp& stamp, const F
     if (!guard) return;
     looking_ = false;
     if (!text || !unchangedSince()) return;
-    if (textHash(*text) == stamp.hash && static_cast<std::int64_t>(text->size()) == stamp.size) {
+    if (sameText(stamp, *text)) {
       // Touched, not changed: the stamp learns the new time.
       s_.workspace.setCurrentFile(path, stampOf(now, *text));
       return;
@@ -71,7 +69,7 @@ void DiskWatch::compare(const std::string& path, const DiskStamp& stamp, const F
 }
 
 void DiskWatch::changed(const std::string& path, const FileStat& now, const std::string& text) {
-  const std::string name = quoted(documentDisplayName(path));
+  const std::string name = quotedName(documentDisplayName(path));
   told_ = now;
   if (s_.scene.state().dirty) {
     s_.notices.notify(name + " was changed on disk by another program. Saving asks before replacing it.");

@@ -47,6 +47,12 @@ void parseElsewhere(std::shared_ptr<const std::string> text, std::function<void(
   });
 }
 
+// A file name without its ".plenk".
+std::string fileStem(std::string name) {
+  if (isDiagramFileName(name)) name.resize(name.size() - 6);
+  return name;
+}
+
 std::string withDiagramExtension(std::string path) {
   if (!isDiagramFileName(path)) path += ".plenk";
   return path;
@@ -56,8 +62,8 @@ PromptQuestion changedOnDiskQuestion(const std::string& name) {
   PromptQuestion question;
   question.name = name;
   question.title = "File changed on disk";
-  question.text = "“" + name +
-                  "” was changed by another program after Plenk read it. Replace it with your version, or keep "
+  question.text = quotedName(name) +
+                  " was changed by another program after Plenk read it. Replace it with your version, or keep "
                   "both by saving yours under a new name beside it?";
   question.choices = {{"Replace", PromptAnswer::replace, PromptChoice::Kind::danger, true},
                       {"Cancel", PromptAnswer::cancel, PromptChoice::Kind::plain, false},
@@ -71,21 +77,22 @@ PromptQuestion changedOnDiskQuestion(const std::string& name) {
 
 std::string documentDisplayName(const std::optional<std::string>& currentFile) {
   if (!currentFile) return kUntitled;
-  std::string name = lastPathComponent(*currentFile);
-  if (isDiagramFileName(name)) name.resize(name.size() - 6);
   // A name that is not valid text shows its odd bytes as \xNN.
-  return readablePathText(name);
+  return readablePathText(fileStem(lastPathComponent(*currentFile)));
 }
 
-// What a save writes: the document values of the scene as they are now.
+// What a save writes: the document values of the scene as they are now,
+// and their text, made once however many files it goes to.
 struct DocumentCommands::SavedScene {
   ElementList elements;
   Json diagramType, viewBackgroundColor, erNotation;
+  std::string text;
+  DiskStamp content;  // the text's size and hash: what the file holds once written
 
   explicit SavedScene(const SceneState& s)
       : elements(s.elements), diagramType(s.diagramType), viewBackgroundColor(s.viewBackgroundColor),
-        erNotation(s.erNotation) {}
-  std::string text() const { return serializeDocument(elements, diagramType, viewBackgroundColor, erNotation); }
+        erNotation(s.erNotation), text(serializeDocument(elements, diagramType, viewBackgroundColor, erNotation)),
+        content(stampOf(FileStat{}, text)) {}
   // Whether the scene still holds exactly what was written.
   bool matches(const SceneState& s) const {
     return s.elements.sameAs(elements) && s.diagramType == diagramType &&
@@ -170,11 +177,11 @@ void DocumentCommands::chooseDocumentFile(std::function<void(const std::optional
                     guarded(alive_, [done](const std::optional<std::string>& path) { done(path); }));
 }
 
-void DocumentCommands::recordStamp(const std::string& path, const std::string& text, std::function<void()> then) {
-  host_.statFile(path, guarded(alive_, [this, path, text, then](const Result<FileStat>& stat) {
+void DocumentCommands::recordStamp(const std::string& path, const DiskStamp& content, std::function<void()> then) {
+  host_.statFile(path, guarded(alive_, [this, path, content, then](const Result<FileStat>& stat) {
     if (workspace_.state().currentFile == path) {
       std::optional<DiskStamp> stamp;
-      if (stat && stat->exists) stamp = stampOf(*stat, text);
+      if (stat && stat->exists) stamp = DiskStamp{content.size, stat->modified, content.hash};
       workspace_.setCurrentFile(path, stamp);
     }
     then();
@@ -186,9 +193,8 @@ void DocumentCommands::writeTo(const std::string& path, bool makeCurrent, std::s
   // The write is asynchronous and the user may go on editing meanwhile:
   // only what was written counts as saved, so later edits keep the document
   // dirty instead of being marked saved unseen.
-  auto text = std::make_shared<const std::string>(saved->text());
   ++saving_;
-  host_.writeFile(path, *text, guarded(alive_, [this, path, makeCurrent, saved, text,
+  host_.writeFile(path, saved->text, guarded(alive_, [this, path, makeCurrent, saved,
                                                 done](const Result<Nothing>& written) {
     if (!written) {
       --saving_;
@@ -198,7 +204,7 @@ void DocumentCommands::writeTo(const std::string& path, bool makeCurrent, std::s
     if (makeCurrent) workspace_.setCurrentFile(path);
     // Answered once the file as written is known, so the next save or look
     // at the disk compares with it.
-    recordStamp(path, *text, [this, done] {
+    recordStamp(path, saved->content, [this, done] {
       --saving_;
       done(Nothing{});
     });
@@ -210,7 +216,7 @@ void DocumentCommands::changedOnDisk(const std::string& path, const DiskStamp& s
     if (!stat || !stat->exists || !statDiffers(stamp, *stat)) return done(false);
     host_.readFile(path, guarded(alive_, [done, stamp](const Result<std::string>& text) {
       if (!text) return done(false);
-      done(textHash(*text) != stamp.hash || static_cast<std::int64_t>(text->size()) != stamp.size);
+      done(!sameText(stamp, *text));
     }));
   }));
 }
@@ -247,14 +253,13 @@ void DocumentCommands::saveOverCurrent(const std::string& path, Done<bool> done)
 void DocumentCommands::saveBeside(const std::string& path, int attempt, std::shared_ptr<const SavedScene> saved,
                                   Done<bool> done) {
   constexpr int kMostAttempts = 100;
-  std::string name = lastPathComponent(path);
-  if (isDiagramFileName(name)) name.resize(name.size() - 6);
-  const std::string folder = path.substr(0, path.size() - lastPathComponent(path).size());
-  auto text = std::make_shared<const std::string>(saved->text());
+  const std::string name = lastPathComponent(path);
+  const std::string folder = path.substr(0, path.size() - name.size());
   ++saving_;
   // The host refuses a name that is taken without touching that file.
-  host_.createFile(folder.empty() ? std::string(".") : folder, name + " (" + std::to_string(attempt) + ")", *text,
-                   guarded(alive_, [this, path, attempt, saved, text, done](const Result<std::string>& created) {
+  host_.createFile(folder.empty() ? std::string(".") : folder,
+                   fileStem(name) + " (" + std::to_string(attempt) + ")", saved->text,
+                   guarded(alive_, [this, path, attempt, saved, done](const Result<std::string>& created) {
                      if (!created) {
                        --saving_;
                        const bool taken = created.error().rfind("File already exists: ", 0) == 0;
@@ -263,7 +268,7 @@ void DocumentCommands::saveBeside(const std::string& path, int attempt, std::sha
                      }
                      if (saved->matches(scene_.state())) scene_.markSaved();
                      workspace_.setCurrentFile(*created);
-                     recordStamp(*created, *text, [this, done] {
+                     recordStamp(*created, saved->content, [this, done] {
                        --saving_;
                        workspace_.refreshTree([done] { done(true); });
                      });
@@ -305,12 +310,14 @@ void DocumentCommands::newDocument(const std::string& folder, const std::string&
     if (kind == "mindmap") {
       document.elements = ElementList({createCentralIdea(0, 0, Style{})});
     }
-    host_.createFile(folder, name, serializeDocument(document),
-                     guarded(alive_, [this, document, done](const Result<std::string>& created) {
+    const std::string text = serializeDocument(document);
+    const DiskStamp content = stampOf(FileStat{}, text);
+    host_.createFile(folder, name, text,
+                     guarded(alive_, [this, document, content, done](const Result<std::string>& created) {
                        if (!created) return done(Answer::fail(created.error()));
                        scene_.loadDocument(document);
                        workspace_.setCurrentFile(*created);
-                       recordStamp(*created, serializeDocument(document), [] {});
+                       recordStamp(*created, content, [] {});
                        workspace_.refreshTree([done, path = *created] { done(std::optional<std::string>(path)); });
                      }));
   }));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "editor/workspace/WorkspaceHost.h"
 
@@ -79,8 +80,9 @@ class DocumentCommands {
   // Saves beside path under the first free name "name (2)", "name (3)", ...
   // and makes that the current file.
   void saveBeside(const std::string& path, int attempt, std::shared_ptr<const SavedScene> saved, Done<bool> done);
-  // Learns how the file at path looks now that it holds text, then runs then.
-  void recordStamp(const std::string& path, const std::string& text, std::function<void()> then);
+  // Learns how the file at path looks now that it holds the content stamped
+  // (size and hash of its text), then runs then.
+  void recordStamp(const std::string& path, const DiskStamp& content, std::function<void()> then);
 
   SceneStore& scene_;
   WorkspaceStore& workspace_;

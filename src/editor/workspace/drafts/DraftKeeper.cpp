@@ -20,8 +20,6 @@ bool sameDocumentValues(const SceneState& a, const SceneState& b) {
          a.viewBackgroundColor == b.viewBackgroundColor && a.erNotation == b.erNotation;
 }
 
-std::string quoted(const std::string& name) { return "“" + name + "”"; }
-
 std::string whenText(std::int64_t ms) {
   // The C locale's month names: the program speaks English throughout.
   return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("d MMM yyyy 'at' HH:mm")).toStdString();
@@ -33,7 +31,7 @@ PromptQuestion restoreQuestion(const std::string& name, std::int64_t writtenAt, 
   PromptQuestion question;
   question.name = name;
   question.title = "Restore unsaved changes?";
-  question.text = quoted(name) + " has changes from " + whenText(writtenAt) + " that were never saved.";
+  question.text = quotedName(name) + " has changes from " + whenText(writtenAt) + " that were never saved.";
   if (file == FileNow::changed) question.text += " The file on disk has changed since then.";
   if (file == FileNow::gone) question.text += " The file is no longer on disk.";
   question.choices = {{"Discard", PromptAnswer::discard, PromptChoice::Kind::danger, true},
@@ -109,15 +107,9 @@ void DraftKeeper::write() {
 
 void DraftKeeper::keepNow() {
   quiet_.stop();
-  if (!s_.scene.state().dirty) return;
-  const DraftSnapshot next = snapshot();
-  const std::string fileName = draftFileName(next.path);
+  // Handed over like any draft, then waited for: the program ends next.
+  write();
   writer_.finish();
-  const DraftFolder& folder = writer_.folder();
-  if (written_ && *written_ != fileName) folder.remove(*written_);
-  if (putAside_.erase(fileName)) folder.keepAside(fileName);
-  writeDraft(folder, next);
-  written_ = fileName;
 }
 
 void DraftKeeper::offer(const std::optional<std::string>& path) {
@@ -150,7 +142,7 @@ void DraftKeeper::offerRead(const std::optional<std::string>& path,
   if (!draft) {
     // Left where it is, and moved aside before a new draft could replace it.
     putAside_.insert(fileName);
-    s_.notices.notify("Could not read the unsaved changes kept for " + quoted(name) + ": " + draft.error());
+    s_.notices.notify("Could not read the unsaved changes kept for " + quotedName(name) + ": " + draft.error());
     return;
   }
   // Another document's draft under this name (the names are hashes): not ours to offer.
@@ -202,19 +194,18 @@ void DraftKeeper::restore(const Draft& draft) {
   const std::string name = documentDisplayName(draft.path);
   if (s_.workspace.state().currentFile != draft.path || s_.scene.state().dirty) {
     putAside_.insert(draftFileName(draft.path));
-    s_.notices.notify("The unsaved changes of " + quoted(name) + " were kept for later.");
+    s_.notices.notify("The unsaved changes of " + quotedName(name) + " were kept for later.");
     return;
   }
   const Result<Document> document = parseDocument(draft.document);
   if (!document) {
     putAside_.insert(draftFileName(draft.path));
-    s_.notices.notify("Could not restore the unsaved changes of " + quoted(name) + ": " + document.error());
+    s_.notices.notify("Could not restore the unsaved changes of " + quotedName(name) + ": " + document.error());
     return;
   }
-  s_.scene.loadDocument(*document);
-  // Loaded, then marked as changed: nothing is written to the file until
-  // the user saves, and the draft stays until then.
-  s_.scene.setElements(document->elements);
+  // Nothing is written to the file until the user saves, and the draft
+  // stays until then.
+  s_.scene.loadUnsavedDocument(*document);
   s_.workspace.setCurrentFile(draft.path, draft.base);
   written_ = draftFileName(draft.path);
 }

@@ -36,8 +36,8 @@ class DraftKeeper : public QObject {
 
   // What a draft of the open document would hold now.
   DraftSnapshot snapshot() const;
-  // Writes the draft of a dirty document now, on this thread, after
-  // whatever the writer still had to do: the session is ending.
+  // Writes the draft of a dirty document now and waits until it is on disk
+  // (with whatever the writer still had to do): the session is ending.
   void keepNow();
   // Offers the draft of the document at path (nothing: the untitled one),
   // when there is one newer than its file and the document is open and
