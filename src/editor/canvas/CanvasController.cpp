@@ -203,7 +203,9 @@ void CanvasController::tryFit() {
   if (!fitPending_ || !(s.viewport.w > 0) || !(s.viewport.h > 0)) return;
   fitPending_ = false;
   const double w = s.viewport.w, h = s.viewport.h;
-  const std::optional<Rect> box = sceneBounds(s.elements);
+  // Usually the first look at a document just opened: its texts are still
+  // to be measured, which every core shares.
+  const std::optional<Rect> box = sceneBoundsOnAllCores(s.elements.items());
   // Content without extent on an axis, or with coordinates beyond any number,
   // has nothing to fit to: the scene origin goes to the middle instead.
   if (box && box->width > 0 && box->height > 0 && isFinite(toBounds(*box))) {

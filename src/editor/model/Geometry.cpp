@@ -212,20 +212,23 @@ Bounds unionOf(Bounds all, std::span<const Element> elements) {
   return all;
 }
 
-// Scenes of more elements than this have their bounds taken on every core:
-// an element's bounds may need its text measured, and a first measurement
-// (shaping) costs tens of microseconds, so a map of a hundred thousand
-// keywords takes seconds on one core. Below it one core is quicker than
-// starting threads.
+// Scenes of more elements than this have their first bounds taken on every
+// core: an element's bounds may need its text measured, and a first
+// measurement (shaping) costs tens of microseconds, so a map of a hundred
+// thousand keywords takes seconds on one core. Below it one core is quicker
+// than starting threads.
 constexpr std::size_t kParallelBoundsElements = 4096;
 
 }  // namespace
 
 std::optional<Rect> sceneBounds(std::span<const Element> elements) {
   if (elements.empty()) return std::nullopt;
+  return toRect(unionOf(rotatedBounds(elements.front()), elements.subspan(1)));
+}
+
+std::optional<Rect> sceneBoundsOnAllCores(std::span<const Element> elements) {
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  if (elements.size() < kParallelBoundsElements || cores < 2)
-    return toRect(unionOf(rotatedBounds(elements.front()), elements.subspan(1)));
+  if (elements.size() < kParallelBoundsElements || cores < 2) return sceneBounds(elements);
   const std::size_t parts = std::min<std::size_t>(cores, elements.size() / (kParallelBoundsElements / 2));
   // Every part but the first starts from nothing, so that joining the parts
   // gives what joining the elements one by one from the first does.

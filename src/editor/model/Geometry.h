@@ -64,6 +64,10 @@ std::optional<Rect> sceneBounds(const ElementList& elements);
 inline std::optional<Rect> sceneBounds(const std::vector<Element>& elements) {
   return sceneBounds(std::span<const Element>(elements));
 }
+// The same, with a large scene split over every core: for a scene seen for
+// the first time (fitting the view to a document just opened), whose texts
+// are all still to be measured. Joins exactly as one pass does.
+std::optional<Rect> sceneBoundsOnAllCores(std::span<const Element> elements);
 
 Point boundsCenter(const Bounds& b) noexcept;
 // Top-left, top-right, bottom-right, bottom-left, turned by angle about the centre.

@@ -114,7 +114,7 @@ TEST(SceneBounds, UnitesRotatedBounds) {
   EXPECT_NEAR(r->height, 100, 1e-9);
 }
 
-// A large scene's bounds are taken in parts on several threads: the parts
+// A large scene's first bounds are taken in parts on several threads: the parts
 // must join to what one pass over the elements gives, wherever an element
 // with broken numbers stands (first, at a part's start, last) and wherever
 // the extremes are.
@@ -135,7 +135,7 @@ TEST(SceneBounds, LargeScenesJoinLikeOnePass) {
     for (std::size_t i = 0; i < n; ++i) items.push_back(box("rectangle", 10.0 * i, 0, 10, 10));
     items[n / 3] = box("rectangle", -5, 10, 10, 10);  // the leftmost and lowest, inside a part
     items[c.broken] = box("rectangle", nan, nan, 10, 10);
-    const std::optional<Rect> r = sceneBounds(ElementList(std::move(items)));
+    const std::optional<Rect> r = sceneBoundsOnAllCores(items);
     if (!c.expected) {
       // A first element without numbers leaves nothing finite to fit.
       ASSERT_TRUE(r.has_value()) << c.what;
