@@ -6,9 +6,11 @@
 // (what the workers paint, delivered). The counter uiMaxMs is the longest
 // single stretch the benchmark's thread (standing for the UI thread) spent
 // in one step: loading, one frame, or one delivery of the workers' reports.
-// Parsing runs on a thread of its own in the program: it counts towards
-// the time to the first frame (parseMs) but is not a stretch of the UI
-// thread, and neither is waiting for the workers.
+// Parsing runs on a thread of its own in the program, and so does
+// preparing what the window needs first (the measured and indexed scene,
+// the findings): both count towards the time to the first frame (parseMs)
+// but are not stretches of the UI thread, and neither is waiting for the
+// workers.
 // BM_ExportHuge/<doc>: the PNG picture of the document at the export's
 // default scale, encoded.
 //
@@ -38,6 +40,8 @@
 #include "editor/canvas/CanvasController.h"
 #include "editor/canvas/CanvasSurface.h"
 #include "editor/model/Document.h"
+#include "editor/kinds/Findings.h"
+#include "editor/model/SceneIndex.h"
 #include "editor/model/SceneStore.h"
 #include "editor/render/PngExport.h"
 
@@ -150,6 +154,10 @@ void openHuge(benchmark::State& state, Doc which) {
     {
       const auto t = std::chrono::steady_clock::now();
       document = parseDocument(text);
+      if (document) {
+        SceneIndex::prepare(document->elements);
+        prepareFindings(document->kind(), document->erNotation.stringOr(""), document->elements);
+      }
       parse = std::max(parse, msSince(t));
     }
     if (!document) {

@@ -170,6 +170,8 @@ QRegion CanvasSurface::update(const PaintRequest& request) {
     index = request.index;
   } else if (index_ && index_->isFor(request.elements)) {
     index = index_;
+  } else if (auto prepared = SceneIndex::takePrepared(request.elements)) {
+    index = std::move(prepared);
   } else {
     index = index_ ? std::make_shared<const SceneIndex>(request.elements, *index_)
                    : std::make_shared<const SceneIndex>(request.elements);

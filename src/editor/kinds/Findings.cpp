@@ -1,5 +1,7 @@
 #include "editor/kinds/Findings.h"
 
+#include <mutex>
+#include <optional>
 #include <unordered_set>
 
 #include "editor/kinds/ClassDiagramRules.h"
@@ -65,8 +67,10 @@ bool kindHasRules(std::string_view diagramType) noexcept {
          diagramType == kind::kMindmap;
 }
 
-std::vector<ValidationIssue> validateDiagram(std::string_view diagramType, std::string_view erNotation,
-                                             const ElementList& elements) {
+namespace {
+
+std::vector<ValidationIssue> validateNow(std::string_view diagramType, std::string_view erNotation,
+                                         const ElementList& elements) {
   std::vector<ValidationIssue> found;
   if (diagramType == kind::kFlowchart) {
     found = validateFlowchart(elements);
@@ -83,6 +87,40 @@ std::vector<ValidationIssue> validateDiagram(std::string_view diagramType, std::
     found = withDuplicateIds(duplicates, std::move(found));
   }
   return errorsFirst(std::move(found));
+}
+
+// The last findings, kept with the very list they are for: the canvas and the
+// panel read the same scene's findings after every change, and a document
+// just read is checked on the thread that read it (prepareFindings).
+struct LastFindings {
+  std::string diagramType;
+  std::string erNotation;
+  ElementList elements;
+  std::vector<ValidationIssue> findings;
+};
+std::mutex lastMutex;
+std::optional<LastFindings> last;
+
+}  // namespace
+
+std::vector<ValidationIssue> validateDiagram(std::string_view diagramType, std::string_view erNotation,
+                                             const ElementList& elements) {
+  {
+    std::lock_guard lock(lastMutex);
+    // The notation matters to ER diagrams only.
+    if (last && last->elements.sameAs(elements) && last->diagramType == diagramType &&
+        (diagramType != kind::kEr || last->erNotation == erNotation)) {
+      return last->findings;
+    }
+  }
+  std::vector<ValidationIssue> found = validateNow(diagramType, erNotation, elements);
+  std::lock_guard lock(lastMutex);
+  last = LastFindings{std::string(diagramType), std::string(erNotation), elements, found};
+  return found;
+}
+
+void prepareFindings(std::string_view diagramType, std::string_view erNotation, const ElementList& elements) {
+  (void)validateDiagram(diagramType, erNotation, elements);
 }
 
 SceneFindings findingsFor(const SceneState& state) {

@@ -30,8 +30,13 @@ bool kindHasRules(std::string_view diagramType) noexcept;
 // errors first; none for kinds without rules. Ids held by several elements
 // come first, one error "Duplicate element id "ID"" each, naming that id;
 // the other findings about such elements then name no element.
+// The last answer is kept for the very list it was given, so asking again
+// about an unchanged scene costs nothing.
 std::vector<ValidationIssue> validateDiagram(std::string_view diagramType, std::string_view erNotation,
                                              const ElementList& elements);
+// Checks a document just read, on the thread that read it, so that the window
+// showing it finds the findings ready.
+void prepareFindings(std::string_view diagramType, std::string_view erNotation, const ElementList& elements);
 
 // The findings of the rules of the scene's kind; none for free drawings.
 SceneFindings findingsFor(const SceneState& state);

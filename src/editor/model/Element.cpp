@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 
 namespace plenk {
 
@@ -11,6 +12,10 @@ struct Element::Record {
   std::array<std::int32_t, kFieldCount> slot;
 
   ElementType kind = ElementType::Unknown;
+
+  // `points`, read on first use.
+  mutable std::once_flag pointsRead;
+  mutable std::vector<Point> points;
 
   explicit Record(Json value) : json(std::move(value)) {
     index();
@@ -78,7 +83,12 @@ std::vector<Point> toPoints(const Json& list) {
 
 }  // namespace
 
-std::vector<Point> Element::points() const { return toPoints(get(Field::Points)); }
+std::vector<Point> Element::points() const { return pointList(); }
+
+const std::vector<Point>& Element::pointList() const {
+  std::call_once(rec_->pointsRead, [this] { rec_->points = toPoints(get(Field::Points)); });
+  return rec_->points;
+}
 
 std::vector<std::vector<Point>> Element::subpaths() const {
   std::vector<std::vector<Point>> out;

@@ -58,6 +58,9 @@ class Element {
 
   // `points` as pairs; entries that are not pairs of numbers read as (0, 0).
   std::vector<Point> points() const;
+  // The same, read once and kept with the record: a long line is measured,
+  // indexed and painted many times over.
+  const std::vector<Point>& pointList() const;
   // A list of outlines, each a list of pairs (the `subpaths` of a path).
   std::vector<std::vector<Point>> subpaths() const;
   // `pressures`; entries that are not numbers read as 0.5.

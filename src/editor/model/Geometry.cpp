@@ -92,7 +92,8 @@ Bounds boundsOf(const Element& e, const Behaviour& how) {
     }
     case Extent::Polyline: {
       Extremes ex;
-      forEachPoint(e.get(Field::Points), e.x(), e.y(), [&](Point p) { ex.add(p); });
+      const double dx = e.x(), dy = e.y();
+      for (const Point& p : e.pointList()) ex.add({p.x + dx, p.y + dy});
       return ex.any ? ex.b : plainBox(e);
     }
     case Extent::Outlines: {
@@ -126,25 +127,29 @@ double squaredDistanceToSegment(Point p, Point a, Point b) noexcept {
 }
 
 bool hitsPolyline(const Element& e, Point p, double tolerance) {
-  const Json& list = e.get(Field::Points);
   if (tolerance >= 0) {
     const double limit = tolerance * tolerance;
     bool hit = false;
     bool first = true;
     Point prev;
-    forEachPoint(list, e.x(), e.y(), [&](Point q) {
-      if (!first && !hit && squaredDistanceToSegment(p, prev, q) <= limit) hit = true;
+    const double dx = e.x(), dy = e.y();
+    for (const Point& stored : e.pointList()) {
+      const Point q{stored.x + dx, stored.y + dy};
+      if (!first && squaredDistanceToSegment(p, prev, q) <= limit) {
+        hit = true;
+        break;
+      }
       prev = q;
       first = false;
-    });
+    }
     if (hit) return true;
   }
   if (e.kind() == ElementType::Draw && isFilledStroke(e)) {
     const std::vector<Point> ring = absolutePoints(e);
     return pointInPolygon(p, ring);
   }
-  if (list.size() == 1) {
-    const Point only = absolutePoints(e).front();
+  if (const std::vector<Point>& stored = e.pointList(); stored.size() == 1) {
+    const Point only{stored.front().x + e.x(), stored.front().y + e.y()};
     return std::hypot(p.x - only.x, p.y - only.y) <= tolerance;
   }
   return false;
@@ -254,6 +259,8 @@ std::optional<Rect> sceneBoundsOnAllCores(std::span<const Element> elements) {
   for (std::size_t i = 1; i < parts; ++i) all = joined(all, found[i]);
   return toRect(all);
 }
+
+void measureAhead(std::span<const Element> elements) { (void)sceneBoundsOnAllCores(elements); }
 
 std::optional<Rect> sceneBounds(const ElementList& elements) { return sceneBounds(std::span(elements.items())); }
 
@@ -402,9 +409,9 @@ bool isFilledStroke(const Element& element) {
 }
 
 std::vector<Point> absolutePoints(const Element& element) {
-  std::vector<Point> out;
-  out.reserve(element.get(Field::Points).size());
-  forEachPoint(element.get(Field::Points), element.x(), element.y(), [&](Point p) { out.push_back(p); });
+  std::vector<Point> out = element.pointList();
+  const double dx = element.x(), dy = element.y();
+  for (Point& p : out) p = {p.x + dx, p.y + dy};
   return out;
 }
 

@@ -68,6 +68,10 @@ inline std::optional<Rect> sceneBounds(const std::vector<Element>& elements) {
 // the first time (fitting the view to a document just opened), whose texts
 // are all still to be measured. Joins exactly as one pass does.
 std::optional<Rect> sceneBoundsOnAllCores(std::span<const Element> elements);
+// Measures every element once, on every core (its texts, its box), so that
+// measuring it again finds the results kept: for a document just read, on
+// the thread that read it, before the window fits and paints it.
+void measureAhead(std::span<const Element> elements);
 
 Point boundsCenter(const Bounds& b) noexcept;
 // Top-left, top-right, bottom-right, bottom-left, turned by angle about the centre.

@@ -266,21 +266,45 @@ std::vector<Bounds> connectorPieces(const Element& e, const Bounds& extent, doub
   const double reach = connectorMargin(e, base);
   if (!std::isfinite(reach)) return {};
   std::vector<Bounds> pieces;
+  const auto keep = [&](Bounds box) {
+    box = {std::max(box.minX - reach, extent.minX), std::max(box.minY - reach, extent.minY),
+           std::min(box.maxX + reach, extent.maxX), std::min(box.maxY + reach, extent.maxY)};
+    if (box.minX <= box.maxX && box.minY <= box.maxY) pieces.push_back(box);
+  };
+  // Runs of short segments share one piece until the run is pieceLength
+  // long, so a line of a million tiny segments gives a few pieces, not a
+  // million; a long segment is cut into pieces of its own.
+  Bounds run{};
+  bool inRun = false;
+  double runLength = 0;
+  const auto closeRun = [&] {
+    if (inRun) keep(run);
+    inRun = false;
+    runLength = 0;
+  };
   for (size_t i = 1; i < points.size(); ++i) {
     const Point a = points[i - 1], b = points[i];
     const double length = std::hypot(b.x - a.x, b.y - a.y);
     if (!std::isfinite(length)) return {};
+    if (length < pieceLength) {
+      if (runLength + length > pieceLength) closeRun();
+      const Bounds segment{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+      run = inRun ? Bounds{std::min(run.minX, segment.minX), std::min(run.minY, segment.minY),
+                           std::max(run.maxX, segment.maxX), std::max(run.maxY, segment.maxY)}
+                  : segment;
+      inRun = true;
+      runLength += length;
+      continue;
+    }
+    closeRun();
     const int count = static_cast<int>(std::clamp(std::ceil(length / pieceLength), 1.0, 4096.0));
     for (int k = 0; k < count; ++k) {
       const Point p = a + (b - a) * (static_cast<double>(k) / count);
       const Point q = a + (b - a) * (static_cast<double>(k + 1) / count);
-      const Bounds box{std::max(std::min(p.x, q.x) - reach, extent.minX),
-                       std::max(std::min(p.y, q.y) - reach, extent.minY),
-                       std::min(std::max(p.x, q.x) + reach, extent.maxX),
-                       std::min(std::max(p.y, q.y) + reach, extent.maxY)};
-      if (box.minX <= box.maxX && box.minY <= box.maxY) pieces.push_back(box);
+      keep({std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)});
     }
   }
+  closeRun();
   return pieces;
 }
 

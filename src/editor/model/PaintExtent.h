@@ -31,7 +31,7 @@ std::optional<Bounds> paintExtentWhileEdited(const Element& element, const Eleme
 // What a line or arrow paints, as boxes along its segments no longer than
 // `pieceLength`, each grown by what its strokes, heads and labels reach and
 // kept within `extent` (its painted extent): far less than its box when it
-// runs diagonally. None when it has no usable points or is no connector.
+// runs diagonally; runs of short segments share a piece. None when it has no usable points or is no connector.
 std::vector<Bounds> connectorPieces(const Element& element, const Bounds& extent, double pieceLength);
 
 // The answer "repaint everything": a box without limits.

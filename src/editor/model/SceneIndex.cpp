@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "editor/model/PaintExtent.h"
 #include "editor/model/TextMetrics.h"
@@ -75,6 +76,30 @@ SceneIndex::SceneIndex(ElementList elements, const SceneIndex& previous)
     }
   }
   grid_ = SpatialGrid(extents_, pieces_);
+}
+
+namespace {
+
+std::mutex preparedMutex;
+std::shared_ptr<const SceneIndex> prepared;
+
+}  // namespace
+
+void SceneIndex::prepare(const ElementList& elements) {
+  measureAhead(elements.items());
+  auto index = std::make_shared<const SceneIndex>(elements);
+  std::lock_guard lock(preparedMutex);
+  prepared = std::move(index);
+}
+
+std::shared_ptr<const SceneIndex> SceneIndex::takePrepared(const ElementList& elements) {
+  std::shared_ptr<const SceneIndex> taken;
+  {
+    std::lock_guard lock(preparedMutex);
+    if (!prepared || !prepared->isFor(elements) || prepared->measurer_ != textMeasurerGeneration()) return nullptr;
+    taken = std::move(prepared);
+  }
+  return taken;
 }
 
 }  // namespace plenk

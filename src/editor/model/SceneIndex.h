@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,16 @@ class SceneIndex {
   // only when its parent's record is the same too). After an edit of a few
   // elements this costs little more than indexing the ids.
   SceneIndex(ElementList elements, const SceneIndex& previous);
+
+  // Builds the index of a list just read, on the thread that read it, with
+  // every element measured on every core first, and keeps it for the window
+  // that shows the list (takePrepared): a list of a hundred thousand mind
+  // nodes, or a line of a million points, takes far more than a frame to
+  // measure and index. One index is kept at a time: preparing another, or
+  // taking it, lets it go.
+  static void prepare(const ElementList& elements);
+  // The index prepared for this very list, handed over once; else null.
+  static std::shared_ptr<const SceneIndex> takePrepared(const ElementList& elements);
 
   // True when the index was built for this very list (not merely an equal one).
   bool isFor(const ElementList& elements) const noexcept { return byId_.isFor(elements); }

@@ -29,6 +29,14 @@ constexpr double kMaskPadY = 2.5;
 // pixel it crosses. Closer points cannot change where the line shows by more
 // than this, and the sketch wobbles of such short steps are smaller still.
 constexpr double kPolylineMergePixels = 1;
+// A line still holding more points than this once merged is dense: thousands
+// of steps a pixel or two long, each sketched with its own wobbles and round
+// ends, cost the painter far more than the trail they draw. Such a line is
+// drawn through the points where it turns by more than
+// kDenseLineTolerancePixels: no point of it lies further than that from the
+// line drawn. Lines of fewer points are drawn point for point.
+constexpr std::size_t kDenseLinePoints = 2048;
+constexpr double kDenseLineTolerancePixels = 0.5;
 
 void drawLineLabel(PaintContext& ctx, const Element& element, const std::vector<Point>& points) {
   const std::string_view label = element.string(Field::Label);
@@ -108,6 +116,63 @@ std::vector<Point> pointsAsShown(const std::vector<Point>& points, double minSte
   return kept;
 }
 
+std::vector<Point> pointsAlongTurns(const std::vector<Point>& points, double tolerance) {
+  if (points.size() <= 2 || !(tolerance > 0) || !std::isfinite(tolerance)) return points;
+  // One pass. From each kept point (the anchor), a later point within the
+  // tolerance of it lies within the tolerance of any line from there; a point
+  // further away allows the next kept point only inside the cone of
+  // directions whose lines pass within the tolerance of it. Points are passed
+  // over while each falls inside the cone of those before it and does not
+  // turn back behind the furthest of them; the first that does not makes the
+  // point before it the next anchor.
+  const auto cross = [](Point a, Point b) { return a.x * b.y - a.y * b.x; };
+  std::vector<Point> kept{points.front()};
+  Point low{}, high{};
+  bool coned = false;
+  double furthest = 0;
+  const auto fits = [&](Point p) {
+    const Point v{p.x - kept.back().x, p.y - kept.back().y};
+    const double d = std::hypot(v.x, v.y);
+    if (!std::isfinite(d)) return false;
+    if (d <= tolerance) return true;
+    const Point u{v.x / d, v.y / d};
+    const double sine = tolerance / d;
+    const double cosine = std::sqrt(std::max(0.0, 1 - sine * sine));
+    const Point l{u.x * cosine + u.y * sine, -u.x * sine + u.y * cosine};
+    const Point h{u.x * cosine - u.y * sine, u.x * sine + u.y * cosine};
+    if (!coned) {
+      coned = true;
+      low = l;
+      high = h;
+      furthest = d;
+      return true;
+    }
+    if (cross(low, u) < 0 || cross(u, high) < 0 || d < furthest - tolerance) return false;
+    if (cross(low, l) > 0) low = l;
+    if (cross(h, high) > 0) high = h;
+    furthest = std::max(furthest, d);
+    return true;
+  };
+  std::size_t anchor = 0;  // index of the last point kept
+  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+    if (fits(points[i])) continue;
+    if (anchor != i - 1) {
+      kept.push_back(points[i - 1]);
+      anchor = i - 1;
+      coned = false;
+      if (fits(points[i])) continue;
+    }
+    // Not finite: kept as it is, so that the sketch sees what the line holds.
+    kept.push_back(points[i]);
+    anchor = i;
+    coned = false;
+  }
+  // The end closes the last run only if the points passed over lie along it.
+  if (anchor != points.size() - 2 && !fits(points.back())) kept.push_back(points[points.size() - 2]);
+  kept.push_back(points.back());
+  return kept;
+}
+
 double deviceScaleOf(const QPainter& painter) {
   // Device pixels per world unit along a line, for the similarity transforms
   // the scene is painted under (zoom, rotation).
@@ -117,8 +182,10 @@ double deviceScaleOf(const QPainter& painter) {
 void drawConnectorShape(PaintContext& ctx, const Element& element) {
   const std::vector<Point> points = absolutePoints(element);
   if (points.size() < 2) return;
-  ctx.sketch.polyline(toSketchPoints(pointsAsShown(points, kPolylineMergePixels / deviceScaleOf(ctx.painter))),
-                      sketchOptions(element));
+  const double scale = deviceScaleOf(ctx.painter);
+  std::vector<Point> shown = pointsAsShown(points, kPolylineMergePixels / scale);
+  if (shown.size() > kDenseLinePoints) shown = pointsAlongTurns(shown, kDenseLineTolerancePixels / scale);
+  ctx.sketch.polyline(toSketchPoints(shown), sketchOptions(element));
   const std::size_t n = points.size();
   drawArrowhead(ctx.sketch, element, points[0], points[1], startArrowheadOf(element));
   drawArrowhead(ctx.sketch, element, points[n - 1], points[n - 2], endArrowheadOf(element));

@@ -18,6 +18,10 @@ void drawConnectorShape(PaintContext& ctx, const Element& element);
 // device pixel's worth: the first and last always, each other point only when
 // it stands at least `minStep` from the point kept before it.
 std::vector<Point> pointsAsShown(const std::vector<Point>& points, double minStep);
+// The points where a line turns: the first and last always, and between
+// them the fewest the one pass finds so that no point of the line lies
+// further than `tolerance` from the line through the points kept.
+std::vector<Point> pointsAlongTurns(const std::vector<Point>& points, double tolerance);
 
 // Centre label (unless the element is being edited) and end labels.
 void drawConnectorLabels(PaintContext& ctx, const Element& element, bool edited);

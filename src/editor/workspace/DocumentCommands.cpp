@@ -5,8 +5,10 @@
 #include <QThreadPool>
 
 #include "editor/feedback/PromptStore.h"
+#include "editor/kinds/Findings.h"
 #include "editor/model/Document.h"
 #include "editor/model/MindMap.h"
+#include "editor/model/SceneIndex.h"
 #include "editor/model/SceneStore.h"
 #include "editor/workspace/NativeDialogs.h"
 #include "editor/workspace/DiskStamp.h"
@@ -40,6 +42,11 @@ void parseElsewhere(std::shared_ptr<const std::string> text, std::function<void(
   }();
   pool->start([text = std::move(text), done = std::move(done)] {
     auto document = std::make_shared<const Result<Document>>(parseDocument(*text));
+    if (*document) {
+      const Document& read = **document;
+      SceneIndex::prepare(read.elements);
+      prepareFindings(read.kind(), read.erNotation.stringOr(""), read.elements);
+    }
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
     QMetaObject::invokeMethod(

@@ -244,6 +244,17 @@ bool strokeSubpathsInBands(QPainter& painter, const QPainterPath& path, const QP
     for (int i : band) walked += spans[static_cast<std::size_t>(i)].elements;
   }
   if (bands.count() < 2 || walked > 4 * static_cast<std::size_t>(path.elementCount())) return false;
+  // Tall subpaths (the strokes of a zigzag reaching across the surface) keep
+  // the rasteriser walking their every row in every pass of a band; their
+  // outline, cut to the bands, serves better.
+  for (int b = 0; b < bands.count(); ++b) {
+    double rows = 0;
+    for (int i : members[static_cast<std::size_t>(b)]) {
+      const Span& s = spans[static_cast<std::size_t>(i)];
+      rows += 2 * static_cast<double>(s.elements) * (s.bottom - s.top + 1);
+    }
+    if (std::max(1.0, (bands.bottom(b) - bands.top(b)) * surface.ratio / kPassRows) * rows >= kDirectWork) return false;
+  }
   QPainterPath band;
   for (int b = 0; b < bands.count(); ++b) {
     if (members[static_cast<std::size_t>(b)].empty()) continue;

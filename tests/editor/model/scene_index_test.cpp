@@ -159,6 +159,41 @@ TEST(SceneIndex, ALongDiagonalArrowMeetsOnlyAreasAlongIt) {
   EXPECT_EQ(index.elementsMeeting({-40, -40, -30, -30}).size(), 1u);
 }
 
+// A line of many short steps is indexed in pieces of runs of steps: areas
+// along the wave meet it, the empty areas between its crests do not.
+TEST(SceneIndex, ADenseWaveMeetsOnlyAreasAlongIt) {
+  std::vector<Point> wave;
+  for (int i = 0; i <= 100'000; ++i) wave.push_back({i * 0.5, 10'000 * std::sin(i * 0.5 / 10'000)});
+  const Element arrow = createElement("arrow", 0, 0, Style{}).with(
+      {{Field::Points, pointsToJson(wave)}, {Field::Width, Json(50'000)}, {Field::Height, Json(20'000)}});
+  const SceneIndex index(ElementList({arrow}));
+  for (std::size_t i = 0; i < wave.size(); i += 997) {
+    const Point p = wave[i];
+    EXPECT_EQ(index.elementsMeeting({p.x - 1, p.y - 1, p.x + 1, p.y + 1}).size(), 1u) << i;
+  }
+  // Below the crest and above the troughs.
+  EXPECT_TRUE(index.elementsMeeting({14'000, -2000, 17'000, 0}).empty());
+  EXPECT_TRUE(index.elementsMeeting({46'000, 0, 48'000, 2000}).empty());
+}
+
+TEST(SceneIndex, APreparedIndexIsHandedOverOnceForItsOwnList) {
+  const ElementList list({rect("a", 0, 0), node("m", 100, 0)});
+  const ElementList equal(list.items());
+  SceneIndex::prepare(list);
+  EXPECT_EQ(SceneIndex::takePrepared(equal), nullptr);
+  const std::shared_ptr<const SceneIndex> taken = SceneIndex::takePrepared(list);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_TRUE(taken->isFor(list));
+  EXPECT_EQ(taken->elementsMeeting({0, 0, 5, 5}), SceneIndex(list).elementsMeeting({0, 0, 5, 5}));
+  EXPECT_EQ(SceneIndex::takePrepared(list), nullptr);
+  // Another list read later replaces one never shown.
+  const ElementList later({rect("b", 0, 0)});
+  SceneIndex::prepare(list);
+  SceneIndex::prepare(later);
+  EXPECT_EQ(SceneIndex::takePrepared(list), nullptr);
+  EXPECT_NE(SceneIndex::takePrepared(later), nullptr);
+}
+
 // elementsMeeting answers exactly what a plain scan of paintExtent answers.
 TEST(SceneIndex, MeetsAsThePlainScanDoes) {
   for (unsigned seed : {1u, 2u, 3u}) {

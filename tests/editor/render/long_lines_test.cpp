@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -160,6 +162,56 @@ TEST(LongLines, ALineKeepsThePointsAPixelCanShow) {
   }
   // Two points are a line whatever the step.
   EXPECT_EQ(pointsAsShown({{0, 0}, {0.1, 0}}, 10).size(), 2u);
+}
+
+double distanceToPolyline(Point p, const std::vector<Point>& line) {
+  double best = std::hypot(p.x - line.front().x, p.y - line.front().y);
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    const Point a = line[i - 1], b = line[i];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+  }
+  return best;
+}
+
+// A dense line is drawn through the points where it turns: its ends, and
+// few enough points that no point of the line lies off the drawn one by more
+// than the tolerance (and a little more where the line doubles back).
+TEST(LongLines, ADenseLineIsDrawnThroughWhereItTurns) {
+  std::vector<Point> wave, zigzag, straight;
+  for (int i = 0; i <= 50'000; ++i) {
+    wave.push_back({i * 0.02, 300 * std::sin(i * 0.002)});
+    // Sharp turns, and a jump at its very end.
+    zigzag.push_back({i * 0.02, i == 50'000 ? 0 : (i / 1000) % 2 ? 500 - (i % 1000) * 0.5 : (i % 1000) * 0.5});
+    straight.push_back({i * 0.02, i * 0.01});
+  }
+  const struct {
+    const char* name;
+    const std::vector<Point>& line;
+    std::size_t mostKept;
+  } cases[] = {{"wave", wave, 500}, {"zigzag", zigzag, 200}, {"straight", straight, 2}};
+  for (const auto& c : cases) {
+    for (double tolerance : {0.5, 2.0}) {
+      const std::vector<Point> kept = pointsAlongTurns(c.line, tolerance);
+      ASSERT_GE(kept.size(), 2u) << c.name;
+      EXPECT_LE(kept.size(), c.mostKept) << c.name;
+      EXPECT_EQ(kept.front().x, c.line.front().x) << c.name;
+      EXPECT_EQ(kept.back().x, c.line.back().x) << c.name;
+      double worst = 0;
+      for (std::size_t i = 0; i < c.line.size(); i += 7) worst = std::max(worst, distanceToPolyline(c.line[i], kept));
+      EXPECT_LE(worst, 1.5 * tolerance) << c.name << " at " << tolerance;
+    }
+  }
+  // A line doubling back on itself keeps its far end.
+  const std::vector<Point> back = {{0, 0}, {5, 0}, {10, 0}, {5, 0.1}, {0, 0.1}};
+  const std::vector<Point> kept = pointsAlongTurns(back, 0.5);
+  EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](Point p) { return p.x == 10; }));
+  // Points that are not numbers are kept as they are.
+  const std::vector<Point> broken = {{0, 0}, {1, 0}, {NAN, 0}, {3, 0}, {4, 0}};
+  const std::vector<Point> keptBroken = pointsAlongTurns(broken, 0.5);
+  EXPECT_TRUE(std::any_of(keptBroken.begin(), keptBroken.end(), [](Point p) { return std::isnan(p.x); }));
 }
 
 }  // namespace
