@@ -49,6 +49,7 @@ mount --bind /dev/pts "$root/dev/pts"
 
 step "apt install ./$(basename "$deb")"
 cp "$deb" "$root/root/"
+in_root apt-get update -q >/dev/null
 in_root sh -c "cd /root && DEBIAN_FRONTEND=noninteractive apt-get install -y -q ./$(basename "$deb")" | tail -n 5
 in_root plenk --version
 in_root plenk-cli --version
