@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PlenkVersion.h"
 #include "cli/CliCommands.h"
 #include "cli/ExportCommand.h"
 #include "cli/TerminalText.h"
@@ -21,7 +22,8 @@ constexpr const char* kUsage =
     "  format FILE                print a .plenk document in the file layout\n"
     "  export FILE OUT.png [--scale N] [--background COLOUR] [--ids ID,ID...]\n"
     "                             render the document's elements to a PNG picture\n"
-    "  validate FILE... [--json]  check each document against the rules of its kind\n";
+    "  validate FILE... [--json]  check each document against the rules of its kind\n"
+    "  --version                  print the version\n";
 
 }  // namespace
 
@@ -62,6 +64,10 @@ int main(int argc, char** argv) {
   if (command == "export") return plenk::runExportCli(args, std::cout, std::cerr);
   if (command == "format") return plenk::runFormatCli(args, std::cout, std::cerr);
   if (command == "validate") return plenk::runValidateCli(args, std::cout, std::cerr);
+  if (command == "--version") {
+    std::cout << "plenk-cli " << plenk::kPlenkVersion << "\n";
+    return 0;
+  }
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
     return 0;

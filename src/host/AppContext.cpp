@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "PlenkVersion.h"
 #include "host/WindowRegistry.h"
 
 namespace plenk {
@@ -12,7 +13,7 @@ namespace plenk {
 AppContext makeAppContext() {
   AppContext context;
   context.productName = QStringLiteral("Plenk");
-  context.version = QStringLiteral("1.0.1");
+  context.version = QString::fromLatin1(kPlenkVersion);
   context.description =
       QStringLiteral("Plenk \u2014 a diagram tool (Freestyle, Flow Chart, Class, ER)");
   context.mainWindow = WindowConfig{kMainWindowLabel, QStringLiteral("Plenk"), QSize(1280, 800),
