@@ -9,6 +9,7 @@
 #include "cli/CliCommands.h"
 #include "cli/ExportCommand.h"
 #include "cli/TerminalText.h"
+#include "cli/UpdateCommand.h"
 #include "cli/ValidateCommand.h"
 #include "host/HostCli.h"
 #include "host/PathText.h"
@@ -21,7 +22,9 @@ constexpr const char* kUsage =
     "  format FILE                print a .plenk document in the file layout\n"
     "  export FILE OUT.png [--scale N] [--background COLOUR] [--ids ID,ID...]\n"
     "                             render the document's elements to a PNG picture\n"
-    "  validate FILE... [--json]  check each document against the rules of its kind\n";
+    "  validate FILE... [--json]  check each document against the rules of its kind\n"
+    "  update check [--json]      ask the update service whether a newer Plenk exists\n"
+    "  update download --to DIR   put the newer Plenk's verified package into DIR\n";
 
 }  // namespace
 
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
   if (command == "export") return plenk::runExportCli(args, std::cout, std::cerr);
   if (command == "format") return plenk::runFormatCli(args, std::cout, std::cerr);
   if (command == "validate") return plenk::runValidateCli(args, std::cout, std::cerr);
+  if (command == "update") return plenk::runUpdateCli(args, std::cout, std::cerr);
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
     return 0;
