@@ -71,14 +71,15 @@ Error malformed(std::string_view what) {
 }  // namespace
 
 std::string keyIdText(const MinisignKeyId& id) {
-  // minisign prints the id as a little-endian number.
+  // minisign prints the id as a little-endian number, without leading zeros.
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text;
   for (std::size_t i = id.size(); i-- > 0;) {
     text += kHex[id[i] >> 4];
     text += kHex[id[i] & 15];
   }
-  return text;
+  const std::size_t first = text.find_first_not_of('0');
+  return first == std::string::npos ? "0" : text.substr(first);
 }
 
 Result<std::string> decodeSignatureBase64(std::string_view text) {

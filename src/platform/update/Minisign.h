@@ -38,7 +38,7 @@ struct MinisignSignature {
   std::array<std::uint8_t, 64> globalSignature{};
 };
 
-// The key id as minisign prints it: 16 upper-case hexadecimal digits.
+// The key id as minisign prints it: upper-case hexadecimal, no leading zeros.
 std::string keyIdText(const MinisignKeyId& id);
 
 // Accepts the setting's form (Base64 of the two-line text), the two-line
