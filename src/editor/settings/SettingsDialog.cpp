@@ -199,7 +199,8 @@ SettingsDialog::SettingsDialog(QWidget* window, ThemeStore& theme, UpdateStore& 
   section->addWidget(label(tr("More settings will appear here as features are added."), "settingsHint", content_));
 
   connect(card_, &ModalCard::backdropPressed, this, &SettingsDialog::close);
-  card_->card()->installEventFilter(this);
+  cardFrame_ = card_->card();
+  cardFrame_->installEventFilter(this);
   connect(&theme_, &ThemeStore::changed, this, [this] {
     restyle();
     showTheme();
@@ -210,7 +211,11 @@ SettingsDialog::SettingsDialog(QWidget* window, ThemeStore& theme, UpdateStore& 
   showUpdates();
 }
 
-SettingsDialog::~SettingsDialog() { delete card_; }
+SettingsDialog::~SettingsDialog() {
+  if (!card_) return;
+  cardFrame_->removeEventFilter(this);
+  delete card_;
+}
 
 void SettingsDialog::open() { card_->open(); }
 
@@ -219,7 +224,7 @@ void SettingsDialog::close() { card_->close(); }
 bool SettingsDialog::isOpen() const { return card_->isOpen(); }
 
 bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == card_->card() && event->type() == QEvent::KeyPress &&
+  if (watched == cardFrame_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     close();
     return true;

@@ -46,6 +46,7 @@ class SettingsDialog : public QObject {
   ThemeStore& theme_;
   UpdateStore& updates_;
   QPointer<ModalCard> card_;
+  QWidget* cardFrame_ = nullptr;  // the card inside the backdrop, where Escape arrives
   QWidget* content_ = nullptr;
   QPushButton* appearance_[3] = {};
   QLabel* systemHint_ = nullptr;
