@@ -45,15 +45,23 @@ void PlatformUpdater::downloadAndInstall(const FoundUpdate& update, DownloadEven
                    });
 }
 
-void PlatformUpdater::restart() {
-  if (!installed_ || installed_->way == InstallWay::keepForUser) return;
-  if (!startAfterUpdate(*installed_, {})) return;
+Result<std::monostate> PlatformUpdater::restart() {
+  using R = Result<std::monostate>;
+  if (!installed_ || installed_->way == InstallWay::keepForUser) return R::fail("There is no update to restart into.");
+  if (!startAfterUpdate(*installed_, {})) {
+    return R::fail("Plenk could not start " + QDir::toNativeSeparators(installed_->way == InstallWay::runInstaller
+                                                                            ? installed_->destination
+                                                                            : installed_->programFile)
+                                                  .toStdString() +
+                   ".");
+  }
   if (ending_) {
     ending_();
   } else {
     // Unsaved work has been dealt with: the windows go without asking again.
     QCoreApplication::exit(0);
   }
+  return std::monostate{};
 }
 
 }  // namespace plenk

@@ -26,7 +26,7 @@ class PlatformUpdater : public QObject, public Updater {
   void check(std::function<void(const Result<std::optional<FoundUpdate>>&)> done) override;
   void downloadAndInstall(const FoundUpdate& update, DownloadEvents events,
                           std::function<void(const Result<InstalledUpdate>&)> done) override;
-  void restart() override;
+  Result<std::monostate> restart() override;
 
   // Called by restart() instead of ending the program (tests).
   void setEnding(std::function<void()> ending) { ending_ = std::move(ending); }

@@ -41,7 +41,7 @@ constexpr QStringView kStyle =
     u"  border: 1px solid {border}; background: {panel}; color: {text}; padding: 5px 14px; border-radius: 0px;"
     u"}"
     u"QPushButton[segment=\"true\"]:hover { background: {panel2}; }"
-    u"QPushButton[segment=\"true\"]:checked { background: {accentSoft}; color: {accentSoftInk}; font-weight: 600;"
+    u"QPushButton[segment=\"true\"]:checked { background: {accentSoft}; color: {accentSoftInk};"
     u"  border-color: {accentStrong}; }"
     u"QPushButton[segment=\"true\"]:focus { border-color: {ring}; }";
 

@@ -122,7 +122,13 @@ void UpdateStore::restart() {
   // A package kept for the user is not run by a restart.
   if (state_.status != UpdateStatus::ready || state_.keptAt) return;
   confirmDiscard_([this, self = QPointer<UpdateStore>(this)](bool mayGo) {
-    if (self && mayGo) updater_.restart();
+    if (!self || !mayGo) return;
+    Result<std::monostate> restarted = updater_.restart();
+    if (restarted) return;
+    UpdateState next = state_;
+    next.status = UpdateStatus::error;
+    next.error = restarted.error();
+    replace(std::move(next));
   });
 }
 

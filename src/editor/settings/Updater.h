@@ -37,8 +37,9 @@ class Updater {
   virtual void check(std::function<void(const Result<std::optional<FoundUpdate>>&)> done) = 0;
   virtual void downloadAndInstall(const FoundUpdate& update, DownloadEvents events,
                                   std::function<void(const Result<InstalledUpdate>&)> done) = 0;
-  // Starts the new version (or its installer) and ends this run.
-  virtual void restart() = 0;
+  // Starts the new version (or its installer) and ends this run; answers
+  // why not when it cannot.
+  virtual Result<std::monostate> restart() = 0;
 };
 
 }  // namespace plenk

@@ -77,24 +77,26 @@ UpdateClient::UpdateClient(UpdateSettings settings, QObject* parent)
 UpdateClient::~UpdateClient() { cancel(); }
 
 void UpdateClient::cancel() {
-  // The replies go with their state; nothing is told.
-  if (auto c = std::exchange(check_, nullptr)) {
-    c->done = nullptr;
-    if (c->reply) {
-      c->reply->disconnect(this);
-      c->reply->abort();
-      c->reply->deleteLater();
-    }
-  }
-  if (auto d = std::exchange(download_, nullptr)) {
-    d->done = nullptr;
-    if (d->reply) {
-      d->reply->disconnect(this);
-      d->reply->abort();
-      d->reply->deleteLater();
+  cancelCheck();
+  cancelDownload();
+}
+
+// The reply goes with its state; nothing is told.
+template <typename Transfer>
+static void drop(std::shared_ptr<Transfer>& running, QObject* receiver) {
+  if (auto t = std::exchange(running, nullptr)) {
+    t->done = nullptr;
+    if (t->reply) {
+      t->reply->disconnect(receiver);
+      t->reply->abort();
+      t->reply->deleteLater();
     }
   }
 }
+
+void UpdateClient::cancelCheck() { drop(check_, this); }
+
+void UpdateClient::cancelDownload() { drop(download_, this); }
 
 void UpdateClient::check(CheckDone done) {
   using R = Result<std::optional<Release>>;
@@ -107,7 +109,7 @@ void UpdateClient::check(CheckDone done) {
     done(R::fail(key.error()));
     return;
   }
-  if (check_) cancel();
+  cancelCheck();
   auto c = std::make_shared<Check>();
   check_ = c;
   c->done = std::move(done);
@@ -186,7 +188,7 @@ void UpdateClient::download(const Release& release, const QString& destination, 
                  file->errorString().toStdString()));
     return;
   }
-  if (download_) cancel();
+  cancelDownload();
   auto d = std::make_shared<Download>();
   download_ = d;
   d->file = std::move(file);

@@ -51,10 +51,14 @@ class UpdateClient : public QObject {
   using DownloadDone = std::function<void(const Result<QString>& path)>;
   void download(const Release& release, const QString& destination, DownloadEvents events, DownloadDone done);
 
-  // Ends whatever is running; its callback is not called.
+  // Ends whatever is running; its callback is not called. A new check or
+  // download ends the one of its own kind that is running.
   void cancel();
 
  private:
+  void cancelCheck();
+  void cancelDownload();
+
   struct Check;
   struct Download;
 

@@ -20,7 +20,11 @@ class FakeUpdater : public Updater {
     events = std::move(e);
     installDone = std::move(done);
   }
-  void restart() override { ++restarts; }
+  Result<std::monostate> restart() override {
+    ++restarts;
+    if (restartFailure) return Result<std::monostate>::fail(*restartFailure);
+    return std::monostate{};
+  }
 
   // Answers the latest check.
   void findNothing() { checks.back()(std::optional<FoundUpdate>()); }
@@ -34,6 +38,7 @@ class FakeUpdater : public Updater {
   DownloadEvents events;
   InstallDone installDone;
   int restarts = 0;
+  std::optional<std::string> restartFailure;
 };
 
 }  // namespace plenk::testing

@@ -136,6 +136,13 @@ TEST_F(UpdateStoreTest, RestartGoesOnlyOnceUnsavedWorkIsDealtWith) {
   ASSERT_EQ(asked_.size(), 2u);
   asked_.back()(true);
   EXPECT_EQ(updater_.restarts, 1);
+
+  // A new version that cannot be started says so.
+  updater_.restartFailure = "Plenk could not start /opt/plenk/plenk.";
+  store_.restart();
+  asked_.back()(true);
+  EXPECT_EQ(s().status, UpdateStatus::error);
+  EXPECT_EQ(s().error, "Plenk could not start /opt/plenk/plenk.");
 }
 
 TEST_F(UpdateStoreTest, APackageKeptForTheUserIsNotRestartedInto) {
