@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "platform/storage/WholeFile.h"
+
 namespace plenk {
 
 namespace {
@@ -27,6 +29,15 @@ QString shellQuoted(const QString& text) {
   QString quoted = text;
   quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
   return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// A name in folder that holds no file yet: the user's own files there are
+// never replaced ("plenk-2.0.0.msi", then "plenk-2.0.0-2.msi", ...).
+QString freeNameIn(const QString& folder, const QString& name) {
+  const QFileInfo info(name);
+  const QString ending = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+  const QString base = QDir(folder).filePath(name.left(name.size() - ending.size()));
+  return freeCopyName(base, ending).value_or(QDir(folder).filePath(name));
 }
 
 }  // namespace
@@ -53,7 +64,7 @@ InstallPlan planInstall(const QString& programFile, const QString& packageName, 
   plan.programFile = programFile;
 #ifdef Q_OS_WIN
   plan.way = InstallWay::runInstaller;
-  plan.destination = QDir(downloadsFolder).filePath(packageName);
+  plan.destination = freeNameIn(downloadsFolder, packageName);
 #else
   const QFileInfo program(programFile);
   const QFileInfo folder(program.absolutePath());
@@ -62,7 +73,7 @@ InstallPlan planInstall(const QString& programFile, const QString& packageName, 
     plan.destination = program.absoluteFilePath();
   } else {
     plan.way = InstallWay::keepForUser;
-    plan.destination = QDir(downloadsFolder).filePath(packageName);
+    plan.destination = freeNameIn(downloadsFolder, packageName);
   }
 #endif
   return plan;

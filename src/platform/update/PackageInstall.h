@@ -34,7 +34,8 @@ struct InstallPlan {
 // is a plain file name, else one made from the version.
 QString packageFileName(const std::string& url, const std::string& version);
 
-// Where a verified package goes, for the program file at programFile.
+// Where a verified package goes, for the program file at programFile. A
+// package kept in the downloads folder takes a name no file there has yet.
 InstallPlan planInstall(const QString& programFile, const QString& packageName, const QString& downloadsFolder);
 
 // The user's downloads folder (their home folder when there is none).
