@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "editor/canvas/CanvasArea.h"
+#include "editor/canvas/CanvasWidget.h"
 #include "editor/canvas/keys/WindowKeyHandler.h"
 #include "editor/feedback/NoticeStore.h"
 #include "editor/feedback/PromptCard.h"
@@ -201,11 +202,16 @@ void MainView::showEvent(QShowEvent* event) {
                                       }});
   }
   applyThemeToWindow(*window(), theme_->resolved());
-  // Once per run, after the first frame: whether a newer version exists. A
-  // failure here shows nothing.
+  // Once per run, once the first frame is on the screen: whether a newer
+  // version exists. A failure here shows nothing.
   if (!checkedForUpdates_) {
     checkedForUpdates_ = true;
-    QTimer::singleShot(0, updates_.get(), [this] { updates_->check(true); });
+    connect(
+        editingArea_->canvas(), &CanvasWidget::framePainted, updates_.get(),
+        [this] {
+          QTimer::singleShot(0, updates_.get(), [this] { updates_->check(true); });
+        },
+        Qt::SingleShotConnection);
   }
 }
 

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPushButton>
 
 #include "../shell/WidgetsApp.h"
 #include "../theme/FakeSystemScheme.h"
 #include "../workspace/WorkspaceFixture.h"
 #include "FakeUpdater.h"
+#include "editor/canvas/CanvasArea.h"
 #include "editor/feedback/PromptStore.h"
 #include "editor/model/ElementFactory.h"
 #include "editor/model/SceneStore.h"
@@ -39,7 +41,10 @@ class SettingsInMainViewTest : public ::testing::Test {
     window_ = std::make_unique<HostWindow>(WindowConfig{"main", "Plenk", QSize(1280, 800), QSize(800, 560), true},
                                            view_);
     window_->show();
-    QApplication::processEvents();
+    // The silent check starts once the first frame is painted.
+    QEventLoop loop;
+    QObject::connect(&view_->updates(), &UpdateStore::changed, &loop, &QEventLoop::quit);
+    if (updater_.checks.empty()) loop.exec();
   }
 
   BarButton* updateButton() const { return view_->topBar()->updateButton(); }
@@ -58,14 +63,15 @@ class SettingsInMainViewTest : public ::testing::Test {
 };
 
 TEST_F(SettingsInMainViewTest, TheSilentCheckAtStartShowsNoFailure) {
-  ASSERT_EQ(updater_.checks.size(), 1u) << "one check once the window is shown";
+  ASSERT_EQ(updater_.checks.size(), 1u) << "one check once the window has shown its first frame";
   updater_.failCheck("The update service could not be reached: no network");
   EXPECT_EQ(view_->updates().state().status, UpdateStatus::idle);
   EXPECT_FALSE(updateButtonShown());
   view_->hide();
   view_->show();
+  view_->editingArea()->repaint();
   QApplication::processEvents();
-  EXPECT_EQ(updater_.checks.size(), 1u) << "only the first showing checks";
+  EXPECT_EQ(updater_.checks.size(), 1u) << "only the first frame checks";
 }
 
 TEST_F(SettingsInMainViewTest, TheGearOpensTheSettings) {
