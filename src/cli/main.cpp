@@ -10,6 +10,7 @@
 #include "cli/CliCommands.h"
 #include "cli/ExportCommand.h"
 #include "cli/TerminalText.h"
+#include "cli/UpdateCommand.h"
 #include "cli/ValidateCommand.h"
 #include "host/HostCli.h"
 #include "host/PathText.h"
@@ -23,6 +24,8 @@ constexpr const char* kUsage =
     "  export FILE OUT.png [--scale N] [--background COLOUR] [--ids ID,ID...]\n"
     "                             render the document's elements to a PNG picture\n"
     "  validate FILE... [--json]  check each document against the rules of its kind\n"
+    "  update check [--json]      ask the update service whether a newer Plenk exists\n"
+    "  update download --to DIR   put the newer Plenk's verified package into DIR\n"
     "  --version                  print the version\n";
 
 }  // namespace
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
   if (command == "export") return plenk::runExportCli(args, std::cout, std::cerr);
   if (command == "format") return plenk::runFormatCli(args, std::cout, std::cerr);
   if (command == "validate") return plenk::runValidateCli(args, std::cout, std::cerr);
+  if (command == "update") return plenk::runUpdateCli(args, std::cout, std::cerr);
   if (command == "--version") {
     std::cout << "plenk-cli " << plenk::kPlenkVersion << "\n";
     return 0;

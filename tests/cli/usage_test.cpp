@@ -8,6 +8,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/ExportCommand.h"
+#include "cli/UpdateCommand.h"
 #include "cli/ValidateCommand.h"
 
 namespace plenk {
@@ -26,6 +27,8 @@ TEST(CliUsage, WrongLinesExitTwoAndHelpExitsZero) {
   const char* exportUsage = "usage: plenk-cli export FILE OUT.png";
   const char* formatUsage = "usage: plenk-cli format FILE";
   const char* validateUsage = "usage: plenk-cli validate FILE...";
+  const char* updateUsage = "usage: plenk-cli update check [--json]";
+  const Command update = static_cast<Command>(runUpdateCli);
   const Case cases[] = {
       {exportUsage, runExportCli, {}, 2},
       {exportUsage, runExportCli, {"d.plenk"}, 2},
@@ -46,6 +49,15 @@ TEST(CliUsage, WrongLinesExitTwoAndHelpExitsZero) {
       {formatUsage, runFormatCli, {"a.plenk", "-h"}, 0},
       {validateUsage, runValidateCli, {"--help"}, 0},
       {validateUsage, runValidateCli, {"--json", "-h", "missing.plenk"}, 0},
+      {updateUsage, update, {}, 2},
+      {updateUsage, update, {"install"}, 2},
+      {updateUsage, update, {"check", "--yaml"}, 2},
+      {updateUsage, update, {"check", "now"}, 2},
+      {updateUsage, update, {"download"}, 2},
+      {updateUsage, update, {"download", "--to"}, 2},
+      {updateUsage, update, {"download", "--to", "a", "b"}, 2},
+      {updateUsage, update, {"check", "--help"}, 0},
+      {updateUsage, update, {"download", "-h"}, 0},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "editor/canvas/CanvasArea.h"
+#include "editor/canvas/CanvasWidget.h"
 #include "editor/canvas/keys/WindowKeyHandler.h"
 #include "editor/feedback/NoticeStore.h"
 #include "editor/feedback/PromptCard.h"
@@ -16,6 +17,9 @@
 #include "editor/library/LibraryCommands.h"
 #include "editor/library/LibraryStore.h"
 #include "editor/model/SceneStore.h"
+#include "editor/settings/PlatformUpdater.h"
+#include "editor/settings/SettingsDialog.h"
+#include "editor/settings/UpdateStore.h"
 #include "editor/shell/EditingOverlay.h"
 #include "editor/shell/topbar/ExportPng.h"
 #include "editor/shell/topbar/TopBar.h"
@@ -30,6 +34,7 @@
 #include "editor/workspace/drafts/DraftKeeper.h"
 #include "editor/workspace/explorer/Explorer.h"
 #include "platform/storage/LocalStorage.h"
+#include "platform/update/UpdateSettings.h"
 
 // The style sheet is compiled into this static library; the call keeps the
 // linker from dropping it.
@@ -73,7 +78,23 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   workspace_ = std::make_unique<WorkspaceStore>(*host_, *dialogs_, *scene_);
   documents_ = std::make_unique<DocumentCommands>(*scene_, *workspace_, *host_, *prompts_, *dialogs_);
 
-  topBar_ = new TopBar(TopBarContext{*scene_, *workspace_, *documents_, *host_, *dialogs_, *theme_}, this);
+  Updater* updater = services.updater;
+  if (!updater) {
+    ownUpdater_ = PlatformUpdater::forThisProgram();
+    updater = ownUpdater_.get();
+  }
+  // A restart into the new version goes only once unsaved work is saved or
+  // given up; a failed save says why and keeps the program running.
+  updates_ = std::make_unique<UpdateStore>(*updater, [this](std::function<void(bool)> mayGo) {
+    documents_->confirmDiscard([this, mayGo](const Result<bool>& agreed) {
+      if (!agreed) dialogs_->message(agreed.error());
+      mayGo(agreed && *agreed);
+    });
+  });
+
+  topBar_ = new TopBar(TopBarContext{*scene_, *workspace_, *documents_, *host_, *dialogs_, *theme_, updates_.get(),
+                                     [this] { settings_->open(); }},
+                       this);
   explorer_ = new Explorer(*workspace_, *documents_, *scene_, *notices_, *dialogs_, *theme_, this);
 
   editingArea_ = new CanvasArea(*scene_, this);
@@ -100,6 +121,8 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   // Above everything else in the window.
   toast_ = new Toast(this, *notices_, *theme_);
   promptCard_ = new PromptCard(this, *prompts_, *theme_);
+  settings_ = new SettingsDialog(this, *theme_, *updates_, QString::fromUtf8(programVersion().data(),
+                                                                             qsizetype(programVersion().size())));
 
   // The asset library, once the toast can show what loading it has to say;
   // library files opened from the Explorer or handed over merge into it.
@@ -135,6 +158,7 @@ MainView::~MainView() {
   // The views watch the stores: they go first, then the commands and the
   // stores in the reverse of their making.
   delete keys_;
+  delete settings_;
   delete promptCard_;
   delete toast_;
   delete overlay_;
@@ -146,6 +170,8 @@ MainView::~MainView() {
   libraryCommands_.reset();
   library_.reset();
   diskWatch_.reset();
+  updates_.reset();
+  ownUpdater_.reset();
   documents_->setOpenedListener({});
   drafts_.reset();
   documents_.reset();
@@ -176,6 +202,17 @@ void MainView::showEvent(QShowEvent* event) {
                                       }});
   }
   applyThemeToWindow(*window(), theme_->resolved());
+  // Once per run, once the first frame is on the screen: whether a newer
+  // version exists. A failure here shows nothing.
+  if (!checkedForUpdates_) {
+    checkedForUpdates_ = true;
+    connect(
+        editingArea_->canvas(), &CanvasWidget::framePainted, updates_.get(),
+        [this] {
+          QTimer::singleShot(0, updates_.get(), [this] { updates_->check(true); });
+        },
+        Qt::SingleShotConnection);
+  }
 }
 
 void MainView::keepUnsavedWork() { drafts_->keepNow(); }

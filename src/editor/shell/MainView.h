@@ -35,6 +35,9 @@ class SystemScheme;
 class ThemeStore;
 class Toast;
 class TopBar;
+class Updater;
+class UpdateStore;
+class SettingsDialog;
 class WindowKeyHandler;
 class WorkspaceHost;
 class WorkspaceStore;
@@ -45,6 +48,7 @@ struct MainViewServices {
   NativeDialogs* dialogs = nullptr;    // the platform's dialogs when null
   SystemScheme* systemScheme = nullptr;  // the platform's light/dark setting when null
   std::optional<std::string> draftFolder;  // the user's data folder when not given
+  Updater* updater = nullptr;  // our updater for this program when null
 };
 
 class MainView : public QWidget, public CloseGuard {
@@ -70,6 +74,8 @@ class MainView : public QWidget, public CloseGuard {
   DraftKeeper& drafts() const { return *drafts_; }
   LibraryStore& library() const { return *library_; }
   DiskWatch& diskWatch() const { return *diskWatch_; }
+  UpdateStore& updates() const { return *updates_; }
+  SettingsDialog* settingsDialog() const { return settings_; }
   const PageContext& context() const { return context_; }
 
   bool mayClose(std::function<void()> closeNow) override;
@@ -99,6 +105,9 @@ class MainView : public QWidget, public CloseGuard {
   std::unique_ptr<LibraryStore> library_;
   std::unique_ptr<LibraryCommands> libraryCommands_;
   std::unique_ptr<DiskWatch> diskWatch_;
+  std::unique_ptr<Updater> ownUpdater_;
+  std::unique_ptr<UpdateStore> updates_;
+  bool checkedForUpdates_ = false;
   Subscription systemWatch_;
 
   TopBar* topBar_ = nullptr;
@@ -109,6 +118,7 @@ class MainView : public QWidget, public CloseGuard {
   // Installed on the window once the view is shown in it; the window owns it.
   QPointer<WindowKeyHandler> keys_;
   PromptCard* promptCard_ = nullptr;
+  SettingsDialog* settings_ = nullptr;
 };
 
 }  // namespace plenk

@@ -13,4 +13,9 @@ inline QApplication& widgetsApp() {
   return *app;
 }
 
+// A fixture's first member, for fixtures whose other members are widgets.
+struct WidgetsAppFirst {
+  WidgetsAppFirst() { widgetsApp(); }
+};
+
 }  // namespace plenk::testing

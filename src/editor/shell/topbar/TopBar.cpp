@@ -4,10 +4,12 @@
 #include <QResizeEvent>
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "editor/model/Camera.h"
 #include "editor/model/SceneStore.h"
+#include "editor/settings/UpdateStore.h"
 #include "editor/shell/topbar/BarButton.h"
 #include "editor/shell/topbar/ExportMenu.h"
 #include "editor/shell/topbar/SaveMenu.h"
@@ -238,19 +240,35 @@ TopBar::TopBar(const TopBarContext& context, QWidget* parent) : WindowDragArea(p
   presentation_->setAccessibleName(tr("Presentation"));
   presentation_->setEnabled(false);
 
-  // The update button and its divider go into this slot while an update is
-  // available, downloading or ready. Until updates exist the status is always
-  // idle and the slot stays empty.
+  // The update button and its divider show while an update is available,
+  // downloading or ready.
   updateSlot_ = new QHBoxLayout;
   updateSlot_->setSpacing(kGroupSpacing);
   right->addLayout(updateSlot_);
+  updateDivider_ = new BarDivider(theme, this);
+  updateSlot_->addWidget(updateDivider_);
+  updateButton_ = new BarButton(theme, BarButton::Look::primary, this);
+  updateButton_->setObjectName("updateButton");
+  updateSlot_->addWidget(updateButton_);
+  connect(updateButton_, &BarButton::clicked, this, [this] {
+    if (!context_.updates) return;
+    if (context_.updates->state().status == UpdateStatus::available) {
+      context_.updates->install();
+    } else if (context_.updates->state().status == UpdateStatus::ready) {
+      context_.updates->restart();
+    }
+  });
+  if (context_.updates) connect(context_.updates, &UpdateStore::changed, this, &TopBar::showUpdate);
+  showUpdate();
 
   addDivider(right);
-  // The settings dialog comes later.
   BarButton* settings = addButton(right, "settingsButton", tr("Settings"));
   settings->setGlyph(TopBarIcon::gear);
   settings->setAccessibleName(tr("Settings"));
-  settings->setEnabled(false);
+  settings->setEnabled(bool(context_.openSettings));
+  connect(settings, &BarButton::clicked, this, [this] {
+    if (context_.openSettings) context_.openSettings();
+  });
 
   exportMenu_ = new ExportMenu(context_.scene, context_.host, context_.dialogs, theme, this);
   right->addWidget(exportMenu_);
@@ -317,6 +335,28 @@ void TopBar::showScene(const SceneState& s) {
 
 void TopBar::showName() {
   title_->display(QString::fromStdString(context_.commands.documentDisplayName()), context_.scene.state().dirty);
+}
+
+void TopBar::showUpdate() {
+  const UpdateState* s = context_.updates ? &context_.updates->state() : nullptr;
+  // A package kept for the user to install has nothing to restart into.
+  const bool shown = s && (s->status == UpdateStatus::available || s->status == UpdateStatus::downloading ||
+                           (s->status == UpdateStatus::ready && !s->keptAt));
+  updateDivider_->setVisible(shown);
+  updateButton_->setVisible(shown);
+  if (!shown) return;
+  const QString version = QString::fromStdString(s->version.value_or(""));
+  updateButton_->setToolTip(tr("Plenk ") + version + tr(" is available"));
+  updateButton_->setEnabled(s->status != UpdateStatus::downloading);
+  if (s->status == UpdateStatus::available) {
+    updateButton_->setText(tr("Update to ") + version);
+  } else if (s->status == UpdateStatus::downloading) {
+    updateButton_->setText(s->progress ? tr("Updating ") + QString::number(std::lround(std::clamp(*s->progress, 0.0, 1.0) * 100)) +
+                                             QStringLiteral("%")
+                                       : tr("Updating…"));
+  } else {
+    updateButton_->setText(tr("Restart to update"));
+  }
 }
 
 QString TopBar::documentName() const { return title_->name(); }

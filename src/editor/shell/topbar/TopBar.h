@@ -9,6 +9,7 @@
 // Everything shown follows the scene, the workspace and the theme.
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ class SceneStore;
 class SegmentedRow;
 struct SceneState;
 class ThemeStore;
+class UpdateStore;
 class WindowButtons;
 class WorkspaceHost;
 class WorkspaceStore;
@@ -43,6 +45,10 @@ struct TopBarContext {
   WorkspaceHost& host;     // writes exported pictures
   NativeDialogs& dialogs;  // the export's save dialog and the save failures' message box
   const ThemeStore& theme;
+  // The update button follows this store; without one it never shows.
+  UpdateStore* updates = nullptr;
+  // What the gear button does; without it the gear is disabled.
+  std::function<void()> openSettings;
 };
 
 // The badge text of a diagram kind; empty for a kind we do not know.
@@ -71,6 +77,7 @@ class TopBar : public WindowDragArea {
   SaveMenu* saveMenu() const { return saveMenu_; }
   // Null where the system draws the window buttons.
   WindowButtons* windowButtons() const { return windowButtons_; }
+  BarButton* updateButton() const { return updateButton_; }
 
  // The window's own minimum decides how narrow the bar gets; the bar then
   // makes its labels fit (fitToWidth) rather than holding the window wide.
@@ -85,6 +92,7 @@ class TopBar : public WindowDragArea {
   void addDivider(QLayout* row);
   void showScene(const SceneState& s);
   void showName();
+  void showUpdate();
   void restyle();
   // Zoom to z about the viewport's centre.
   void zoomTo(double z);
@@ -105,6 +113,8 @@ class TopBar : public WindowDragArea {
   // Between the presentation button and settings: where the update button
   // and its divider will show.
   QHBoxLayout* updateSlot_ = nullptr;
+  QWidget* updateDivider_ = nullptr;
+  BarButton* updateButton_ = nullptr;
   ExportMenu* exportMenu_ = nullptr;
   SaveMenu* saveMenu_ = nullptr;
   WindowButtons* windowButtons_ = nullptr;
