@@ -15,7 +15,10 @@
 #include "editor/feedback/Toast.h"
 #include "editor/library/LibraryCommands.h"
 #include "editor/library/LibraryStore.h"
+#include "editor/canvas/CanvasWidget.h"
 #include "editor/model/SceneStore.h"
+#include "editor/presentation/PresentationLink.h"
+#include "editor/presentation/PresentationStore.h"
 #include "editor/shell/EditingOverlay.h"
 #include "editor/shell/topbar/ExportPng.h"
 #include "editor/shell/topbar/TopBar.h"
@@ -73,7 +76,9 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   workspace_ = std::make_unique<WorkspaceStore>(*host_, *dialogs_, *scene_);
   documents_ = std::make_unique<DocumentCommands>(*scene_, *workspace_, *host_, *prompts_, *dialogs_);
 
-  topBar_ = new TopBar(TopBarContext{*scene_, *workspace_, *documents_, *host_, *dialogs_, *theme_}, this);
+  presentation_ = std::make_unique<PresentationStore>(context_.bridge, *notices_);
+  topBar_ = new TopBar(
+      TopBarContext{*scene_, *workspace_, *documents_, *host_, *dialogs_, *theme_, *presentation_}, this);
   explorer_ = new Explorer(*workspace_, *documents_, *scene_, *notices_, *dialogs_, *theme_, this);
 
   editingArea_ = new CanvasArea(*scene_, this);
@@ -129,11 +134,19 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   // Files handed over now or later: the queue is drained once at start and
   // again on every announcement.
   handOver_ = std::make_unique<FileHandOver>(context_.events, *host_, *documents_, *notices_);
+
+  // The presenter's side of the presentation: every frame of the canvas
+  // goes to an open presentation view.
+  presentationLink_ =
+      std::make_unique<PresentationLink>(context_.events, *presentation_, *scene_, *workspace_, *theme_);
+  connect(editingArea_->canvas(), &CanvasWidget::scenePainted, presentationLink_.get(),
+          [this](const PaintRequest& painted) { presentationLink_->broadcastScene(painted); });
 }
 
 MainView::~MainView() {
   // The views watch the stores: they go first, then the commands and the
   // stores in the reverse of their making.
+  presentationLink_.reset();
   delete keys_;
   delete promptCard_;
   delete toast_;
@@ -176,6 +189,7 @@ void MainView::showEvent(QShowEvent* event) {
                                       }});
   }
   applyThemeToWindow(*window(), theme_->resolved());
+  presentationLink_->trackPointer(window(), editingArea_->canvas());
 }
 
 void MainView::keepUnsavedWork() { drafts_->keepNow(); }

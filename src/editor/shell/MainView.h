@@ -28,6 +28,8 @@ class LibraryStore;
 class LocalStorage;
 class NativeDialogs;
 class NoticeStore;
+class PresentationLink;
+class PresentationStore;
 class PromptCard;
 class PromptStore;
 class SceneStore;
@@ -70,6 +72,8 @@ class MainView : public QWidget, public CloseGuard {
   DraftKeeper& drafts() const { return *drafts_; }
   LibraryStore& library() const { return *library_; }
   DiskWatch& diskWatch() const { return *diskWatch_; }
+  PresentationStore& presentation() const { return *presentation_; }
+  PresentationLink& presentationLink() const { return *presentationLink_; }
   const PageContext& context() const { return context_; }
 
   bool mayClose(std::function<void()> closeNow) override;
@@ -99,6 +103,8 @@ class MainView : public QWidget, public CloseGuard {
   std::unique_ptr<LibraryStore> library_;
   std::unique_ptr<LibraryCommands> libraryCommands_;
   std::unique_ptr<DiskWatch> diskWatch_;
+  std::unique_ptr<PresentationStore> presentation_;
+  std::unique_ptr<PresentationLink> presentationLink_;
   Subscription systemWatch_;
 
   TopBar* topBar_ = nullptr;

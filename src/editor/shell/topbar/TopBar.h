@@ -27,6 +27,7 @@ class DocumentCommands;
 class DocumentTitle;
 class ExportMenu;
 class NativeDialogs;
+class PresentationStore;
 class SaveMenu;
 class SceneStore;
 class SegmentedRow;
@@ -43,6 +44,7 @@ struct TopBarContext {
   WorkspaceHost& host;     // writes exported pictures
   NativeDialogs& dialogs;  // the export's save dialog and the save failures' message box
   const ThemeStore& theme;
+  PresentationStore& presentation;
 };
 
 // The badge text of a diagram kind; empty for a kind we do not know.
@@ -85,6 +87,7 @@ class TopBar : public WindowDragArea {
   void addDivider(QLayout* row);
   void showScene(const SceneState& s);
   void showName();
+  void showPresentation();
   void restyle();
   // Zoom to z about the viewport's centre.
   void zoomTo(double z);
