@@ -133,10 +133,20 @@ class Presenting {
   QImage viewScreen_;
 };
 
+// The bench scene without its connectors' bindings: bound, they would be
+// routed across the whole scene on the first move, as no diagram is.
+ElementList unboundScene(int count) {
+  std::vector<Element> items = bench::makeMixedScene(count, 7).items();
+  for (Element& e : items) {
+    if (e.has(Field::StartBinding) || e.has(Field::EndBinding))
+      e = e.with({{Field::StartBinding, Json()}, {Field::EndBinding, Json()}});
+  }
+  return ElementList(std::move(items));
+}
+
 void BM_PresentationFrame(benchmark::State& state) {
   bench::useRealFonts();
-  const ElementList elements = bench::makeMixedScene(static_cast<int>(state.range(0)), 7);
-  Presenting presenting(elements);
+  Presenting presenting(unboundScene(static_cast<int>(state.range(0))));
   const ElementList& items = presenting.store().state().elements;
   std::size_t target = items.size() / 2;
   while (target < items.size() && items[target].type() != "rectangle") ++target;

@@ -130,11 +130,8 @@ void PresentationLink::sendScene() {
   pendingScene_.reset();
   sceneInFlight_ = true;
   std::vector<std::pair<std::string, std::string>> noted;
-  const ElementList sent = outgoing(scene.elements, noted);
-  if (!sent.sameAs(scene.elements)) {
-    scene.elements = sent;
-    scene.index.reset();  // built for the list before the markers
-  }
+  scene.presenterElements = scene.elements;
+  scene.elements = outgoing(scene.elements, noted);
   events_->emitEvent(kEventPresentationScene, scenePayload(scene), sceneAttachment(scene), [this, alive = alive_] {
     if (!*alive) return;
     sceneInFlight_ = false;

@@ -10,6 +10,7 @@ namespace {
 // What rides beside the JSON payload of a scene.
 struct SceneAttachment {
   ElementList elements;
+  ElementList presenterElements;
   std::optional<Element> preview;
   std::shared_ptr<const SceneIndex> index;
 };
@@ -42,7 +43,7 @@ Json scenePayload(const PresentationScene& scene) {
 }
 
 std::any sceneAttachment(const PresentationScene& scene) {
-  return std::make_shared<const SceneAttachment>(SceneAttachment{scene.elements, scene.preview, scene.index});
+  return std::make_shared<const SceneAttachment>(SceneAttachment{scene.elements, scene.presenterElements, scene.preview, scene.index});
 }
 
 PresentationScene sceneFromEvent(const Json& payload, const std::any& attachment) {
@@ -61,6 +62,7 @@ PresentationScene sceneFromEvent(const Json& payload, const std::any& attachment
   scene.theme = payload["theme"].asString();
   if (const auto* attached = std::any_cast<std::shared_ptr<const SceneAttachment>>(&attachment); attached && *attached) {
     scene.elements = (*attached)->elements;
+    scene.presenterElements = (*attached)->presenterElements;
     scene.preview = (*attached)->preview;
     scene.index = (*attached)->index;
   }

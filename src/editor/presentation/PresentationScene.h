@@ -40,7 +40,10 @@ struct PresentationScene {
   std::vector<std::string> selectedIds;
   std::string title;
   std::string theme = "light";
-  // The presenter's index of `elements`, when it has one for this very list.
+  // The presenter's own list, before pictures were replaced by the marker,
+  // and its index when it has one for this very list. A view in this
+  // process that finds it holds the same pictures shows that list itself.
+  ElementList presenterElements;
   std::shared_ptr<const SceneIndex> index;
 };
 

@@ -116,7 +116,8 @@ void PresentationView::setOwnTheme(ThemeName theme) {
   if (!scene_ || scene_->theme.empty()) applyTheme(theme);
 }
 
-ElementList PresentationView::resolveImages(const ElementList& elements) {
+ElementList PresentationView::resolveImages(const ElementList& elements, const ElementList& presenterElements) {
+  const bool alongside = presenterElements.size() == elements.size();
   std::vector<Element> items;  // filled only once a record has to change
   std::unordered_map<const void*, Resolved> resolved;
   for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -124,36 +125,44 @@ ElementList PresentationView::resolveImages(const ElementList& elements) {
     const Json& src = e.get(Field::Src);
     if (!src.isString()) continue;
     if (src.asString() != kCachedImageMarker) {
-      images_[std::string(e.id())] = src.asString();
+      images_[std::string(e.id())] = src;
       continue;
     }
-    const auto known = resolved_.find(e.identity());
+    const auto remembered = images_.find(std::string(e.id()));
     Element replacement;
-    if (known != resolved_.end()) {
+    if (remembered != images_.end() && alongside && presenterElements[i].id() == e.id() &&
+        presenterElements[i].get(Field::Src).sameAs(remembered->second)) {
+      // The presenter's record, holding the very picture remembered.
+      replacement = presenterElements[i];
+    } else if (const auto known = resolved_.find(e.identity()); known != resolved_.end()) {
       replacement = known->second.resolved;
     } else {
-      const auto remembered = images_.find(std::string(e.id()));
       // Nothing remembered: the picture's placeholder shows.
-      replacement = remembered != images_.end() ? e.with(Field::Src, Json(remembered->second)) : e.without(Field::Src);
+      replacement = remembered != images_.end() ? e.with(Field::Src, remembered->second) : e.without(Field::Src);
     }
     resolved.emplace(e.identity(), Resolved{e, replacement});
     if (items.empty()) items.assign(elements.begin(), elements.end());
     items[i] = std::move(replacement);
   }
   resolved_ = std::move(resolved);
-  return items.empty() ? elements : ElementList(std::move(items));
+  if (items.empty()) return elements;
+  // Every record the presenter's own: that list, and the index kept with it.
+  if (alongside) {
+    bool same = true;
+    for (std::size_t i = 0; same && i < items.size(); ++i) same = items[i].sameAs(presenterElements[i]);
+    if (same) return presenterElements;
+  }
+  return ElementList(std::move(items));
 }
 
 void PresentationView::receiveScene(const Json& payload, const std::any& attachment) {
   PresentationScene scene = sceneFromEvent(payload, attachment);
-  const ElementList elements = resolveImages(scene.elements);
-  if (!elements.sameAs(scene.elements)) {
-    scene.elements = elements;
-    scene.index.reset();
-  }
+  const ElementList elements = resolveImages(scene.elements, scene.presenterElements);
+  scene.elements = elements;
+  if (scene.index && !scene.index->isFor(elements)) scene.index.reset();
   if (scene.preview && scene.preview->get(Field::Src).asString() == kCachedImageMarker) {
     const auto remembered = images_.find(std::string(scene.preview->id()));
-    scene.preview = remembered != images_.end() ? scene.preview->with(Field::Src, Json(remembered->second))
+    scene.preview = remembered != images_.end() ? scene.preview->with(Field::Src, remembered->second)
                                                 : scene.preview->without(Field::Src);
   }
   if (scene.theme == "dark" || scene.theme == "light") {

@@ -80,7 +80,9 @@ class PresentationView : public QWidget {
 
  private:
   void receiveScene(const Json& payload, const std::any& attachment);
-  ElementList resolveImages(const ElementList& elements);
+  // The scene's elements with the marker replaced by the pictures it stands
+  // for; the presenter's own list when that is what they come to.
+  ElementList resolveImages(const ElementList& elements, const ElementList& presenterElements);
   void applyTheme(ThemeName theme);
   void scheduleFrame();
   void frame();
@@ -94,7 +96,7 @@ class PresentationView : public QWidget {
   std::optional<PresentationScene> scene_;
   PresenterCursor cursor_;
   // Element id -> the last full src received for it.
-  std::unordered_map<std::string, std::string> images_;
+  std::unordered_map<std::string, Json> images_;
   // A record that came with the marker -> the record with its src put back,
   // so that an unchanged picture stays the same record from one scene to the next.
   struct Resolved {

@@ -122,6 +122,7 @@ TEST_F(PresentationLinkTest, PicturesGoOnceThenAsTheMarker) {
   EXPECT_EQ(srcOf(1), kCachedImageMarker);
   EXPECT_TRUE(sentElement(1, "p").sameAs(sentElement(2, "p"))) << "an unchanged picture stays one record";
   EXPECT_TRUE(sentElement(1, "r").sameAs(*scene.state().elements.find("r")));
+  EXPECT_TRUE(scenes[1].presenterElements.sameAs(scene.state().elements)) << "the presenter's own list rides along";
 
   scene.updateElement("p", Json::object({{"src", Json(kOtherPicture)}}));
   link->broadcastScene(painted());

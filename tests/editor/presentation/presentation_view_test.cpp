@@ -93,6 +93,24 @@ TEST_F(PresentationViewTest, MarkedPicturesShowWhatCameBefore) {
   EXPECT_TRUE(view->scene()->elements.find("p")->sameAs(first)) << "the same marked record resolves to one record";
 }
 
+TEST_F(PresentationViewTest, ThePresentersOwnListIsShownWhenThePicturesAgree) {
+  const ElementList own({record("p", "image", {{"src", Json(kPicture)}}), record("r", "rectangle")});
+  PresentationScene first = presenter(own);
+  first.presenterElements = own;
+  send(first);
+  PresentationScene second = presenter(ElementList({own[0].with(Field::Src, Json(kCachedImageMarker)), own[1]}));
+  second.presenterElements = own;
+  send(second);
+  EXPECT_TRUE(view->scene()->elements.sameAs(own));
+  // Another picture than the one remembered under that id: resolved apart.
+  const ElementList changed({own[0].with(Field::Src, Json("data:image/png;base64,CCCC")), own[1]});
+  PresentationScene third = presenter(ElementList({changed[0].with(Field::Src, Json(kCachedImageMarker)), own[1]}));
+  third.presenterElements = changed;
+  send(third);
+  EXPECT_FALSE(view->scene()->elements.sameAs(changed));
+  EXPECT_EQ(view->scene()->elements.find("p")->get(Field::Src).asString(), kPicture);
+}
+
 TEST_F(PresentationViewTest, PaintsThePresentersAreaFittedToTheWindow) {
   // A black square in the middle of the presenter's canvas lands in the
   // middle of this window, 1.35 times as large.
