@@ -1,20 +1,11 @@
 #pragma once
-// Presentation tests share one widgets application, and wait for the event
-// bus to deliver what was emitted so far.
+// Presentation tests share the widget tests' application, and wait for the
+// event bus to deliver what was emitted so far.
 
-#include <QApplication>
-
+#include "../shell/WidgetsApp.h"
 #include "host/EventBus.h"
 
 namespace plenk::testing {
-
-inline QApplication& presentationApp() {
-  static int argc = 1;
-  static char name[] = "presentation_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // Everything emitted before this call (and whatever its listeners emitted
 // while it was delivered) has reached its listeners.

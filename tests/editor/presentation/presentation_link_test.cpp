@@ -28,7 +28,7 @@ const std::string kOtherPicture = "data:image/png;base64,BBBB";
 class PresentationLinkTest : public ::testing::Test {
  protected:
   PresentationLinkTest() {
-    testing::presentationApp();
+    testing::widgetsApp();
     scenes_ = bus.listenAttached(kEventPresentationScene, [this](const Json& payload, const std::any& attachment) {
       scenes.push_back(sceneFromEvent(payload, attachment));
     });
@@ -181,7 +181,7 @@ TEST_F(PresentationLinkTest, ClosedStopsTheSending) {
 }
 
 TEST(PresentationStoreTest, WithoutTheHostTheButtonOnlyExplains) {
-  testing::presentationApp();
+  testing::widgetsApp();
   NoticeStore notices;
   PresentationStore store(nullptr, notices);
   store.toggle();

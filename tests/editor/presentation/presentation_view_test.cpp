@@ -21,7 +21,7 @@ const std::string kPicture = "data:image/png;base64,AAAA";
 class PresentationViewTest : public ::testing::Test {
  protected:
   PresentationViewTest() {
-    testing::presentationApp();
+    testing::widgetsApp();
     readies_ = bus.listen(kEventPresentationReady, [this](const Json&) { ++readies; });
     closes_ = bus.listen(kEventPresentationEnded, [this](const Json&) { ++closes; });
     view = std::make_unique<PresentationView>(&bus, ThemeName::light);
