@@ -168,9 +168,14 @@ void PresentationLink::trackPointer(QWidget* window, QWidget* canvas) {
 void PresentationLink::pointerAt(QPointF inWindow, bool visible) {
   lastPointer_ = inWindow;
   // Our editing canvas does not fill the window: positions are told relative
-  // to it, which is what the view's arrow is placed by.
+  // to it, which is what the view's arrow is placed by, and the arrow shows
+  // only while the pointer is over the canvas (not over the bar or the
+  // Explorer, which the view does not show).
   QPointF at = inWindow;
-  if (canvas_ && window_) at = QPointF(canvas_->mapFrom(window_, QPoint(0, 0))) + inWindow;
+  if (canvas_ && window_) {
+    at = QPointF(canvas_->mapFrom(window_, QPoint(0, 0))) + inWindow;
+    visible = visible && QRectF(canvas_->rect()).contains(at);
+  }
   broadcastCursor(PresenterCursor{at.x(), at.y(), visible});
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
 #include <memory>
 
 #include "../canvas/ElementRecord.h"
@@ -178,6 +181,33 @@ TEST_F(PresentationLinkTest, ClosedStopsTheSending) {
   link->broadcastScene(painted());
   drain(bus);
   EXPECT_TRUE(scenes.empty());
+}
+
+TEST_F(PresentationLinkTest, FollowsThePointerOverTheCanvas) {
+  // A window with a bar above and a panel left of the canvas.
+  QWidget window;
+  window.resize(400, 300);
+  auto* canvas = new QWidget(&window);
+  canvas->setGeometry(100, 50, 300, 250);
+  window.show();
+  link->trackPointer(&window, canvas);
+  viewAnnounces();
+  const auto send = [&](QEvent::Type type, QPointF at) {
+    if (type == QEvent::Leave) {
+      QEvent leave(QEvent::Leave);
+      QCoreApplication::sendEvent(window.windowHandle(), &leave);
+    } else {
+      QMouseEvent event(type, at, window.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(window.windowHandle(), &event);
+    }
+    drain(bus);
+    return cursors.empty() ? PresenterCursor{} : cursors.back();
+  };
+  EXPECT_EQ(send(QEvent::MouseMove, {150, 100}), (PresenterCursor{50, 50, true}));
+  EXPECT_EQ(send(QEvent::MouseButtonPress, {160, 90}), (PresenterCursor{60, 40, true}));
+  EXPECT_EQ(send(QEvent::MouseMove, {50, 100}), (PresenterCursor{-50, 50, false})) << "over the panel";
+  EXPECT_EQ(send(QEvent::MouseMove, {390, 290}), (PresenterCursor{290, 240, true}));
+  EXPECT_EQ(send(QEvent::Leave, {}), (PresenterCursor{290, 240, false})) << "gone where it was last";
 }
 
 TEST(PresentationStoreTest, WithoutTheHostTheButtonOnlyExplains) {
