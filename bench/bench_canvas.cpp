@@ -122,12 +122,7 @@ class HeadlessCanvas {
   // One frame: the picture brought up to date and the changed pixels composed.
   void frame() {
     const QRegion damage = surface_.update(controller_.paintRequest(1));
-    const QRectF overlays = overlayExtent(surface_.request());
-    QRegion dirty = damage;
-    if (!shown_.isEmpty()) dirty += shown_.toAlignedRect();
-    if (!overlays.isEmpty()) dirty += overlays.toAlignedRect();
-    shown_ = overlays;
-    dirty &= QRect(0, 0, kWidth, kHeight);
+    const QRegion dirty = frameDirtyRegion(surface_, damage, shown_, QRect(0, 0, kWidth, kHeight));
     QPainter painter(&screen_);
     composeFrame(painter, surface_, dirty, caches_);
   }

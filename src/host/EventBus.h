@@ -5,6 +5,7 @@
 // emitEvent(). listen() and the Subscriptions it returns belong to the UI thread.
 
 #include <QObject>
+#include <any>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,6 +19,9 @@ class EventBus : public QObject {
   Q_OBJECT
  public:
   using Listener = std::function<void(const Json& payload)>;
+  // Windows of one process may hand each other a value besides the JSON
+  // payload (an immutable element list, say) instead of spelling it out.
+  using AttachedListener = std::function<void(const Json& payload, const std::any& attachment)>;
 
   explicit EventBus(QObject* parent = nullptr);
 
@@ -25,16 +29,21 @@ class EventBus : public QObject {
   // (or the bus, whichever ends first). A listener ended during a delivery is
   // not called after that.
   Subscription listen(const std::string& name, Listener listener);
+  Subscription listenAttached(const std::string& name, AttachedListener listener);
   // Delivers payload to every listener of name, queued on the UI thread.
   void emitEvent(const std::string& name, Json payload = {});
+  // The same with an attachment; `delivered` runs on the UI thread once every
+  // listener has been called (also when there was none).
+  void emitEvent(const std::string& name, Json payload, std::any attachment,
+                 std::function<void()> delivered = {});
 
  private:
-  void deliver(const std::string& name, const Json& payload);
+  void deliver(const std::string& name, const Json& payload, const std::any& attachment);
   void unlisten(int id);
 
   struct Entry {
     std::string name;
-    Listener listener;
+    AttachedListener listener;
   };
   std::map<int, Entry> listeners_;
   int nextId_ = 1;

@@ -6,12 +6,18 @@
 #include "host/HostWindow.h"
 #include "host/OpenFiles.h"
 #include "host/PathText.h"
+#include "host/PresentationWindow.h"
 #include "host/SessionEnd.h"
 
 namespace plenk {
 
 Host::Host(AppContext context, std::vector<std::filesystem::path> arguments, PageFactory pageFactory)
-    : context_(std::move(context)), arguments_(std::move(arguments)), pageFactory_(std::move(pageFactory)) {}
+    : context_(std::move(context)),
+      arguments_(std::move(arguments)),
+      pageFactory_(std::move(pageFactory)),
+      presentation_(std::make_unique<PresentationWindow>(*this)) {
+  for (HostCommand& command : presentation_->commands()) bridge_.addCommand(std::move(command));
+}
 
 Host::~Host() = default;
 
@@ -48,6 +54,8 @@ bool Host::start() {
   // The program ends with its main window, whatever other windows are open.
   QObject::connect(mainWindow_.get(), &HostWindow::closed, QCoreApplication::instance(),
                    &QCoreApplication::quit, Qt::QueuedConnection);
+  // The presentation window does not outlive the window it presents.
+  QObject::connect(mainWindow_.get(), &HostWindow::closed, mainWindow_.get(), [this] { (void)presentation_->close(); });
   mainWindow_->show();
   // A logout or a termination request keeps unsaved work, then ends the program.
   sessionEnd_ = std::make_unique<SessionEnd>([this] { keepUnsavedWork(); });

@@ -18,6 +18,7 @@
 namespace plenk {
 
 class HostWindow;
+class PresentationWindow;
 class SessionEnd;
 
 class Host {
@@ -52,6 +53,8 @@ class Host {
   WindowRegistry windows_;
   std::unique_ptr<HostWindow> mainWindow_;
   std::unique_ptr<SessionEnd> sessionEnd_;
+  // Last, so that its window goes first.
+  std::unique_ptr<PresentationWindow> presentation_;
 };
 
 }  // namespace plenk

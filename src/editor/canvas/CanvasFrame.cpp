@@ -6,6 +6,7 @@
 #include "editor/model/Geometry.h"
 #include "editor/model/PaintExtent.h"
 #include "editor/model/SelectionFrame.h"
+#include "editor/render/DarkFilter.h"
 #include "editor/render/ScenePainter.h"
 
 namespace plenk {
@@ -91,6 +92,47 @@ void composeFrame(QPainter& painter, const CanvasSurface& surface, const QRegion
   scope.elements = false;
   paintScene(painter, surface.request(), scope, &caches);
   painter.restore();
+}
+
+void showFrame(QPainter& painter, const CanvasSurface& surface, const QRegion& region, RenderCaches& caches,
+               bool dark, QSize logicalSize, QImage& darkFrame) {
+  if (!dark) {
+    composeFrame(painter, surface, region, caches);
+    return;
+  }
+  // The dark theme shows the light picture through a colour filter.
+  const double ratio = surface.backdrop().isNull() ? 1 : surface.backdrop().devicePixelRatio();
+  const QSize pixels(std::max(1, static_cast<int>(std::lround(logicalSize.width() * ratio))),
+                     std::max(1, static_cast<int>(std::lround(logicalSize.height() * ratio))));
+  if (darkFrame.size() != pixels || darkFrame.devicePixelRatio() != ratio) {
+    darkFrame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    darkFrame.setDevicePixelRatio(ratio);
+  }
+  {
+    QPainter framePainter(&darkFrame);
+    composeFrame(framePainter, surface, region, caches);
+  }
+  for (const QRect& r : region) {
+    const QRect device(static_cast<int>(std::floor(r.x() * ratio)), static_cast<int>(std::floor(r.y() * ratio)),
+                       static_cast<int>(std::ceil(r.width() * ratio)), static_cast<int>(std::ceil(r.height() * ratio)));
+    applyDarkFilter(darkFrame, device);
+  }
+  painter.save();
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& r : region) {
+    painter.drawImage(QRectF(r), darkFrame, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+  }
+  painter.restore();
+}
+
+QRegion frameDirtyRegion(const CanvasSurface& surface, const QRegion& damage, QRectF& shownOverlays,
+                         const QRect& bounds) {
+  const QRectF overlays = overlayExtent(surface.request());
+  QRegion dirty = logicalRegion(damage, surface.request().dpr);
+  if (!shownOverlays.isEmpty()) dirty += shownOverlays.toAlignedRect();
+  if (!overlays.isEmpty()) dirty += overlays.toAlignedRect();
+  shownOverlays = overlays;
+  return dirty & bounds;
 }
 
 }  // namespace plenk

@@ -26,4 +26,15 @@ QRegion logicalRegion(const QRegion& devicePixels, double dpr);
 // device is the surface's size.
 void composeFrame(QPainter& painter, const CanvasSurface& surface, const QRegion& region, RenderCaches& caches);
 
+// The same for a widget of logicalSize, in the dark theme through the colour
+// filter; darkFrame keeps the filtered frame between calls.
+void showFrame(QPainter& painter, const CanvasSurface& surface, const QRegion& region, RenderCaches& caches,
+               bool dark, QSize logicalSize, QImage& darkFrame);
+
+// The logical pixels a frame must repaint after the surface's update
+// returned `damage`: those, where overlays were shown last and where they
+// are now, within `bounds`. `shownOverlays` is brought up to date.
+QRegion frameDirtyRegion(const CanvasSurface& surface, const QRegion& damage, QRectF& shownOverlays,
+                         const QRect& bounds);
+
 }  // namespace plenk

@@ -11,7 +11,6 @@
 
 #include "editor/canvas/CanvasFrame.h"
 #include "editor/model/SceneStore.h"
-#include "editor/render/DarkFilter.h"
 
 namespace plenk {
 
@@ -120,13 +119,9 @@ void CanvasWidget::frame() {
   // this widget lives.
   request.onImageLoad = imageLoaded_;
   const QRegion damage = surface_.update(request);
-  const QRectF overlays = overlayExtent(surface_.request());
-  QRegion dirty = logicalRegion(damage, dpr());
-  if (!shownOverlays_.isEmpty()) dirty += shownOverlays_.toAlignedRect();
-  if (!overlays.isEmpty()) dirty += overlays.toAlignedRect();
-  shownOverlays_ = overlays;
-  dirty &= rect();
+  const QRegion dirty = frameDirtyRegion(surface_, damage, shownOverlays_, rect());
   if (!dirty.isEmpty()) update(dirty);
+  Q_EMIT scenePainted(surface_.request());
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
@@ -138,31 +133,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
 
 void CanvasWidget::paintFrame(const QRegion& region) {
   QPainter painter(this);
-  if (!dark_) {
-    composeFrame(painter, surface_, region, overlayCaches_);
-    return;
-  }
-  // The dark theme shows the light picture through a colour filter.
-  const double ratio = dpr();
-  const QSize pixels(std::max(1, static_cast<int>(std::lround(width() * ratio))),
-                     std::max(1, static_cast<int>(std::lround(height() * ratio))));
-  if (darkFrame_.size() != pixels) {
-    darkFrame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    darkFrame_.setDevicePixelRatio(ratio);
-  }
-  {
-    QPainter framePainter(&darkFrame_);
-    composeFrame(framePainter, surface_, region, overlayCaches_);
-  }
-  for (const QRect& r : region) {
-    const QRect device(static_cast<int>(std::floor(r.x() * ratio)), static_cast<int>(std::floor(r.y() * ratio)),
-                       static_cast<int>(std::ceil(r.width() * ratio)), static_cast<int>(std::ceil(r.height() * ratio)));
-    applyDarkFilter(darkFrame_, device);
-  }
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  for (const QRect& r : region) {
-    painter.drawImage(QRectF(r), darkFrame_, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
-  }
+  showFrame(painter, surface_, region, overlayCaches_, dark_, size(), darkFrame_);
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent* event) {

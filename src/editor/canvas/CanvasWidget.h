@@ -40,6 +40,8 @@ class CanvasWidget : public QWidget {
   // A frame has been shown; settled tells whether it was the exact picture
   // rather than a stand-in still being refined.
   void framePainted(bool settled);
+  // A frame brought the picture up to this request (its index set).
+  void scenePainted(const PaintRequest& request);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

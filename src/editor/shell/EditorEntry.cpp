@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include "editor/presentation/PresentationView.h"
 #include "editor/shell/MainView.h"
+#include "editor/theme/ThemeStore.h"
+#include "platform/storage/LocalStorage.h"
 #include "editor/shell/StartupProbe.h"
 
 namespace plenk {
@@ -15,12 +18,14 @@ EditorView chooseEditorView(const QString& windowLabel, const QStringList& argum
 
 QWidget* createEditorPage(const PageContext& context) {
   if (chooseEditorView(context.windowLabel, context.arguments) == EditorView::presentation) {
-    // The presentation view is an empty surface until it learns to show the
-    // presenter's scene.
-    auto* view = new QWidget;
-    view->setObjectName("presentationView");
-    view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet("#presentationView { background: #ffffff; }");
+    auto* view = new PresentationView(context.events, ThemeName::light);
+    // The user's own theme, followed until the presenter's scenes bring theirs.
+    SystemScheme* scheme = makePlatformSystemScheme(view).release();
+    auto* theme = new ThemeStore(FileStorage::forThisUser(), *scheme, view);
+    view->setOwnTheme(theme->resolved());
+    QObject::connect(theme, &ThemeStore::changed, view, [view, theme] { view->setOwnTheme(theme->resolved()); });
+    auto* following = new Subscription(theme->watchSystem());
+    QObject::connect(view, &QObject::destroyed, [following] { delete following; });
     return view;
   }
   auto* view = new MainView(context);

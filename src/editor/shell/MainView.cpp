@@ -16,10 +16,13 @@
 #include "editor/feedback/Toast.h"
 #include "editor/library/LibraryCommands.h"
 #include "editor/library/LibraryStore.h"
+#include "editor/canvas/CanvasWidget.h"
 #include "editor/model/SceneStore.h"
 #include "editor/settings/PlatformUpdater.h"
 #include "editor/settings/SettingsDialog.h"
 #include "editor/settings/UpdateStore.h"
+#include "editor/presentation/PresentationLink.h"
+#include "editor/presentation/PresentationStore.h"
 #include "editor/shell/EditingOverlay.h"
 #include "editor/shell/topbar/ExportPng.h"
 #include "editor/shell/topbar/TopBar.h"
@@ -92,8 +95,9 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
     });
   });
 
-  topBar_ = new TopBar(TopBarContext{*scene_, *workspace_, *documents_, *host_, *dialogs_, *theme_, updates_.get(),
-                                     [this] { settings_->open(); }},
+  presentation_ = std::make_unique<PresentationStore>(context_.bridge, *notices_);
+  topBar_ = new TopBar(TopBarContext{*scene_, *workspace_, *documents_, *host_, *dialogs_, *theme_, *presentation_,
+                                     updates_.get(), [this] { settings_->open(); }},
                        this);
   explorer_ = new Explorer(*workspace_, *documents_, *scene_, *notices_, *dialogs_, *theme_, this);
 
@@ -152,11 +156,19 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   // Files handed over now or later: the queue is drained once at start and
   // again on every announcement.
   handOver_ = std::make_unique<FileHandOver>(context_.events, *host_, *documents_, *notices_);
+
+  // The presenter's side of the presentation: every frame of the canvas
+  // goes to an open presentation view.
+  presentationLink_ =
+      std::make_unique<PresentationLink>(context_.events, *presentation_, *scene_, *workspace_, *theme_);
+  connect(editingArea_->canvas(), &CanvasWidget::scenePainted, presentationLink_.get(),
+          [this](const PaintRequest& painted) { presentationLink_->broadcastScene(painted); });
 }
 
 MainView::~MainView() {
   // The views watch the stores: they go first, then the commands and the
   // stores in the reverse of their making.
+  presentationLink_.reset();
   delete keys_;
   delete settings_;
   delete promptCard_;
@@ -213,6 +225,7 @@ void MainView::showEvent(QShowEvent* event) {
         },
         Qt::SingleShotConnection);
   }
+  presentationLink_->trackPointer(window(), editingArea_->canvas());
 }
 
 void MainView::keepUnsavedWork() { drafts_->keepNow(); }

@@ -28,6 +28,8 @@ class LibraryStore;
 class LocalStorage;
 class NativeDialogs;
 class NoticeStore;
+class PresentationLink;
+class PresentationStore;
 class PromptCard;
 class PromptStore;
 class SceneStore;
@@ -76,6 +78,8 @@ class MainView : public QWidget, public CloseGuard {
   DiskWatch& diskWatch() const { return *diskWatch_; }
   UpdateStore& updates() const { return *updates_; }
   SettingsDialog* settingsDialog() const { return settings_; }
+  PresentationStore& presentation() const { return *presentation_; }
+  PresentationLink& presentationLink() const { return *presentationLink_; }
   const PageContext& context() const { return context_; }
 
   bool mayClose(std::function<void()> closeNow) override;
@@ -108,6 +112,8 @@ class MainView : public QWidget, public CloseGuard {
   std::unique_ptr<Updater> ownUpdater_;
   std::unique_ptr<UpdateStore> updates_;
   bool checkedForUpdates_ = false;
+  std::unique_ptr<PresentationStore> presentation_;
+  std::unique_ptr<PresentationLink> presentationLink_;
   Subscription systemWatch_;
 
   TopBar* topBar_ = nullptr;

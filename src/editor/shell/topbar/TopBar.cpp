@@ -10,6 +10,7 @@
 #include "editor/model/Camera.h"
 #include "editor/model/SceneStore.h"
 #include "editor/settings/UpdateStore.h"
+#include "editor/presentation/PresentationStore.h"
 #include "editor/shell/topbar/BarButton.h"
 #include "editor/shell/topbar/ExportMenu.h"
 #include "editor/shell/topbar/SaveMenu.h"
@@ -233,12 +234,12 @@ TopBar::TopBar(const TopBarContext& context, QWidget* parent) : WindowDragArea(p
   connect(fit, &BarButton::clicked, this, [this] { context_.scene.requestFit(); });
 
   addDivider(right);
-  // The presentation window comes later; the button already holds its place.
-  presentation_ = addButton(right, "presentationButton", tr("Open a presentation window to drag onto a projector"));
+  presentation_ = addButton(right, "presentationButton", QString());
   presentation_->setGlyph(TopBarIcon::presentation);
-  presentation_->setText(tr("Presentation"));
-  presentation_->setAccessibleName(tr("Presentation"));
-  presentation_->setEnabled(false);
+  presentation_->setCheckable(true);
+  connect(presentation_, &BarButton::clicked, this, [this] { context_.presentation.toggle(); });
+  connect(&context_.presentation, &PresentationStore::changed, this, &TopBar::showPresentation);
+  showPresentation();
 
   // The update button and its divider show while an update is available,
   // downloading or ready.
@@ -301,10 +302,20 @@ void TopBar::fitToWidth() {
   // beside them go first, then the product's name beside its mark.
   const bool narrow = width() < kNarrowWidth;
   const bool narrowest = width() < kNarrowestWidth;
-  presentation_->setText(narrow ? QString() : tr("Presentation"));
+  showPresentation();
   saveMenu_->saveButton()->setText(narrow ? QString() : QStringLiteral(" ") + tr("Save"));
   saveMenu_->saveButton()->setToolTip(narrow ? tr("Save") : QString());
   productName_->setVisible(!narrowest);
+}
+
+void TopBar::showPresentation() {
+  const bool open = context_.presentation.open();
+  const QString label = open ? tr("Presenting") : tr("Presentation");
+  presentation_->setChecked(open);
+  presentation_->setText(width() < kNarrowWidth ? QString() : label);
+  presentation_->setAccessibleName(label);
+  presentation_->setToolTip(open ? tr("Close the presentation window")
+                                 : tr("Open a presentation window to drag onto a projector"));
 }
 
 BarButton* TopBar::addButton(QLayout* row, const char* name, const QString& toolTip) {

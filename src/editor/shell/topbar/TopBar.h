@@ -28,6 +28,7 @@ class DocumentCommands;
 class DocumentTitle;
 class ExportMenu;
 class NativeDialogs;
+class PresentationStore;
 class SaveMenu;
 class SceneStore;
 class SegmentedRow;
@@ -45,6 +46,7 @@ struct TopBarContext {
   WorkspaceHost& host;     // writes exported pictures
   NativeDialogs& dialogs;  // the export's save dialog and the save failures' message box
   const ThemeStore& theme;
+  PresentationStore& presentation;
   // The update button follows this store; without one it never shows.
   UpdateStore* updates = nullptr;
   // What the gear button does; without it the gear is disabled.
@@ -93,6 +95,7 @@ class TopBar : public WindowDragArea {
   void showScene(const SceneState& s);
   void showName();
   void showUpdate();
+  void showPresentation();
   void restyle();
   // Zoom to z about the viewport's centre.
   void zoomTo(double z);

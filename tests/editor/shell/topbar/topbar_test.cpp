@@ -17,8 +17,10 @@
 #include <map>
 
 #include "../WidgetsApp.h"
+#include "editor/feedback/NoticeStore.h"
 #include "editor/feedback/PromptStore.h"
 #include "editor/model/SceneStore.h"
+#include "editor/presentation/PresentationStore.h"
 #include "editor/shell/topbar/BarButton.h"
 #include "editor/shell/topbar/ExportMenu.h"
 #include "editor/shell/topbar/Popover.h"
@@ -100,7 +102,7 @@ class TopBarTest : public ::testing::Test {
     window.resize(1500, 400);
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    bar = new TopBar({scene, workspace, documents, host, dialogs, theme}, &window);
+    bar = new TopBar({scene, workspace, documents, host, dialogs, theme, presentation}, &window);
     layout->addWidget(bar);
     canvas = new QWidget(&window);
     layout->addWidget(canvas, 1);
@@ -135,6 +137,8 @@ class TopBarTest : public ::testing::Test {
   MemoryStorage storage;
   LightSystem system;
   ThemeStore theme{storage, system};
+  NoticeStore notices;
+  PresentationStore presentation{&bridge, notices};
   // Last, so it goes first: the bar watches everything above.
   QWidget window;
   TopBar* bar = nullptr;
@@ -150,13 +154,13 @@ TEST_F(TopBarTest, CommandsAreEnabledOnlyWhileTheyCanAct) {
     std::vector<bool> enabled;  // in the order of names
   };
   const std::vector<Step> steps = {
-      {"a new scene", [] {}, {false, false, false, false, false, true, false, false}},
-      {"a shape added", [&] { addRectangle(); }, {true, false, false, true, true, true, false, false}},
-      {"the shape selected", [&] { scene.select({"r"}); }, {true, false, true, true, true, true, false, false}},
+      {"a new scene", [] {}, {false, false, false, false, false, true, true, false}},
+      {"a shape added", [&] { addRectangle(); }, {true, false, false, true, true, true, true, false}},
+      {"the shape selected", [&] { scene.select({"r"}); }, {true, false, true, true, true, true, true, false}},
       {"a selected id that names nothing", [&] { scene.select({"gone"}); },
-       {true, false, false, true, true, true, false, false}},
-      {"undone", [&] { scene.undo(); }, {false, true, false, false, true, true, false, false}},
-      {"saved", [&] { scene.markSaved(); }, {false, true, false, false, false, true, false, false}},
+       {true, false, false, true, true, true, true, false}},
+      {"undone", [&] { scene.undo(); }, {false, true, false, false, true, true, true, false}},
+      {"saved", [&] { scene.markSaved(); }, {false, true, false, false, false, true, true, false}},
   };
   for (const Step& step : steps) {
     step.act();
@@ -175,6 +179,29 @@ TEST_F(TopBarTest, ShowsTheDocumentNameWithADotWhileUnsaved) {
   EXPECT_EQ(bar->documentName(), "Flow");
   scene.markSaved();
   EXPECT_FALSE(bar->showsUnsavedMark());
+}
+
+TEST_F(TopBarTest, PresentationButtonFollowsTheStore) {
+  BarButton* button = child("presentationButton");
+  ASSERT_NE(button, nullptr);
+  struct Shown {
+    bool open;
+    const char* text;
+    const char* toolTip;
+  };
+  for (const Shown& shown : {Shown{true, "Presenting", "Close the presentation window"},
+                             Shown{false, "Presentation", "Open a presentation window to drag onto a projector"}}) {
+    presentation.setOpen(shown.open);
+    EXPECT_EQ(button->text(), shown.text);
+    EXPECT_EQ(button->toolTip(), shown.toolTip);
+    EXPECT_EQ(button->isChecked(), shown.open);
+  }
+  // This host has no presentation window: the press says why and the button stays.
+  button->click();
+  waitUntil([&] { return notices.message().has_value(); });
+  EXPECT_EQ(*notices.message(), "Could not open presentation view: Unknown command: open_presentation_window");
+  EXPECT_EQ(button->text(), "Presentation");
+  EXPECT_FALSE(presentation.open());
 }
 
 TEST_F(TopBarTest, ZoomButtonsWorkAboutTheViewportCentre) {
