@@ -109,6 +109,12 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   // library files opened from the Explorer or handed over merge into it.
   libraryThumbnails_ = std::make_unique<LibraryThumbnails>(qApp ? qApp->devicePixelRatio() : 1.0);
   library_ = std::make_unique<LibraryStore>(*storage_, *notices_, paintedThumbnails());
+  // Neither painting a new asset's thumbnail nor writing out a large library
+  // holds the window.
+  library_->paintThumbnailsWith([thumbnails = libraryThumbnails_.get()](ElementList elements, auto done) {
+    thumbnails->paintThumbnail(std::move(elements), std::move(done));
+  });
+  library_->storeInBackground();
   libraryCommands_ = std::make_unique<LibraryCommands>(*library_, *workspace_, *host_, *dialogs_);
   documents_->setLibraryImporter(libraryCommands_->importer());
   overlay_->enableLibrary([this](QWidget* area) {
