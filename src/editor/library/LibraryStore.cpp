@@ -9,6 +9,7 @@
 
 #include "editor/feedback/NoticeStore.h"
 #include "editor/library/LibraryFormat.h"
+#include "editor/library/ThumbnailPng.h"
 #include "editor/render/PngExport.h"
 #include "platform/storage/LocalStorage.h"
 
@@ -23,7 +24,7 @@ std::string localDateAndTime() {
 }  // namespace
 
 ThumbnailMaker paintedThumbnails() {
-  return [](const ElementList& elements) { return renderThumbnail(elements); };
+  return [](const ElementList& elements) { return thumbnailPngDataUrl(renderThumbnailImage(elements)); };
 }
 
 LibraryStore::LibraryStore(LocalStorage& storage, NoticeStore& notices, ThumbnailMaker thumbnails,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/render/ImageCache.h"
+#include "editor/library/ThumbnailPng.h"
 #include "editor/render/PngExport.h"
 
 namespace plenk {
@@ -64,7 +65,7 @@ std::optional<QImage> LibraryThumbnails::pictureOf(std::string_view thumbnail) {
 void LibraryThumbnails::paintThumbnail(ElementList elements, std::function<void(std::string)> done) {
   pool_.start([this, elements = std::move(elements), done = std::move(done)]() mutable {
     const QImage image = renderThumbnailImage(elements);
-    std::string url = image.isNull() ? std::string() : pngDataUrl(image);
+    std::string url = image.isNull() ? std::string() : thumbnailPngDataUrl(image);
     if (!url.empty()) keep(keyOf(url), fit(image));
     QMetaObject::invokeMethod(
         this, [done = std::move(done), url = std::move(url)]() mutable { if (done) done(std::move(url)); },

@@ -1,18 +1,22 @@
 // The library's pictures: a painted thumbnail arrives as a PNG data URL with
 // its card picture already kept, a thumbnail from a file is decoded once on a
 // worker and kept small, and pictures that claim to be enormous are refused
-// without taking the memory they claim.
+// without taking the memory they claim. The quick PNG encoder of thumbnails
+// gives back every pixel.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
 
 #include "../../assets/GuiApp.h"
 #include "LibraryRecords.h"
 #include "editor/library/LibraryFormat.h"
 #include "editor/library/LibraryStore.h"
 #include "editor/library/LibraryThumbnails.h"
+#include "editor/library/ThumbnailPng.h"
 
 namespace plenk {
 namespace {
@@ -89,6 +93,33 @@ TEST_F(LibraryThumbnailsTest, PicturesFromAFileAreDecodedOnceAndEnormousOnesRefu
   const std::size_t kept = thumbnails.keptCount();
   for (const Asset& asset : *assets) EXPECT_TRUE(thumbnails.pictureOf(asset.thumbnail));
   EXPECT_EQ(thumbnails.keptCount(), kept);
+}
+
+TEST(ThumbnailPngTest, EveryPixelReadsBackAsItWasPainted) {
+  testing::guiApp();
+  struct Case {
+    const char* name;
+    QColor ground;
+  };
+  const Case cases[] = {{"opaque", Qt::white}, {"translucent", QColor(20, 120, 200, 90)}, {"clear", Qt::transparent}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage image(37, 23, QImage::Format_ARGB32_Premultiplied);
+    image.fill(c.ground);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient shade(0, 0, 37, 23);
+    shade.setColorAt(0, QColor(255, 0, 0, 255));
+    shade.setColorAt(1, QColor(0, 0, 255, 120));
+    painter.setBrush(shade);
+    painter.drawEllipse(QRectF(3.5, 2.5, 30, 18));
+    painter.end();
+
+    const QImage read = QImage::fromData(encodeThumbnailPng(image), "PNG");
+    ASSERT_EQ(read.size(), image.size());
+    EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
+  }
+  EXPECT_TRUE(encodeThumbnailPng(QImage()).isEmpty());
 }
 
 }  // namespace
