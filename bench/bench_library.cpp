@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QThreadPool>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@
 
 namespace plenk {
 namespace {
+
+// Processor time of every thread of the process, in milliseconds: on a busy
+// machine the real time of work spread over the workers says little.
+double processMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // `count` assets of six mixed elements each, with painted thumbnails; half of
 // their names (the even ones) are shared by every set.
@@ -62,6 +67,7 @@ void BM_LibraryImport(benchmark::State& state) {
   const ThumbnailMaker unused = [](const ElementList&) { return std::string(); };
 
   int added = 0;
+  double busy = 0;
   for (auto _ : state) {
     state.PauseTiming();
     MemoryStorage storage;
@@ -70,9 +76,11 @@ void BM_LibraryImport(benchmark::State& state) {
     library->storeInBackground();
     state.ResumeTiming();
 
+    const double start = processMs();
     Result<std::vector<Asset>> parsed = parseLibrary(file, unused);
     added = library->importAssets(*parsed);
     benchmark::DoNotOptimize(added);
+    busy += processMs() - start;
 
     state.PauseTiming();
     QThreadPool::globalInstance()->waitForDone();
@@ -81,6 +89,7 @@ void BM_LibraryImport(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (added != count / 2) state.SkipWithError("the merge took the wrong assets");
+  state.counters["all_threads_ms"] = busy / static_cast<double>(state.iterations());
   state.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;
   state.counters["stored_MB"] = static_cast<double>(stored.size()) / 1e6;
 }
@@ -94,12 +103,14 @@ void BM_LibraryThumbnails(benchmark::State& state) {
   std::vector<ElementList> assets;
   for (int i = 0; i < count; ++i) assets.push_back(bench::makeMixedScene(50, 7000 + static_cast<unsigned>(i)));
 
+  double busy = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto thumbnails = std::make_unique<LibraryThumbnails>(2);
     std::vector<std::string> urls(assets.size());
     int answered = 0;
     state.ResumeTiming();
+    const double start = processMs();
 
     for (std::size_t i = 0; i < assets.size(); ++i) {
       thumbnails->paintThumbnail(assets[i], [&urls, &answered, i](std::string url) {
@@ -112,11 +123,13 @@ void BM_LibraryThumbnails(benchmark::State& state) {
     for (const std::string& url : urls) {
       if (!thumbnails->pictureOf(url)) state.SkipWithError("a card has no picture");
     }
+    busy += processMs() - start;
 
     state.PauseTiming();
     thumbnails.reset();
     state.ResumeTiming();
   }
+  state.counters["all_threads_ms"] = busy / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LibraryThumbnails)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
