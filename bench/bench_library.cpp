@@ -1,21 +1,41 @@
-// Merging a shared library file into a full library: the file read, its
-// assets copied with fresh ids, the merge by group and name and the list
-// stored again, as one import from the Explorer does it.
+// The asset library: merging a shared library file into a full library (the
+// file read, its assets copied with fresh ids and merged by group and name,
+// as one import from the Explorer does it; the stored list is written out on
+// a worker afterwards), painting thumbnails on the workers, and the panel's
+// first frame over a large library.
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QThreadPool>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "BenchScene.h"
 #include "editor/feedback/NoticeStore.h"
+#include "editor/library/LibraryCommands.h"
 #include "editor/library/LibraryFormat.h"
+#include "editor/library/LibraryPanel.h"
 #include "editor/library/LibraryStore.h"
+#include "editor/library/LibraryThumbnails.h"
+#include "editor/model/SceneStore.h"
 #include "editor/render/PngExport.h"
+#include "editor/workspace/DocumentCommands.h"
+#include "editor/workspace/NativeDialogs.h"
+#include "editor/workspace/WorkspaceHost.h"
+#include "editor/workspace/WorkspaceStore.h"
 #include "platform/storage/LocalStorage.h"
 
 namespace plenk {
 namespace {
+
+// Processor time of every thread of the process, in milliseconds: on a busy
+// machine the real time of work spread over the workers says little.
+double processMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // `count` assets of six mixed elements each, with painted thumbnails; half of
 // their names (the even ones) are shared by every set.
@@ -47,26 +67,122 @@ void BM_LibraryImport(benchmark::State& state) {
   const ThumbnailMaker unused = [](const ElementList&) { return std::string(); };
 
   int added = 0;
+  double busy = 0;
   for (auto _ : state) {
     state.PauseTiming();
     MemoryStorage storage;
     storage.setItem(kLibraryStorageKey, stored);
     auto library = std::make_unique<LibraryStore>(storage, notices, unused);
+    library->storeInBackground();
     state.ResumeTiming();
 
+    const double start = processMs();
     Result<std::vector<Asset>> parsed = parseLibrary(file, unused);
     added = library->importAssets(*parsed);
     benchmark::DoNotOptimize(added);
+    busy += processMs() - start;
 
     state.PauseTiming();
+    QThreadPool::globalInstance()->waitForDone();
     library.reset();
+    QCoreApplication::processEvents();
     state.ResumeTiming();
   }
   if (added != count / 2) state.SkipWithError("the merge took the wrong assets");
+  state.counters["all_threads_ms"] = busy / static_cast<double>(state.iterations());
   state.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;
   state.counters["stored_MB"] = static_cast<double>(stored.size()) / 1e6;
 }
 BENCHMARK(BM_LibraryImport)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Thumbnails of freshly made assets of 50 elements each, painted on the
+// workers with nothing cached, until every card has its picture.
+void BM_LibraryThumbnails(benchmark::State& state) {
+  bench::useRealFonts();
+  const int count = static_cast<int>(state.range(0));
+  std::vector<ElementList> assets;
+  for (int i = 0; i < count; ++i) assets.push_back(bench::makeMixedScene(50, 7000 + static_cast<unsigned>(i)));
+
+  double busy = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto thumbnails = std::make_unique<LibraryThumbnails>(2);
+    std::vector<std::string> urls(assets.size());
+    int answered = 0;
+    state.ResumeTiming();
+    const double start = processMs();
+
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+      thumbnails->paintThumbnail(assets[i], [&urls, &answered, i](std::string url) {
+        urls[i] = std::move(url);
+        ++answered;
+      });
+    }
+    thumbnails->waitForWorkers();
+    while (answered < count) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    for (const std::string& url : urls) {
+      if (!thumbnails->pictureOf(url)) state.SkipWithError("a card has no picture");
+    }
+    busy += processMs() - start;
+
+    state.PauseTiming();
+    thumbnails.reset();
+    state.ResumeTiming();
+  }
+  state.counters["all_threads_ms"] = busy / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LibraryThumbnails)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Dialogs that are never shown: the panel only needs them to exist.
+class NoDialogs : public NativeDialogs {
+ public:
+  void chooseFolder(PathChosen done) override { done(std::nullopt); }
+  void openFile(const std::optional<std::string>&, const std::vector<FileFilter>&, PathChosen done) override {
+    done(std::nullopt);
+  }
+  void saveFile(const std::string&, const std::vector<FileFilter>&, PathChosen done) override { done(std::nullopt); }
+  void message(const std::string&) override {}
+};
+
+// The panel opened over a library of `count` assets, up to its first frame
+// drawn; the cards' pictures are already made, as after the first opening.
+void BM_LibraryPanelOpen(benchmark::State& state) {
+  bench::useRealFonts();
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    state.SkipWithError("needs a widgets application");
+    return;
+  }
+  const int count = static_cast<int>(state.range(0));
+  std::vector<std::string> thumbnailTexts;
+  for (unsigned i = 0; i < 16; ++i) thumbnailTexts.push_back(renderThumbnail(bench::makeMixedScene(6, 900 + i)));
+  MemoryStorage storage;
+  storage.setItem(kLibraryStorageKey, serializeStoredAssets(makeAssets(count, 3, thumbnailTexts)));
+  NoticeStore notices;
+  SceneStore scene;
+  NoDialogs dialogs;
+  WorkspaceHost host(nullptr);
+  WorkspaceStore workspace(host, dialogs, scene);
+  LibraryStore library(storage, notices, [](const ElementList&) { return std::string(); });
+  LibraryCommands commands(library, workspace, host, dialogs);
+  LibraryThumbnails thumbnails(1);
+  for (const std::string& text : thumbnailTexts) thumbnails.pictureOf(text);
+  thumbnails.waitForWorkers();
+  QCoreApplication::processEvents();
+
+  QWidget area;
+  area.resize(1000, 800);
+  QImage frame(LibraryPanel::kWidth, 800, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    auto* panel = new LibraryPanel(LibraryPanelServices{library, commands, scene, notices, thumbnails, {}}, &area);
+    panel->placeIn(area.rect());
+    panel->render(&frame);
+    benchmark::DoNotOptimize(frame.constBits());
+    state.PauseTiming();
+    delete panel;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LibraryPanelOpen)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace plenk

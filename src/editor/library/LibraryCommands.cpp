@@ -1,5 +1,9 @@
 #include "editor/library/LibraryCommands.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThreadPool>
+
 #include "editor/library/LibraryFormat.h"
 #include "editor/library/LibraryStore.h"
 #include "editor/workspace/NativeDialogs.h"
@@ -35,9 +39,21 @@ void LibraryCommands::importLibraryFile(const std::string& path, Done<int> done)
   done = orIgnore(std::move(done));
   host_.readFile(path, guarded(alive_, [this, done](const Result<std::string>& text) {
                    if (!text) return done(Result<int>::fail(text.error()));
-                   Result<std::vector<Asset>> assets = parseLibrary(*text, library_.thumbnails());
-                   if (!assets) return done(Result<int>::fail(parseFailureText(assets.error())));
-                   done(library_.importAssets(*assets));
+                   // A large library takes a while to read (and its missing
+                   // thumbnails to paint): that happens on a worker, and only
+                   // the merge comes back to this thread.
+                   QThreadPool::globalInstance()->start([this, done, text = *text, thumbnails = library_.thumbnails(),
+                                                         alive = std::weak_ptr<bool>(alive_)] {
+                     auto assets = std::make_shared<Result<std::vector<Asset>>>(parseLibrary(text, thumbnails));
+                     QMetaObject::invokeMethod(
+                         QCoreApplication::instance(),
+                         [this, done, assets, alive] {
+                           if (!alive.lock()) return;
+                           if (!*assets) return done(Result<int>::fail(parseFailureText(assets->error())));
+                           done(library_.importAssets(**assets));
+                         },
+                         Qt::QueuedConnection);
+                   });
                  }));
 }
 

@@ -1,6 +1,10 @@
 #include "editor/library/LibraryFormat.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <thread>
 #include <unordered_set>
 
 #include "editor/model/ElementFactory.h"
@@ -65,6 +69,172 @@ std::string identityOf(const Asset& asset) {
   return std::to_string(asset.category.size()) + ':' + asset.category + asset.name;
 }
 
+// An asset of one entry of a library file, with fresh ids; nothing for an
+// entry without elements.
+std::optional<Asset> assetFromEntry(const Json& entry, const ThumbnailMaker& thumbnails) {
+  const Json& elements = entry["elements"];
+  if (elements.size() == 0 || !elements.isArray()) return std::nullopt;
+  Asset asset;
+  asset.id = newId();
+  asset.name = textOr(entry["name"], kDefaultAssetName);
+  asset.category = textOr(entry["category"], kDefaultCategory);
+  asset.elements = ElementList(cloneElements(elementsOf(elements)));
+  const Json& thumbnail = entry["thumbnail"];
+  if (thumbnail.isString() && !thumbnail.asString().empty()) {
+    asset.thumbnail = thumbnail.asString();
+  } else if (thumbnails) {
+    asset.thumbnail = thumbnails(asset.elements);
+  }
+  const std::optional<Rect> bounds = sceneBounds(asset.elements);
+  asset.width = sizeOr(entry["width"], bounds ? bounds->width : 0);
+  asset.height = sizeOr(entry["height"], bounds ? bounds->height : 0);
+  return asset;
+}
+
+// Below this size a file is read in one piece: splitting would cost more
+// than it saves.
+constexpr std::size_t kSplitFrom = std::size_t{1} << 20;
+// Entries nested deeper than this are left to the reader in one piece, which
+// knows its own depth limit.
+constexpr int kSplitDepth = 64;
+
+// A large library file cut into pieces that can be read side by side: the
+// text of each entry of the root's "assets" list, and the rest of the file
+// with an empty list in its place.
+struct SplitLibrary {
+  std::string skeleton;
+  std::vector<std::string_view> entries;
+};
+
+bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view trimJsonSpace(std::string_view text) {
+  while (!text.empty() && isJsonSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isJsonSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Nothing when the text is not laid out plainly enough to cut with
+// certainty (no object at the root, no single "assets" list, keys with
+// escapes, deep nesting, broken strings): the caller then reads it whole.
+// The cut only decides where the pieces lie; each piece is still read by the
+// JSON reader, and any piece that does not read sends the caller back to the
+// whole text, so a broken file is reported exactly as before.
+std::optional<SplitLibrary> splitLibrary(std::string_view text) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && isJsonSpace(text[i])) ++i;
+  if (i == n || text[i] != '{') return std::nullopt;
+  int depth = 0;
+  int maxDepth = 0;
+  int assetsKeys = 0;
+  bool expectAssets = false;  // the next value at depth 1 is the "assets" list
+  bool inAssets = false;
+  std::size_t assetsOpen = 0;
+  std::size_t assetsClose = 0;
+  std::size_t entryStart = 0;
+  SplitLibrary split;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      const std::size_t start = i + 1;
+      bool escaped = false;
+      for (++i; i < n && text[i] != '"'; ++i) {
+        if (text[i] == '\\') {
+          escaped = true;
+          ++i;
+        }
+      }
+      if (i >= n) return std::nullopt;
+      if (depth == 1 && expectAssets) return std::nullopt;  // text where the list belongs
+      if (depth == 1) {
+        std::size_t after = i + 1;
+        while (after < n && isJsonSpace(text[after])) ++after;
+        if (after < n && text[after] == ':') {
+          if (escaped) return std::nullopt;
+          if (text.substr(start, i - start) == "assets") {
+            if (++assetsKeys > 1) return std::nullopt;
+            expectAssets = true;
+          }
+        }
+      }
+      continue;
+    }
+    if (c == '{' || c == '[') {
+      if (depth == 1 && expectAssets) {
+        if (c != '[') return std::nullopt;
+        inAssets = true;
+        assetsOpen = i;
+        entryStart = i + 1;
+      }
+      expectAssets = expectAssets && depth != 1;
+      maxDepth = std::max(maxDepth, ++depth);
+      if (maxDepth > kSplitDepth) return std::nullopt;
+    } else if (c == '}' || c == ']') {
+      if (--depth < 0) return std::nullopt;
+      if (inAssets && depth == 1) {
+        if (c != ']') return std::nullopt;
+        const std::string_view last = trimJsonSpace(text.substr(entryStart, i - entryStart));
+        // An empty list has no entries; an empty last entry is a stray comma.
+        if (!last.empty() || !split.entries.empty()) split.entries.push_back(last);
+        inAssets = false;
+        assetsClose = i;
+      }
+    } else if (c == ',' && inAssets && depth == 2) {
+      split.entries.push_back(trimJsonSpace(text.substr(entryStart, i - entryStart)));
+      entryStart = i + 1;
+    } else if (depth == 1 && expectAssets && !isJsonSpace(c) && c != ':') {
+      return std::nullopt;  // "assets" holds something else than a list
+    }
+  }
+  if (assetsKeys != 1 || assetsClose == 0 || inAssets) return std::nullopt;
+  split.skeleton.reserve(assetsOpen + 2 + (n - assetsClose));
+  split.skeleton.append(text.substr(0, assetsOpen)).append("[]").append(text.substr(assetsClose + 1));
+  return split;
+}
+
+// The assets of a split file, its entries read on several threads; nothing
+// when a piece does not read (the whole text then says why).
+std::optional<std::vector<Asset>> readSplitEntries(const std::vector<std::string_view>& entries,
+                                                   const ThumbnailMaker& thumbnails) {
+  std::vector<std::optional<Asset>> read(entries.size());
+  std::atomic<bool> failed{false};
+  auto readRange = [&](std::size_t from, std::size_t to) {
+    try {
+      for (std::size_t k = from; k < to && !failed; ++k) {
+        if (entries[k].empty()) {
+          failed = true;
+          return;
+        }
+        Result<Json> entry = parseJson(entries[k]);
+        if (!entry) {
+          failed = true;
+          return;
+        }
+        read[k] = assetFromEntry(*entry, thumbnails);
+      }
+    } catch (const std::exception&) {
+      failed = true;
+    }
+  };
+  const std::size_t threads =
+      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(1, entries.size() / 8));
+  std::vector<std::thread> helpers;
+  const std::size_t per = (entries.size() + threads - 1) / threads;
+  for (std::size_t t = 1; t < threads; ++t) {
+    helpers.emplace_back(readRange, std::min(entries.size(), t * per), std::min(entries.size(), (t + 1) * per));
+  }
+  readRange(0, std::min(entries.size(), per));
+  for (std::thread& helper : helpers) helper.join();
+  if (failed) return std::nullopt;
+  std::vector<Asset> assets;
+  assets.reserve(read.size());
+  for (std::optional<Asset>& asset : read) {
+    if (asset) assets.push_back(std::move(*asset));
+  }
+  return assets;
+}
+
 }  // namespace
 
 std::optional<Asset> makeAsset(std::string_view name, std::string_view category,
@@ -94,33 +264,32 @@ std::string serializeLibrary(const std::vector<Asset>& assets, std::string_view 
 
 Result<std::vector<Asset>> parseLibrary(std::string_view text, const ThumbnailMaker& thumbnails) {
   using Answer = Result<std::vector<Asset>>;
+  auto checked = [](const Json& root) -> std::optional<std::string> {
+    if (!root["type"].isString() || root["type"].asString() != "plenklib") return std::string(kNotALibrary);
+    if (!root["assets"].isArray()) return std::string(kLibraryWithoutAssets);
+    return std::nullopt;
+  };
+  // A large file is read in pieces side by side; whatever does not fit that
+  // is read whole below.
+  if (text.size() >= kSplitFrom) {
+    if (std::optional<SplitLibrary> split = splitLibrary(text)) {
+      // A refusal waits for the whole text: a syntax error anywhere in it
+      // comes first.
+      Result<Json> skeleton = parseJson(split->skeleton);
+      if (skeleton && !checked(*skeleton)) {
+        if (std::optional<std::vector<Asset>> assets = readSplitEntries(split->entries, thumbnails)) {
+          return std::move(*assets);
+        }
+      }
+    }
+  }
   Result<Json> parsed = parseJson(text);
   if (!parsed) return Answer::fail(parsed.error());
-  const Json& root = *parsed;
-  if (!root["type"].isString() || root["type"].asString() != "plenklib") return Answer::fail(kNotALibrary);
-  const Json& entries = root["assets"];
-  if (!entries.isArray()) return Answer::fail(kLibraryWithoutAssets);
-
+  if (std::optional<std::string> refused = checked(*parsed)) return Answer::fail(*refused);
   std::vector<Asset> assets;
-  assets.reserve(entries.size());
-  for (const Json& entry : entries.asArray()) {
-    const Json& elements = entry["elements"];
-    if (elements.size() == 0 || !elements.isArray()) continue;
-    Asset asset;
-    asset.id = newId();
-    asset.name = textOr(entry["name"], kDefaultAssetName);
-    asset.category = textOr(entry["category"], kDefaultCategory);
-    asset.elements = ElementList(cloneElements(elementsOf(elements)));
-    const Json& thumbnail = entry["thumbnail"];
-    if (thumbnail.isString() && !thumbnail.asString().empty()) {
-      asset.thumbnail = thumbnail.asString();
-    } else if (thumbnails) {
-      asset.thumbnail = thumbnails(asset.elements);
-    }
-    const std::optional<Rect> bounds = sceneBounds(asset.elements);
-    asset.width = sizeOr(entry["width"], bounds ? bounds->width : 0);
-    asset.height = sizeOr(entry["height"], bounds ? bounds->height : 0);
-    assets.push_back(std::move(asset));
+  assets.reserve(parsed->size());
+  for (const Json& entry : (*parsed)["assets"].asArray()) {
+    if (std::optional<Asset> asset = assetFromEntry(entry, thumbnails)) assets.push_back(std::move(*asset));
   }
   return assets;
 }

@@ -1,11 +1,15 @@
 #include "editor/library/LibraryStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QMetaObject>
+#include <QThreadPool>
 #include <algorithm>
 #include <iterator>
 
 #include "editor/feedback/NoticeStore.h"
 #include "editor/library/LibraryFormat.h"
+#include "editor/library/ThumbnailPng.h"
 #include "editor/render/PngExport.h"
 #include "platform/storage/LocalStorage.h"
 
@@ -20,7 +24,7 @@ std::string localDateAndTime() {
 }  // namespace
 
 ThumbnailMaker paintedThumbnails() {
-  return [](const ElementList& elements) { return renderThumbnail(elements); };
+  return [](const ElementList& elements) { return thumbnailPngDataUrl(renderThumbnailImage(elements)); };
 }
 
 LibraryStore::LibraryStore(LocalStorage& storage, NoticeStore& notices, ThumbnailMaker thumbnails,
@@ -42,14 +46,33 @@ LibraryStore::LibraryStore(LocalStorage& storage, NoticeStore& notices, Thumbnai
   if (keepUnreadText()) storage_.setItem(kLibraryStorageKey, serializeStoredAssets(assets()));
 }
 
-LibraryStore::~LibraryStore() = default;
+LibraryStore::~LibraryStore() {
+  *alive_ = false;
+  flush();
+}
 
 void LibraryStore::addAsset(const std::string& name, const std::string& category,
                             const std::vector<Element>& elements) {
-  std::optional<Asset> asset = makeAsset(name, category, elements, thumbnails_);
+  std::optional<Asset> asset = makeAsset(name, category, elements, painter_ ? ThumbnailMaker() : thumbnails_);
   if (!asset) return;
+  const std::string id = asset->id;
+  const ElementList copies = asset->elements;
   std::vector<Asset> next = assets();
   next.push_back(std::move(*asset));
+  replaceAssets(std::move(next));
+  if (painter_) {
+    painter_(copies, [this, id, alive = std::weak_ptr<bool>(alive_)](std::string thumbnail) {
+      if (alive.lock()) setThumbnail(id, std::move(thumbnail));
+    });
+  }
+}
+
+void LibraryStore::setThumbnail(const std::string& id, std::string thumbnail) {
+  auto it = std::find_if(assets().begin(), assets().end(), [&](const Asset& asset) { return asset.id == id; });
+  // Deleted meanwhile, or nothing to show for it.
+  if (it == assets().end() || thumbnail.empty() || !it->thumbnail.empty()) return;
+  std::vector<Asset> next = assets();
+  next[static_cast<std::size_t>(it - assets().begin())].thumbnail = std::move(thumbnail);
   replaceAssets(std::move(next));
 }
 
@@ -88,9 +111,9 @@ void LibraryStore::replace(LibraryState next) {
 void LibraryStore::replaceAssets(std::vector<Asset> assets) {
   LibraryState next = state_;
   next.assets = makeAssetList(std::move(assets));
-  // Stored before anyone hears of it, so a listener never sees a library
-  // the next start would not.
-  store(*next.assets);
+  // Stored (or on its way) before anyone hears of it, so a listener never
+  // sees a library the next start would not.
+  store(next.assets);
   replace(std::move(next));
 }
 
@@ -103,10 +126,34 @@ bool LibraryStore::keepUnreadText() {
   return true;
 }
 
-bool LibraryStore::store(const std::vector<Asset>& assets) {
+bool LibraryStore::store(const AssetList& assets) {
   // Not kept: the stored text stays as it is, and the next change tries again.
   if (!keepUnreadText()) return false;
-  return storage_.setItem(kLibraryStorageKey, serializeStoredAssets(assets));
+  if (!background_) return storage_.setItem(kLibraryStorageKey, serializeStoredAssets(*assets));
+  // The list is immutable and shared, so a worker may write it out while the
+  // library goes on changing; a later change makes this text stale.
+  waiting_ = assets;
+  const std::uint64_t turn = ++writeTurn_;
+  QThreadPool::globalInstance()->start([this, assets, turn, alive = std::weak_ptr<bool>(alive_)] {
+    std::string text = serializeStoredAssets(*assets);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, turn, alive, text = std::move(text)] {
+          if (!alive.lock() || turn != writeTurn_) return;
+          waiting_.reset();
+          storage_.setItem(kLibraryStorageKey, text);
+        },
+        Qt::QueuedConnection);
+  });
+  return true;
+}
+
+void LibraryStore::flush() {
+  if (!waiting_) return;
+  const AssetList assets = std::move(waiting_);
+  waiting_.reset();
+  ++writeTurn_;
+  storage_.setItem(kLibraryStorageKey, serializeStoredAssets(*assets));
 }
 
 }  // namespace plenk

@@ -9,7 +9,9 @@
 // told once where it went.
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +42,9 @@ struct LibraryState {
 // Thumbnails painted off screen, as the program shows them.
 ThumbnailMaker paintedThumbnails();
 
+// Paints a thumbnail somewhere else and answers later, on the UI thread.
+using ThumbnailPainter = std::function<void(ElementList elements, std::function<void(std::string)> done)>;
+
 class LibraryStore : public QObject {
   Q_OBJECT
  public:
@@ -53,6 +58,15 @@ class LibraryStore : public QObject {
   const std::vector<Asset>& assets() const { return *state_.assets; }
   // What pictures new assets, for those read from a file too.
   const ThumbnailMaker& thumbnails() const { return thumbnails_; }
+
+  // From now on a new asset is stored at once without its thumbnail, which
+  // `painter` makes (off the UI thread) and which joins it when it arrives.
+  void paintThumbnailsWith(ThumbnailPainter painter) { painter_ = std::move(painter); }
+  // From now on the stored list is written as text made on a worker thread,
+  // the newest list only; the store's end writes what is still waiting.
+  void storeInBackground() { background_ = true; }
+  // Writes a list still waiting for its text, now.
+  void flush();
 
   // Makes an asset of the elements and stores the list; nothing happens when
   // there are none.
@@ -71,7 +85,8 @@ class LibraryStore : public QObject {
   // Replaces the library, then stores it; a failed write keeps the change in
   // memory only.
   void replaceAssets(std::vector<Asset> assets);
-  bool store(const std::vector<Asset>& assets);
+  bool store(const AssetList& assets);
+  void setThumbnail(const std::string& id, std::string thumbnail);
   // Keeps the stored text that could not be read aside and tells the user
   // where; false when it could not be kept.
   bool keepUnreadText();
@@ -83,6 +98,14 @@ class LibraryStore : public QObject {
   LibraryState state_;
   // The stored text that could not be read in full, until it is kept aside.
   std::optional<std::string> unreadText_;
+  ThumbnailPainter painter_;
+  bool background_ = false;
+  // The list whose text is being made on a worker, and its turn: only the
+  // newest turn is written.
+  AssetList waiting_;
+  std::uint64_t writeTurn_ = 0;
+  // Answers from workers are dropped once the store is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace plenk

@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "editor/library/LibraryPanel.h"
 #include "editor/model/SceneStore.h"
 #include "editor/panels/ClassPanel.h"
 #include "editor/panels/EntityPanel.h"
@@ -36,8 +37,9 @@ EditingOverlay::EditingOverlay(QWidget* editingArea, SceneStore& scene, Workspac
     : QObject(editingArea), area_(editingArea), scene_(scene), workspace_(workspace), theme_(theme) {
   validate_ = floatingButton(area_, "validateButton", QStringLiteral("Validate diagram"));
   library_ = floatingButton(area_, "libraryButton", QStringLiteral("Library"));
-  // The library arrives later; until then its button holds its place.
+  // Until the library is there its button holds its place.
   library_->setEnabled(false);
+  connect(library_, &QToolButton::clicked, this, &EditingOverlay::openLibrary);
 
   // The properties panels lie over the validation panel when both show.
   validation_ = new ValidationPanel(scene_, area_);
@@ -75,6 +77,31 @@ EditingOverlay::EditingOverlay(QWidget* editingArea, SceneStore& scene, Workspac
   update();
 }
 
+void EditingOverlay::enableLibrary(std::function<LibraryPanel*(QWidget* area)> make) {
+  makeLibraryPanel_ = std::move(make);
+  library_->setEnabled(static_cast<bool>(makeLibraryPanel_));
+}
+
+LibraryPanel* EditingOverlay::libraryPanel() const { return libraryPanel_; }
+
+void EditingOverlay::openLibrary() {
+  if (libraryPanel_ || !makeLibraryPanel_) return;
+  libraryPanel_ = makeLibraryPanel_(area_);
+  if (!libraryPanel_) return;
+  libraryPanel_->setDark(theme_.isDark());
+  connect(libraryPanel_, &LibraryPanel::closed, this, [this] {
+    // Closing forgets the fields: the next opening starts afresh.
+    if (libraryPanel_) {
+      libraryPanel_->hide();
+      libraryPanel_->deleteLater();
+    }
+    libraryPanel_ = nullptr;
+    update();
+  });
+  libraryPanel_->show();
+  update();
+}
+
 void EditingOverlay::applyTheme() {
   const QColor ink = theme_.palette().text;
   validate_->setIcon(floatingIcon(FloatingIcon::validate, ink));
@@ -84,6 +111,7 @@ void EditingOverlay::applyTheme() {
   classPanel_->setDark(dark);
   entityPanel_->setDark(dark);
   mindMapPanel_->setDark(dark);
+  if (libraryPanel_) libraryPanel_->setDark(dark);
 }
 
 void EditingOverlay::update() {
@@ -91,6 +119,7 @@ void EditingOverlay::update() {
   const WorkspaceState& workspace = workspace_.state();
   validate_->setVisible(ValidationPanel::shownFor(scene) && !validation_->isOpen());
   hint_->setVisible(workspace.rootPath && !workspace.currentFile && scene.elements.empty());
+  library_->setVisible(!libraryPanel_);
   place();
 }
 
@@ -106,6 +135,11 @@ void EditingOverlay::place() {
   for (SidePanel* panel : std::initializer_list<SidePanel*>{validation_, classPanel_, entityPanel_, mindMapPanel_}) {
     panel->placeIn(whole);
     panel->raise();
+  }
+  // Over the other panels of the right edge while it is open.
+  if (libraryPanel_) {
+    libraryPanel_->placeIn(whole);
+    libraryPanel_->raise();
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 #include "platform/base/Subscription.h"
 
@@ -20,6 +21,7 @@ namespace plenk {
 
 class ClassPanel;
 class EntityPanel;
+class LibraryPanel;
 class MindMapPanel;
 class SceneStore;
 class ThemeStore;
@@ -37,6 +39,11 @@ class EditingOverlay : public QObject {
 
   QToolButton* validateButton() const { return validate_; }
   QToolButton* libraryButton() const { return library_; }
+  // Makes the "Library" button open the panel `make` builds in the area;
+  // the panel lives only while it is open.
+  void enableLibrary(std::function<LibraryPanel*(QWidget* area)> make);
+  void openLibrary();
+  LibraryPanel* libraryPanel() const;
   QWidget* emptyHint() const { return hint_; }
   ValidationPanel* validationPanel() const { return validation_; }
 
@@ -59,6 +66,8 @@ class EditingOverlay : public QObject {
   ClassPanel* classPanel_ = nullptr;
   EntityPanel* entityPanel_ = nullptr;
   MindMapPanel* mindMapPanel_ = nullptr;
+  std::function<LibraryPanel*(QWidget* area)> makeLibraryPanel_;
+  QPointer<LibraryPanel> libraryPanel_;
   Subscription sceneChanges_;
 };
 

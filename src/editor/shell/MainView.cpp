@@ -15,8 +15,11 @@
 #include "editor/feedback/PromptStore.h"
 #include "editor/feedback/Toast.h"
 #include "editor/library/LibraryCommands.h"
+#include "editor/library/LibraryGhostView.h"
+#include "editor/library/LibraryPanel.h"
 #include "editor/library/LibraryStore.h"
 #include "editor/canvas/CanvasWidget.h"
+#include "editor/library/LibraryThumbnails.h"
 #include "editor/model/SceneStore.h"
 #include "editor/settings/PlatformUpdater.h"
 #include "editor/settings/SettingsDialog.h"
@@ -130,9 +133,23 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
 
   // The asset library, once the toast can show what loading it has to say;
   // library files opened from the Explorer or handed over merge into it.
+  libraryThumbnails_ = std::make_unique<LibraryThumbnails>(qApp ? qApp->devicePixelRatio() : 1.0);
   library_ = std::make_unique<LibraryStore>(*storage_, *notices_, paintedThumbnails());
+  // Neither painting a new asset's thumbnail nor writing out a large library
+  // holds the window.
+  library_->paintThumbnailsWith([thumbnails = libraryThumbnails_.get()](ElementList elements, auto done) {
+    thumbnails->paintThumbnail(std::move(elements), std::move(done));
+  });
+  library_->storeInBackground();
   libraryCommands_ = std::make_unique<LibraryCommands>(*library_, *workspace_, *host_, *dialogs_);
   documents_->setLibraryImporter(libraryCommands_->importer());
+  overlay_->enableLibrary([this](QWidget* area) {
+    return new LibraryPanel(LibraryPanelServices{*library_, *libraryCommands_, *scene_, *notices_, *libraryThumbnails_,
+                                                 [this](const Asset& asset, QPoint at) { dropAsset(asset, at); }},
+                            area);
+  });
+  // Above everything, the toast included, while an asset is dragged.
+  libraryGhost_ = new LibraryGhostView(*library_, *libraryThumbnails_, this);
 
   connect(theme_.get(), &ThemeStore::changed, this, &MainView::applyTheme);
   applyTheme();
@@ -173,6 +190,7 @@ MainView::~MainView() {
   delete settings_;
   delete promptCard_;
   delete toast_;
+  delete libraryGhost_;
   delete overlay_;
   delete editingArea_;
   delete explorer_;
@@ -181,6 +199,7 @@ MainView::~MainView() {
   documents_->setLibraryImporter({});
   libraryCommands_.reset();
   library_.reset();
+  libraryThumbnails_.reset();
   diskWatch_.reset();
   updates_.reset();
   ownUpdater_.reset();
@@ -199,7 +218,19 @@ void MainView::applyTheme() {
   }
   setStyleSheet(themedStyleSheet(shellStyleSheetTemplate(), palette));
   editingArea_->setDarkTheme(theme_->isDark());
+  if (libraryGhost_) libraryGhost_->setDark(theme_->isDark());
   applyThemeToWindow(*window(), theme_->resolved());
+}
+
+void MainView::dropAsset(const Asset& asset, QPoint windowPos) {
+  CanvasWidget* canvas = editingArea_->canvas();
+  QWidget* top = window();
+  // Whatever lies over the canvas there (a panel, the palette, the minimap)
+  // takes the drop away from it, as does the rest of the window.
+  QWidget* under = top->childAt(windowPos);
+  if (under != canvas && !canvas->isAncestorOf(under)) return;
+  const QPoint at = canvas->mapFrom(top, windowPos);
+  canvas->controller().dropAsset(asset.elements.items(), asset.width, asset.height, at.x(), at.y());
 }
 
 void MainView::showEvent(QShowEvent* event) {

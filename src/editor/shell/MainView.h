@@ -16,6 +16,7 @@
 
 namespace plenk {
 
+struct Asset;
 class CanvasArea;
 class DiskWatch;
 class DocumentCommands;
@@ -24,7 +25,9 @@ class EditingOverlay;
 class Explorer;
 class FileHandOver;
 class LibraryCommands;
+class LibraryGhostView;
 class LibraryStore;
+class LibraryThumbnails;
 class LocalStorage;
 class NativeDialogs;
 class NoticeStore;
@@ -75,6 +78,9 @@ class MainView : public QWidget, public CloseGuard {
   FileHandOver& handOver() const { return *handOver_; }
   DraftKeeper& drafts() const { return *drafts_; }
   LibraryStore& library() const { return *library_; }
+  LibraryCommands& libraryCommands() const { return *libraryCommands_; }
+  LibraryThumbnails& libraryThumbnails() const { return *libraryThumbnails_; }
+  LibraryGhostView* libraryGhost() const { return libraryGhost_; }
   DiskWatch& diskWatch() const { return *diskWatch_; }
   UpdateStore& updates() const { return *updates_; }
   SettingsDialog* settingsDialog() const { return settings_; }
@@ -90,6 +96,9 @@ class MainView : public QWidget, public CloseGuard {
 
  private:
   void applyTheme();
+  // Places a library asset dragged to a window position, when the canvas
+  // itself lies under it.
+  void dropAsset(const Asset& asset, QPoint windowPos);
 
   PageContext context_;
   // Services first: every view below refers to them.
@@ -106,6 +115,7 @@ class MainView : public QWidget, public CloseGuard {
   std::unique_ptr<DocumentCommands> documents_;
   std::unique_ptr<FileHandOver> handOver_;
   std::unique_ptr<DraftKeeper> drafts_;
+  std::unique_ptr<LibraryThumbnails> libraryThumbnails_;
   std::unique_ptr<LibraryStore> library_;
   std::unique_ptr<LibraryCommands> libraryCommands_;
   std::unique_ptr<DiskWatch> diskWatch_;
@@ -121,6 +131,7 @@ class MainView : public QWidget, public CloseGuard {
   CanvasArea* editingArea_ = nullptr;
   EditingOverlay* overlay_ = nullptr;
   Toast* toast_ = nullptr;
+  LibraryGhostView* libraryGhost_ = nullptr;
   // Installed on the window once the view is shown in it; the window owns it.
   QPointer<WindowKeyHandler> keys_;
   PromptCard* promptCard_ = nullptr;

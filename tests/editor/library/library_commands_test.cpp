@@ -10,6 +10,8 @@
 #include "editor/library/LibraryCommands.h"
 #include "editor/library/LibraryFormat.h"
 #include "editor/library/LibraryStore.h"
+#include "editor/workspace/FileHandOver.h"
+#include "host/EventBus.h"
 #include "platform/json/JsonReader.h"
 #include "platform/storage/LocalStorage.h"
 
@@ -86,6 +88,36 @@ TEST_F(LibraryCommandsTest, ABadFileAddsNothingAndSaysWhy) {
   }
   EXPECT_TRUE(library.assets().empty());
   EXPECT_FALSE(storage.getItem(kLibraryStorageKey));
+}
+
+TEST_F(LibraryCommandsTest, LibrariesHandedOverTogetherMergeInTheirOrder) {
+  // The first file is large, so it takes longest to read: the second still
+  // waits for it, and of the asset both hold the first file's one is kept.
+  std::vector<Asset> large;
+  for (int i = 0; i < 40; ++i) {
+    Asset asset = assetNamed("Big", "Shape " + std::to_string(i));
+    asset.thumbnail = "data:image/png;base64," + std::string(40000, 'A');
+    large.push_back(asset);
+  }
+  Asset shared = assetNamed("Big", "Shape 0");
+  shared.thumbnail = "data:image/png;base64,BBBB";
+  writeLibrary("large.plenklib", large);
+  writeLibrary("small.plenklib", {shared, assetNamed("Small", "Star")});
+  documents.setLibraryImporter(commands.importer());
+  pending.append({folder.text("large.plenklib"), folder.text("small.plenklib")});
+  std::vector<std::string> shown;
+  QObject::connect(&notices, &NoticeStore::changed, [&] {
+    if (notices.message()) shown.push_back(*notices.message());
+  });
+
+  EventBus events;
+  FileHandOver handOver(&events, host, documents, notices);
+  while (shown.size() < 2) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Imported 40 assets from large.plenklib.",
+                                             "Imported 1 asset from small.plenklib."}));
+  ASSERT_EQ(library.assets().size(), 41u);
+  EXPECT_EQ(library.assets()[0].thumbnail, large[0].thumbnail);
+  EXPECT_EQ(library.assets()[40].name, "Star");
 }
 
 TEST_F(LibraryCommandsTest, TheOpenDialogOffersLibrariesOnly) {

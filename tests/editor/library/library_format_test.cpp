@@ -123,6 +123,82 @@ TEST(ParseLibrary, GivesFreshIdsKeepsCoordinatesAndBindingsAndAcceptsAnyVersion)
   EXPECT_EQ(pair[1].get(Field::EndBinding)["elementId"].asString(), "elsewhere");
 }
 
+// A large file is read in pieces side by side. Whatever the pieces, the
+// answer is the one reading it whole gives: the assets in order, or the same
+// refusal and the same syntax message.
+TEST(ParseLibrary, ALargeFileReadsInPiecesAsItWouldWhole) {
+  const std::string picture = "data:image/png;base64," + std::string(8000, 'A');
+  std::string entries;
+  for (int i = 0; i < 160; ++i) {
+    if (i > 0) entries += ",\n  ";
+    entries += R"({"name": "Box \"quoted\" [)" + std::to_string(i) + R"(]", "category": "G{)" + std::to_string(i % 3) +
+               R"(}", )" + kBox + R"(, "thumbnail": ")" + picture + R"("})";
+  }
+  const std::string good = libraryWithEntry(entries);
+  ASSERT_GT(good.size(), std::size_t{1} << 20);
+  const Result<std::vector<Asset>> read = parseLibrary(good, fakeThumbnail);
+  ASSERT_TRUE(read.ok()) << read.error();
+  ASSERT_EQ(read->size(), 160u);
+  for (int i = 0; i < 160; ++i) {
+    const Asset& asset = (*read)[static_cast<std::size_t>(i)];
+    EXPECT_EQ(asset.name, "Box \"quoted\" [" + std::to_string(i) + "]");
+    EXPECT_EQ(asset.category, "G{" + std::to_string(i % 3) + "}");
+    EXPECT_EQ(asset.elements[0].x(), 10);
+    EXPECT_EQ(asset.thumbnail, picture);
+  }
+  std::set<std::string> ids;
+  for (const Asset& asset : *read) ids.insert(asset.id);
+  EXPECT_EQ(ids.size(), 160u);
+
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::string middle = R"("name": "Box \"quoted\" [80]")";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* error;  // null: the reader's message for the whole text
+  };
+  const Case cases[] = {
+      {"an entry cut short", replaced(middle + ", \"category\"", middle + ", \"category\": {"), nullptr},
+      {"a stray comma at the end", replaced("\"}]}", "\"},]}"), nullptr},
+      {"two commas", replaced(",\n  {" + middle, ",,\n  {" + middle), nullptr},
+      {"text after the root", good + " []", nullptr},
+      {"no library", replaced("\"plenklib\"", "\"plenk\""), kNotALibrary},
+      {"no library and broken", replaced("\"plenklib\"", "\"plenk\"") + "x", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result<std::vector<Asset>> refused = parseLibrary(c.text, fakeThumbnail);
+    ASSERT_FALSE(refused.ok());
+    const Result<Json> whole = parseJson(c.text);
+    EXPECT_EQ(refused.error(), c.error ? std::string(c.error) : whole.error());
+  }
+
+  // Keys the pieces cannot be sure of leave the file to be read whole.
+  const std::string tail = R"(, "thumbnail": ")" + picture + R"("}]})";
+  const std::string odd[] = {
+      R"({"type": "plenklib", "assets": [], "assets": [{"name": "Second", )" + std::string(kBox) + tail,
+      R"({"type": "plenklib", "asse\u0074s": [{"name": "Escaped", )" + std::string(kBox) + tail,
+      R"({"type": "plenklib", "assets": "none", "more": [{"name": "Elsewhere", )" + std::string(kBox) + tail,
+  };
+  for (const std::string& text : odd) {
+    std::string padded = text;
+    padded.insert(1, std::string(std::size_t{1} << 20, ' '));
+    const Result<Json> whole = parseJson(padded);
+    ASSERT_TRUE(whole.ok());
+    const Result<std::vector<Asset>> assets = parseLibrary(padded, fakeThumbnail);
+    if (!whole->operator[]("assets").isArray()) {
+      EXPECT_EQ(assets.error(), kLibraryWithoutAssets);
+      continue;
+    }
+    ASSERT_TRUE(assets.ok()) << assets.error();
+    EXPECT_EQ(assets->size(), whole->operator[]("assets").size());
+  }
+}
+
 TEST(SerializeLibrary, WritesTheFileLayoutAndReadsBack) {
   const std::vector<Asset> assets = {assetNamed("General", "Box"), assetNamed("Shapes", "Pill")};
   const std::string text = serializeLibrary(assets, "  Projects-library ");

@@ -1,9 +1,13 @@
 // The library store: every change reaches storage and the next run, an
 // import that adds nothing writes nothing, a failed write keeps the change in
 // memory, and a stored list that could not be read is kept aside before
-// anything replaces it, with one notice saying where.
+// anything replaces it, with one notice saying where. Written in the
+// background, the newest list wins and the store's end writes what waits.
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThreadPool>
 
 #include "../workspace/WorkspaceFixture.h"
 #include "LibraryRecords.h"
@@ -171,6 +175,50 @@ TEST_F(LibraryStoreTest, TheGhostFollowsThePointerAndTellsOnlyOfChanges) {
   EXPECT_EQ(changes, 3);
   EXPECT_FALSE(store->state().ghost);
   EXPECT_EQ(storage.writes, 0);
+}
+
+TEST_F(LibraryStoreTest, WrittenInTheBackgroundTheNewestListIsStoredAndNothingIsLostAtTheEnd) {
+  auto store = makeStore();
+  store->storeInBackground();
+  store->addAsset("One", "", {rectangleAt("a", 0, 0)});
+  store->addAsset("Two", "", {rectangleAt("b", 0, 0)});
+  EXPECT_EQ(storage.writes, 0) << "nothing written on this thread";
+  while (storage.writes == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  // Give the older turn's answer every chance to arrive too: it is dropped.
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(storage.writes, 1);
+  EXPECT_EQ(stored(), serializeStoredAssets(store->assets()));
+
+  // A change the workers have not written yet is written by the store's end.
+  store->addAsset("Three", "", {rectangleAt("c", 0, 0)});
+  store.reset();
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(makeStore()->assets().size(), 3u);
+}
+
+TEST_F(LibraryStoreTest, APaintedThumbnailJoinsItsAssetUnlessTheAssetIsGone) {
+  auto store = makeStore();
+  std::vector<std::function<void(std::string)>> painting;
+  store->paintThumbnailsWith([&](ElementList, std::function<void(std::string)> done) { painting.push_back(done); });
+  store->addAsset("Kept", "", {rectangleAt("a", 0, 0)});
+  store->addAsset("Deleted", "", {rectangleAt("b", 0, 0)});
+  ASSERT_EQ(painting.size(), 2u);
+  EXPECT_TRUE(store->assets()[0].thumbnail.empty());
+  store->removeAsset(store->assets()[1].id);
+
+  painting[0]("data:image/png;base64,AAAA");
+  painting[1]("data:image/png;base64,BBBB");
+  ASSERT_EQ(store->assets().size(), 1u);
+  EXPECT_EQ(store->assets()[0].thumbnail, "data:image/png;base64,AAAA");
+  EXPECT_EQ(makeStore()->assets()[0].thumbnail, "data:image/png;base64,AAAA");
+
+  // An answer after the store's end changes nothing.
+  store->addAsset("Late", "", {rectangleAt("c", 0, 0)});
+  store.reset();
+  painting[2]("data:image/png;base64,CCCC");
+  EXPECT_TRUE(makeStore()->assets()[1].thumbnail.empty());
 }
 
 }  // namespace

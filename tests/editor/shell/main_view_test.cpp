@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <memory>
@@ -15,6 +17,11 @@
 #include "editor/canvas/CanvasWidget.h"
 #include "editor/feedback/NoticeStore.h"
 #include "editor/feedback/PromptStore.h"
+#include "editor/library/AssetGrid.h"
+#include "editor/library/LibraryGhostView.h"
+#include "editor/library/LibraryPanel.h"
+#include "editor/library/LibraryStore.h"
+#include "editor/library/LibraryThumbnails.h"
 #include "editor/model/ElementFactory.h"
 #include "editor/model/SceneStore.h"
 #include "editor/shell/EditingOverlay.h"
@@ -262,6 +269,146 @@ TEST_F(MainViewTest, NoticesShowAsAToast) {
     if (w->toolTip() == "Dismiss" && w->isVisible()) shown = true;
   }
   EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace plenk
+
+namespace plenk {
+namespace {
+
+// The library panel in the window: it opens from its button over the right
+// edge, turns the selection into assets, and a card dragged from it lands
+// only where the canvas itself lies under the pointer.
+class LibraryPanelTest : public MainViewTest {
+ protected:
+  LibraryPanel* open() {
+    find<QToolButton>("libraryButton")->click();
+    QApplication::processEvents();
+    return view_->overlay()->libraryPanel();
+  }
+  void selectRectangleAt(double x, double y) {
+    view_->scene().commit();
+    Element e = createElement("rectangle", x, y, Style{});
+    const std::string id(e.id());
+    view_->scene().addElement(std::move(e));
+    view_->scene().select({id});
+  }
+  // Presses on the first card, moves to `to` (window pixels) and lets go there.
+  void dragFirstCardTo(AssetGrid* grid, QPoint to) {
+    QWidget* port = grid->viewport();
+    const QPoint from = grid->cardRect(0)->center();
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+      QMouseEvent event(type, QPointF(at), port->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+      QApplication::sendEvent(port, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    const QPoint target = port->mapFrom(window_.get(), to);
+    send(QEvent::MouseMove, target, Qt::LeftButton);
+    ghostWhileDragging = view_->libraryGhost()->isVisible();
+    QWidget* ghost = view_->libraryGhost();
+    ghostAt = ghost->mapTo(window_.get(), ghost->rect().center());
+    send(QEvent::MouseButtonRelease, target, Qt::NoButton);
+  }
+  bool ghostWhileDragging = false;
+  QPoint ghostAt;
+};
+
+TEST_F(LibraryPanelTest, OpensOverTheRightEdgeAndClosesBackToItsButton) {
+  LibraryPanel* panel = open();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(QRect(panel->mapTo(window_.get(), QPoint(0, 0)), panel->size()), QRect(1280 - 260, 48, 260, 800 - 48));
+  EXPECT_FALSE(find<QToolButton>("libraryButton")->isVisible());
+  EXPECT_TRUE(panel->emptyHint()->isVisible());
+  EXPECT_FALSE(panel->exportButton()->isEnabled());
+  EXPECT_EQ(panel->groupField()->text(), "General");
+
+  panel->groupField()->setText("Shapes");
+  panel->closeButton()->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(find<QToolButton>("libraryButton")->isVisible());
+  // Opened again, its fields start afresh.
+  EXPECT_EQ(open()->groupField()->text(), "General");
+}
+
+TEST_F(LibraryPanelTest, CreatesAssetsFromTheSelectionOnlyWhenThereIsOne) {
+  LibraryPanel* panel = open();
+  EXPECT_FALSE(panel->createButton()->isEnabled());
+  EXPECT_EQ(panel->createButton()->toolTip(), "Select objects on the canvas first");
+  panel->nameField()->setText("Box");
+  Q_EMIT panel->nameField()->returnPressed();
+  EXPECT_TRUE(view_->library().assets().empty());
+
+  selectRectangleAt(300, 200);
+  EXPECT_TRUE(panel->createButton()->isEnabled());
+  EXPECT_EQ(panel->createButton()->toolTip(), "Create an asset from the selection");
+  panel->groupField()->setText("Shapes");
+  Q_EMIT panel->nameField()->returnPressed();
+  panel->nameField()->setText("Pill");
+  panel->createButton()->click();
+  ASSERT_EQ(view_->library().assets().size(), 2u);
+  EXPECT_EQ(view_->library().assets()[0].name, "Box");
+  EXPECT_EQ(view_->library().assets()[1].category, "Shapes");
+  EXPECT_TRUE(panel->nameField()->text().isEmpty());
+  EXPECT_EQ(panel->groupField()->text(), "Shapes");
+  EXPECT_FALSE(panel->emptyHint()->isVisible());
+  EXPECT_TRUE(panel->exportButton()->isEnabled());
+
+  // The thumbnail is painted on a worker and joins its asset afterwards.
+  while (view_->library().assets()[1].thumbnail.empty()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  EXPECT_EQ(view_->library().assets()[1].thumbnail.rfind("data:image/png;base64,", 0), 0u);
+}
+
+TEST_F(LibraryPanelTest, ADraggedCardLandsCentredOnTheCanvasAndNowhereElse) {
+  LibraryPanel* panel = open();
+  selectRectangleAt(300, 200);
+  panel->createFromSelection();
+  view_->scene().select({});
+  AssetGrid* grid = panel->grid();
+  QApplication::processEvents();
+  const std::size_t before = view_->scene().state().elements.size();
+
+  // Over the panel, the top bar and the Explorer nothing is added.
+  for (const QPoint away : {QPoint(1200, 400), QPoint(640, 20), QPoint(100, 400)}) {
+    dragFirstCardTo(grid, away);
+    EXPECT_EQ(view_->scene().state().elements.size(), before);
+    EXPECT_FALSE(view_->libraryGhost()->isVisible());
+  }
+
+  CanvasWidget* canvas = view_->editingArea()->canvas();
+  const QPoint onCanvas = canvas->mapTo(window_.get(), QPoint(200, 300));
+  dragFirstCardTo(grid, onCanvas);
+  EXPECT_TRUE(ghostWhileDragging);
+  EXPECT_LE((ghostAt - onCanvas).manhattanLength(), 2);
+  EXPECT_FALSE(view_->libraryGhost()->isVisible());
+  ASSERT_EQ(view_->scene().state().elements.size(), before + 1);
+  const SceneState& s = view_->scene().state();
+  const Element& dropped = s.elements[s.elements.size() - 1];
+  const double zoom = s.camera.zoom;
+  EXPECT_NEAR(dropped.x() + dropped.width() / 2, s.camera.x + 200 / zoom, 1e-6);
+  EXPECT_NEAR(dropped.y() + dropped.height() / 2, s.camera.y + 300 / zoom, 1e-6);
+  EXPECT_EQ(s.selectedIds, std::vector<std::string>{std::string(dropped.id())});
+}
+
+TEST_F(LibraryPanelTest, TheDeleteButtonRemovesTheAssetWithoutADrag) {
+  LibraryPanel* panel = open();
+  selectRectangleAt(0, 0);
+  panel->createFromSelection();
+  AssetGrid* grid = panel->grid();
+  QApplication::processEvents();
+  QWidget* port = grid->viewport();
+  const QPoint at = grid->deleteRect(0).center();
+  for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, QPointF(at), port->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(port, &event);
+    EXPECT_FALSE(view_->libraryGhost()->isVisible());
+  }
+  EXPECT_TRUE(view_->library().assets().empty());
+  EXPECT_TRUE(panel->emptyHint()->isVisible());
 }
 
 }  // namespace
