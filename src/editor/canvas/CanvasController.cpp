@@ -11,6 +11,7 @@
 #include "editor/model/ElementFactory.h"
 #include "editor/model/MindMap.h"
 #include "editor/model/MindMapActions.h"
+#include "editor/model/SceneIndex.h"
 #include "editor/model/Selection.h"
 #include "editor/model/TextMetrics.h"
 
@@ -203,9 +204,12 @@ void CanvasController::tryFit() {
   if (!fitPending_ || !(s.viewport.w > 0) || !(s.viewport.h > 0)) return;
   fitPending_ = false;
   const double w = s.viewport.w, h = s.viewport.h;
-  // Usually the first look at a document just opened: its texts are still
-  // to be measured, which every core shares.
-  const std::optional<Rect> box = sceneBoundsOnAllCores(s.elements.items());
+  // Usually the first look at a document just opened: measured already where
+  // it was read, or else its texts are still to be measured, which every
+  // core shares.
+  const std::shared_ptr<const SceneIndex> prepared = SceneIndex::prepared(s.elements);
+  const std::optional<Rect> box = prepared && prepared->preparedSceneBounds() ? *prepared->preparedSceneBounds()
+                                                                             : sceneBoundsOnAllCores(s.elements.items());
   // Content without extent on an axis, or with coordinates beyond any number,
   // has nothing to fit to: the scene origin goes to the middle instead.
   if (box && box->width > 0 && box->height > 0 && isFinite(toBounds(*box))) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "editor/model/Geometry.h"
+#include "editor/model/SceneIndex.h"
 #include "editor/model/SceneStore.h"
 #include "editor/render/DarkFilter.h"
 #include "editor/render/TextDrawing.h"
@@ -24,6 +25,9 @@ const QColor kVisibleFill(105, 101, 219, qRound(0.08 * 255));
 // An element is never drawn smaller than this on the surface, so that
 // lines and tiny shapes stay visible.
 constexpr double kSmallestMark = 1.5;
+// Lists this long have their boxes carried over from the last list by
+// record, rather than measured again, after an edit.
+constexpr std::size_t kRememberedBoxesFrom = 1000;
 
 struct PanelColours {
   QColor fill;
@@ -45,17 +49,28 @@ bool MinimapMapping::usable() const {
 
 MinimapMapping minimapMapping(const ElementList& elements, const Camera& camera, double areaWidth,
                               double areaHeight) {
-  const double zoom = usableZoom(camera.zoom);
-  Bounds world{camera.x, camera.y, camera.x + std::max(areaWidth, 0.0) / zoom,
-               camera.y + std::max(areaHeight, 0.0) / zoom};
+  std::optional<Bounds> content;
   for (const Element& element : elements) {
     const Bounds b = elementBounds(element);
     // Broken numbers would stretch the overview into nothing.
     if (!isFinite(b)) continue;
-    world.minX = std::min(world.minX, b.minX);
-    world.minY = std::min(world.minY, b.minY);
-    world.maxX = std::max(world.maxX, b.maxX);
-    world.maxY = std::max(world.maxY, b.maxY);
+    content = content ? Bounds{std::min(content->minX, b.minX), std::min(content->minY, b.minY),
+                               std::max(content->maxX, b.maxX), std::max(content->maxY, b.maxY)}
+                      : b;
+  }
+  return minimapMapping(content, camera, areaWidth, areaHeight);
+}
+
+MinimapMapping minimapMapping(const std::optional<Bounds>& content, const Camera& camera, double areaWidth,
+                              double areaHeight) {
+  const double zoom = usableZoom(camera.zoom);
+  Bounds world{camera.x, camera.y, camera.x + std::max(areaWidth, 0.0) / zoom,
+               camera.y + std::max(areaHeight, 0.0) / zoom};
+  if (content) {
+    world.minX = std::min(world.minX, content->minX);
+    world.minY = std::min(world.minY, content->minY);
+    world.maxX = std::max(world.maxX, content->maxX);
+    world.maxY = std::max(world.maxY, content->maxY);
   }
   MinimapMapping m;
   m.minX = world.minX - kMinimapWorldMargin;
@@ -101,9 +116,42 @@ void Minimap::setDark(bool dark) {
   redraw();
 }
 
+void Minimap::measure(const ElementList& elements) {
+  if (measured_.sameAs(elements) && boxes_.size() == elements.size()) return;
+  std::vector<Bounds> boxes;
+  boxes.reserve(elements.size());
+  if (const std::shared_ptr<const SceneIndex> index = SceneIndex::prepared(elements)) {
+    // A document just opened was measured where it was read.
+    for (std::size_t i = 0; i < elements.size(); ++i) boxes.push_back(index->boundsAt(i));
+  } else if (boxes_.size() >= kRememberedBoxesFrom) {
+    // After an edit most records are the very ones measured before.
+    std::unordered_map<const void*, Bounds> before;
+    before.reserve(boxes_.size());
+    for (std::size_t i = 0; i < boxes_.size(); ++i) before.emplace(measured_[i].identity(), boxes_[i]);
+    for (const Element& element : elements) {
+      const auto found = before.find(element.identity());
+      boxes.push_back(found != before.end() ? found->second : elementBounds(element));
+    }
+  } else {
+    for (const Element& element : elements) boxes.push_back(elementBounds(element));
+  }
+  std::optional<Bounds> content;
+  for (const Bounds& b : boxes) {
+    // Broken numbers would stretch the overview into nothing.
+    if (!isFinite(b)) continue;
+    content = content ? Bounds{std::min(content->minX, b.minX), std::min(content->minY, b.minY),
+                               std::max(content->maxX, b.maxX), std::max(content->maxY, b.maxY)}
+                      : b;
+  }
+  measured_ = elements;
+  boxes_ = std::move(boxes);
+  content_ = content;
+}
+
 void Minimap::redraw() {
   const SceneState& state = store_.state();
-  mapping_ = minimapMapping(state.elements, state.camera, areaWidth_, areaHeight_);
+  measure(state.elements);
+  mapping_ = minimapMapping(content_, state.camera, areaWidth_, areaHeight_);
 
   const double dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
   const QSize pixels(static_cast<int>(std::ceil(kMinimapWidth * dpr)), static_cast<int>(std::ceil(kMinimapHeight * dpr)));
@@ -117,8 +165,9 @@ void Minimap::redraw() {
     const MinimapMapping& m = mapping_;
     // Scenes use few colours: read each text once per redraw.
     std::unordered_map<std::string_view, QColor> colours;
-    for (const Element& element : state.elements) {
-      const Bounds b = elementBounds(element);
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+      const Element& element = measured_[i];
+      const Bounds& b = boxes_[i];
       if (!isFinite(b)) continue;
       const std::string_view fill = element.string(Field::BackgroundColor);
       auto found = colours.find(fill);

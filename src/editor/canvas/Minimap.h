@@ -6,9 +6,12 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
+#include <vector>
 
 #include "editor/model/Camera.h"
 #include "editor/model/ElementList.h"
+#include "editor/model/Geometry.h"
 #include "editor/model/Point.h"
 #include "platform/base/Subscription.h"
 
@@ -42,6 +45,9 @@ inline constexpr double kMinimapWorldMargin = 40;  // world units around everyth
 // The visible area of an areaWidth x areaHeight canvas and the unrotated
 // bounds of every element, grown by 40 units, centred in the surface.
 MinimapMapping minimapMapping(const ElementList& elements, const Camera& camera, double areaWidth, double areaHeight);
+// The same from the joined boxes of the elements (none for no finite box).
+MinimapMapping minimapMapping(const std::optional<Bounds>& content, const Camera& camera, double areaWidth,
+                              double areaHeight);
 
 // The camera that centres the area on the world point, zoom unchanged.
 Camera cameraCentredOn(Point world, const Camera& camera, double areaWidth, double areaHeight);
@@ -73,8 +79,15 @@ class Minimap : public QWidget {
  private:
   void redraw();
   void centreOn(QPointF widgetPoint);
+  // Measures the boxes of a list not measured yet.
+  void measure(const ElementList& elements);
 
   SceneStore& store_;
+  // Each element's box, for the list they were measured for (the camera
+  // moves far more often than the scene changes), and all of them joined.
+  ElementList measured_;
+  std::vector<Bounds> boxes_;
+  std::optional<Bounds> content_;
   Subscription subscription_;
   double areaWidth_ = 0;
   double areaHeight_ = 0;

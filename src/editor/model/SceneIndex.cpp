@@ -80,26 +80,41 @@ SceneIndex::SceneIndex(ElementList elements, const SceneIndex& previous)
 
 namespace {
 
+// The last index prepared: held until the window takes it, then followed
+// only as long as the window keeps it.
 std::mutex preparedMutex;
-std::shared_ptr<const SceneIndex> prepared;
+std::shared_ptr<const SceneIndex> untaken;
+std::weak_ptr<const SceneIndex> taken;
 
 }  // namespace
 
 void SceneIndex::prepare(const ElementList& elements) {
-  measureAhead(elements.items());
-  auto index = std::make_shared<const SceneIndex>(elements);
+  // Measuring every element on every core first leaves the index only
+  // lookups to make.
+  const std::optional<Rect> bounds = sceneBoundsOnAllCores(elements.items());
+  auto index = std::make_shared<SceneIndex>(elements);
+  index->sceneBounds_ = bounds;
   std::lock_guard lock(preparedMutex);
-  prepared = std::move(index);
+  untaken = std::move(index);
+  taken.reset();
 }
 
 std::shared_ptr<const SceneIndex> SceneIndex::takePrepared(const ElementList& elements) {
-  std::shared_ptr<const SceneIndex> taken;
+  std::shared_ptr<const SceneIndex> index;
   {
     std::lock_guard lock(preparedMutex);
-    if (!prepared || !prepared->isFor(elements) || prepared->measurer_ != textMeasurerGeneration()) return nullptr;
-    taken = std::move(prepared);
+    if (!untaken || !untaken->isFor(elements) || untaken->measurer_ != textMeasurerGeneration()) return nullptr;
+    index = std::move(untaken);
+    taken = index;
   }
-  return taken;
+  return index;
+}
+
+std::shared_ptr<const SceneIndex> SceneIndex::prepared(const ElementList& elements) {
+  std::lock_guard lock(preparedMutex);
+  std::shared_ptr<const SceneIndex> index = untaken ? untaken : taken.lock();
+  if (!index || !index->isFor(elements) || index->measurer_ != textMeasurerGeneration()) return nullptr;
+  return index;
 }
 
 }  // namespace plenk

@@ -38,7 +38,12 @@ class SceneIndex {
   // taking it, lets it go.
   static void prepare(const ElementList& elements);
   // The index prepared for this very list, handed over once; else null.
+  // Once taken, it stays reachable through `prepared` while its taker keeps it.
   static std::shared_ptr<const SceneIndex> takePrepared(const ElementList& elements);
+  // The index prepared for this very list while it is kept anywhere; else null.
+  static std::shared_ptr<const SceneIndex> prepared(const ElementList& elements);
+  // The scene's bounds (sceneBounds), when the index was prepared.
+  const std::optional<std::optional<Rect>>& preparedSceneBounds() const noexcept { return sceneBounds_; }
 
   // True when the index was built for this very list (not merely an equal one).
   bool isFor(const ElementList& elements) const noexcept { return byId_.isFor(elements); }
@@ -66,6 +71,7 @@ class SceneIndex {
   // Long connectors' extents in pieces along their lines (empty for others).
   std::vector<std::vector<Bounds>> pieces_;
   SpatialGrid grid_;
+  std::optional<std::optional<Rect>> sceneBounds_;  // set by prepare
 };
 
 }  // namespace plenk

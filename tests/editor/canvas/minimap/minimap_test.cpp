@@ -9,6 +9,7 @@
 
 #include "../../shell/WidgetsApp.h"
 #include "editor/canvas/Minimap.h"
+#include "editor/model/SceneIndex.h"
 #include "editor/model/SceneStore.h"
 #include "editor/render/DarkFilter.h"
 #include "platform/json/JsonReader.h"
@@ -114,6 +115,32 @@ TEST_F(MinimapTest, FollowsTheStoreAndTheAreaSize) {
   // Gone: the store can change without it.
   map.reset();
   store.addElement(rect("b", 0, 0, 10, 10));
+}
+
+// A large scene's boxes are carried over from the last list by record after
+// an edit, and a document read elsewhere brings its measured boxes: either
+// way the overview is the one a fresh measurement gives.
+TEST_F(MinimapTest, KeepsTheBoxesOfUnchangedRecordsAcrossEdits) {
+  std::vector<Element> many;
+  for (int i = 0; i < 1500; ++i) many.push_back(rect("r" + std::to_string(i), (i % 50) * 40, (i / 50) * 40, 30, 30));
+  store.setElements(ElementList(many));
+  const auto expectFresh = [&](const char* step) {
+    const MinimapMapping fresh = minimapMapping(store.state().elements, store.state().camera, 800, 600);
+    EXPECT_DOUBLE_EQ(map->mapping().minX, fresh.minX) << step;
+    EXPECT_DOUBLE_EQ(map->mapping().maxX, fresh.maxX) << step;
+    EXPECT_DOUBLE_EQ(map->mapping().maxY, fresh.maxY) << step;
+  };
+  expectFresh("set");
+  many[1499] = rect("r1499", 5000, 3000, 30, 30);
+  store.setElements(ElementList(many));
+  expectFresh("moved");
+  many.pop_back();
+  store.setElements(ElementList(many));
+  expectFresh("removed");
+  const ElementList read({rect("a", -900, -900, 10, 10), rect("b", 4000, 100, 10, 10)});
+  SceneIndex::prepare(read);
+  store.setElements(read);
+  expectFresh("read");
 }
 
 TEST_F(MinimapTest, PressAndPrimaryDragCentreTheCameraWithoutAnUndoStep) {
