@@ -7,6 +7,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "editor/model/Utf8Text.h"
 #include "editor/theme/Palette.h"
 
 namespace plenk {
@@ -19,6 +20,23 @@ constexpr int kDot = 8;
 constexpr int kTextLeft = kPadX + kDot + 8;
 constexpr int kFontPixels = 12;
 constexpr double kRowRadius = 6;
+// A finding quotes the names it is about as they stand, and a name may be a
+// whole book pasted into a label: the list shows this many characters of a
+// message and "…", so that laying out the list stays quick.
+constexpr std::size_t kShownMessageChars = 400;
+
+std::string shownMessage(std::string message) {
+  std::size_t end = 0;
+  for (std::size_t chars = 0; end < message.size(); ++chars) {
+    if (chars == kShownMessageChars) {
+      message.resize(end);
+      message += "\xE2\x80\xA6";  // "…"
+      break;
+    }
+    end = utf8CharEnd(message, end);
+  }
+  return message;
+}
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -53,6 +71,7 @@ FindingList::FindingList(QWidget* parent) : QWidget(parent) {
 
 void FindingList::setFindings(std::vector<ValidationIssue> findings) {
   findings_ = std::move(findings);
+  for (ValidationIssue& f : findings_) f.message = shownMessage(std::move(f.message));
   // Keep the heights of the messages still listed, and only those.
   if (heights_.size() > 2 * findings_.size() + 64) heights_.clear();
   hovered_ = -1;

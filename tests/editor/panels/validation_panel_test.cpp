@@ -116,6 +116,21 @@ TEST_F(ValidationPanelTest, ANewFlowchartPassesAndAnUnconnectedProcessGivesFourE
                                     }));
 }
 
+// A label of megabytes is quoted in its findings; the list shows the start
+// of each such message, and lays out as quickly as any other.
+TEST_F(ValidationPanelTest, AHugeLabelIsQuotedOnlyInPart) {
+  const std::string huge(2'000'000, 'w');
+  scene("flowchart", {record("p", "rectangle", {{"label", Json("é" + huge)}})});
+  ASSERT_EQ(panel.summary(), "4 errors · 0 warnings");
+  const QStringList shown = messages(panel.list());
+  ASSERT_EQ(shown.size(), 4);
+  EXPECT_EQ(shown[0], "Missing a Start terminal (no incoming, at least one outgoing)");
+  EXPECT_TRUE(shown[2].startsWith("Process \"éwww")) << shown[2].left(40).toStdString();
+  EXPECT_TRUE(shown[2].endsWith(QString::fromUtf8("…")));
+  EXPECT_EQ(shown[2].size(), 401);
+  EXPECT_GT(panel.list()->entryRect(2).height(), 0);
+}
+
 TEST_F(ValidationPanelTest, ErrorsAreListedBeforeWarnings) {
   scene("mindmap", {record("c", "mindNode", {{"mindLevel", Json(0)}, {"text", Json("Idea")}}),
                     record("n1", "mindNode", {{"mindLevel", Json(1)}, {"mindParent", Json("c")}}),
