@@ -23,7 +23,7 @@ constexpr double kRowRadius = 6;
 // A finding quotes the names it is about as they stand, and a name may be a
 // whole book pasted into a label: the list shows this many characters of a
 // message and "…", so that laying out the list stays quick.
-constexpr std::size_t kShownMessageChars = 400;
+constexpr std::size_t kShownMessageChars = 200;
 
 std::string shownMessage(std::string message) {
   std::size_t end = 0;

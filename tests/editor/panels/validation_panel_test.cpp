@@ -127,7 +127,7 @@ TEST_F(ValidationPanelTest, AHugeLabelIsQuotedOnlyInPart) {
   EXPECT_EQ(shown[0], "Missing a Start terminal (no incoming, at least one outgoing)");
   EXPECT_TRUE(shown[2].startsWith("Process \"éwww")) << shown[2].left(40).toStdString();
   EXPECT_TRUE(shown[2].endsWith(QString::fromUtf8("…")));
-  EXPECT_EQ(shown[2].size(), 401);
+  EXPECT_EQ(shown[2].size(), 201);
   EXPECT_GT(panel.list()->entryRect(2).height(), 0);
 }
 
