@@ -9,6 +9,7 @@
 #include "editor/kinds/Findings.h"
 #include "editor/model/Binding.h"
 #include "editor/model/ElementFactory.h"
+#include "editor/model/ElementTraits.h"
 #include "editor/model/MindMap.h"
 #include "editor/model/MindMapActions.h"
 #include "editor/model/SceneIndex.h"
@@ -18,11 +19,6 @@
 namespace plenk {
 
 namespace {
-
-bool isLineKind(const Element& e) noexcept {
-  const ElementType kind = e.kind();
-  return kind == ElementType::Line || kind == ElementType::Arrow;
-}
 
 // A pen that reports no pressure draws at half strength.
 double strokePressure(double pressure) noexcept {
@@ -285,7 +281,7 @@ void CanvasController::pressSelect(const PointerInput& input, Point p) {
 
 bool CanvasController::pressLineHandle(Point p) {
   const SelectionView& sel = selection();
-  if (sel.selected.size() != 1 || !isLineKind(sel.selected.front())) return false;
+  if (sel.selected.size() != 1 || !isConnector(sel.selected.front().kind())) return false;
   const Element line = sel.selected.front();
   const double radius = kHandleRadius / state().camera.zoom;
   if (const std::optional<int> i = findLinePoint(line, p, radius)) {
@@ -329,7 +325,7 @@ void CanvasController::pressElement(const Element& hit, bool shift) {
   std::unordered_set<std::string, IdHash, std::equal_to<>> moving;
   for (const Element& e : sel.selected) {
     moving.emplace(e.id());
-    if (e.kind() == ElementType::MindNode) {
+    if (traitsOf(e.kind()).followsParent) {
       for (std::string& d : mindDescendants(elements, e.id())) moving.insert(std::move(d));
     }
   }
@@ -484,7 +480,7 @@ void CanvasController::dragLinePoint(Point p, bool release) {
   const ElementList elements = state().elements;
   const std::optional<std::size_t> at = indexOfId(elements, lineId_);
   // The line went away (or stopped being a line) under the drag: leave everything be.
-  if (!at || !isLineKind(elements[*at])) return;
+  if (!at || !isConnector(elements[*at].kind())) return;
   const Element& line = elements[*at];
   const int count = static_cast<int>(line.points().size());
   const int i = linePointIndex_;
@@ -503,7 +499,7 @@ void CanvasController::dragLinePoint(Point p, bool release) {
 void CanvasController::dragOutPreview(Point p) {
   const Point from{preview_->x(), preview_->y()};
   const Point d = p - from;
-  if (isLineKind(*preview_)) {
+  if (isConnector(preview_->kind())) {
     preview_ = preview_->with(Field::Points, Json::array({pointJson({0, 0}), pointJson(d)}));
   } else {
     preview_ = preview_->with({{Field::Width, d.x}, {Field::Height, d.y}});
@@ -570,7 +566,7 @@ void CanvasController::finishMarquee() {
 
 void CanvasController::finishCreation() {
   Element e = *std::exchange(preview_, std::nullopt);
-  const bool line = isLineKind(e);
+  const bool line = isConnector(e.kind());
   const ElementType kind = e.kind();
   const std::vector<Point> points = line ? e.points() : std::vector<Point>{};
   double w = e.width(), h = e.height();
@@ -582,15 +578,20 @@ void CanvasController::finishCreation() {
     tooSmall = std::abs(w) < kSmallestDraggedShape && std::abs(h) < kSmallestDraggedShape;
   }
   if (tooSmall) {
-    if (kind == ElementType::Object || kind == ElementType::Entity) {
-      const BoxSize size = kind == ElementType::Object ? classBoxSize(e) : entityBoxSize(e);
-      w = size.width;
-      h = size.height;
-    } else if (kind == ElementType::Note) {
-      w = kClickNoteWidth;
-      h = kClickNoteHeight;
-    } else {
-      return;  // a click: nothing is made and the tool stays
+    switch (traitsOf(kind).clickSize) {
+      case ClickSize::ClassBox:
+      case ClickSize::EntityBox: {
+        const BoxSize size = traitsOf(kind).clickSize == ClickSize::ClassBox ? classBoxSize(e) : entityBoxSize(e);
+        w = size.width;
+        h = size.height;
+        break;
+      }
+      case ClickSize::Note:
+        w = kClickNoteWidth;
+        h = kClickNoteHeight;
+        break;
+      case ClickSize::None:
+        return;  // a click: nothing is made and the tool stays
     }
   }
   if (line) {

@@ -14,7 +14,7 @@
 
 #include "editor/canvas/BackgroundPriority.h"
 #include "editor/model/ChangeSet.h"
-#include "editor/model/ElementType.h"
+#include "editor/model/ElementTraits.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/TextMetrics.h"
 #include "editor/model/PaintExtent.h"
@@ -281,7 +281,7 @@ QRegion CanvasSurface::repaintDamage(const PaintRequest& from, const std::shared
       if (!pos || index.byId().positionsOf(id).size() != 1) return false;
       const Element& e = index.elements()[*pos];
       const auto& extent = index.extentAt(*pos);
-      if ((e.kind() != ElementType::Line && e.kind() != ElementType::Arrow) || !extent) return false;
+      if (!isConnector(e.kind()) || !extent) return false;
       if (std::max(extent->width(), extent->height()) * s < kLongConnector) return false;
       std::vector<Bounds> pieces = connectorPieces(e, *extent, kConnectorPiece / s);
       if (pieces.empty()) return false;

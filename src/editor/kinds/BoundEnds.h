@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "editor/model/Element.h"
+#include "editor/model/ElementTraits.h"
 
 namespace plenk {
 
@@ -22,6 +23,5 @@ struct LineEnds {
 LineEnds lineEnds(const Element& line);
 
 // True for the two types that connect things: `line` and `arrow`.
-inline bool isLineOrArrow(ElementType type) noexcept { return type == ElementType::Line || type == ElementType::Arrow; }
 
 }  // namespace plenk

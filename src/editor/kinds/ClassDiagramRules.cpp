@@ -67,7 +67,7 @@ ClassFact readFact(const Element& e) {
   ClassFact f;
   f.id = std::string(e.id());
   f.kind = e.kind();
-  if (isLineOrArrow(f.kind)) {
+  if (isConnector(f.kind)) {
     f.relation = relationOf(e.string(Field::RelationType));
     if (f.relation != Relation::None) f.ends = lineEnds(e);
   } else if (f.kind == ElementType::Object) {

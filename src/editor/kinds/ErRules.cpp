@@ -35,7 +35,7 @@ std::string chenName(const Element& shape) {
 
 ErFact readFact(const Element& e) {
   ErFact f{std::string(e.id()), e.kind(), {}, false, {}};
-  if (isLineOrArrow(f.kind)) {
+  if (isConnector(f.kind)) {
     f.ends = lineEnds(e);
   } else if (f.kind == ElementType::Entity) {
     const JsonArray& attributes = e.get(Field::Attributes).asArray();
@@ -55,7 +55,7 @@ class ErCheck {
 
   std::vector<ValidationIssue> crowsFoot() {
     for (std::uint32_t p = 0; p < all_.size(); ++p) {
-      if (!isLineOrArrow(all_[p].kind)) continue;
+      if (!isConnector(all_[p].kind)) continue;
       if (!is(end(all_[p].ends.start), ElementType::Entity) || !is(end(all_[p].ends.end), ElementType::Entity)) {
         add(Severity::Error, "Relationship line must connect two entities", p);
       }
@@ -77,7 +77,7 @@ class ErCheck {
     std::vector<int> attached(all_.size(), 0);
     std::vector<int> entityLinks(all_.size(), 0);
     for (std::uint32_t p = 0; p < all_.size(); ++p) {
-      if (!isLineOrArrow(all_[p].kind)) continue;
+      if (!isConnector(all_[p].kind)) continue;
       const std::optional<std::uint32_t> a = end(all_[p].ends.start);
       const std::optional<std::uint32_t> b = end(all_[p].ends.end);
       if (!a || !b) add(Severity::Warning, "Connector is not attached at both ends", p);
@@ -120,16 +120,12 @@ class ErCheck {
 
 }  // namespace
 
-ErNotation erNotationFrom(std::string_view notation) noexcept {
-  return notation == "chen" ? ErNotation::Chen : ErNotation::CrowsFoot;
-}
-
 std::vector<ValidationIssue> validateEr(const ElementList& elements, ErNotation notation) {
   thread_local RuleFacts<ErFact> facts;
   thread_local FactsMemo<std::vector<ValidationIssue>> findings;
   facts.update(elements, readFact);
   const bool chen = notation == ErNotation::Chen;
-  return findings.get(facts.version(), chen ? "chen" : "crowsfoot",
+  return findings.get(facts.version(), erNotationText(notation),
                       [&] { return chen ? ErCheck(facts).chen() : ErCheck(facts).crowsFoot(); });
 }
 

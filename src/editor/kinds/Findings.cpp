@@ -62,27 +62,44 @@ std::vector<ValidationIssue> withDuplicateIds(const std::vector<std::string>& du
 
 }  // namespace
 
-bool kindHasRules(std::string_view diagramType) noexcept {
-  return diagramType == kind::kFlowchart || diagramType == kind::kObject || diagramType == kind::kEr ||
-         diagramType == kind::kMindmap;
-}
+bool kindHasRules(DiagramKind kind) noexcept { return kindRow(kind).hasRules; }
 
 namespace {
 
-std::vector<ValidationIssue> validateNow(std::string_view diagramType, std::string_view erNotation,
-                                         const ElementList& elements) {
-  std::vector<ValidationIssue> found;
-  if (diagramType == kind::kFlowchart) {
-    found = validateFlowchart(elements);
-  } else if (diagramType == kind::kObject) {
-    found = validateClassDiagram(elements);
-  } else if (diagramType == kind::kEr) {
-    found = validateEr(elements, erNotationFrom(erNotation));
-  } else if (diagramType == kind::kMindmap) {
-    found = validateMindMap(elements);
-  } else {
-    return found;
+// The rules of each kind; none for the kinds without rules.
+using KindRules = std::vector<ValidationIssue> (*)(const ElementList&, ErNotation);
+struct KindRulesRow {
+  DiagramKind kind;
+  KindRules rules;
+};
+
+std::vector<ValidationIssue> flowchartRules(const ElementList& e, ErNotation) { return validateFlowchart(e); }
+std::vector<ValidationIssue> classRules(const ElementList& e, ErNotation) { return validateClassDiagram(e); }
+std::vector<ValidationIssue> erRules(const ElementList& e, ErNotation notation) { return validateEr(e, notation); }
+std::vector<ValidationIssue> mindMapRules(const ElementList& e, ErNotation) { return validateMindMap(e); }
+
+constexpr auto kKindRules = kindTable<KindRulesRow>({
+    {DiagramKind::Freestyle, nullptr},
+    {DiagramKind::Flowchart, flowchartRules},
+    {DiagramKind::Object, classRules},
+    {DiagramKind::Er, erRules},
+    {DiagramKind::Mindmap, mindMapRules},
+    {DiagramKind::Other, nullptr},
+});
+
+constexpr bool rulesMatchTheKindTable() {
+  for (const KindRulesRow& row : kKindRules) {
+    if ((row.rules != nullptr) != kindRow(row.kind).hasRules) return false;
   }
+  return true;
+}
+static_assert(rulesMatchTheKindTable(), "a kind has rules exactly when its row says so");
+
+std::vector<ValidationIssue> validateNow(DiagramKind kind, ErNotation notation, const ElementList& elements) {
+  std::vector<ValidationIssue> found;
+  const KindRules rules = kindRowFor(kKindRules, kind).rules;
+  if (!rules) return found;
+  found = rules(elements, notation);
   if (const std::vector<std::string>& duplicates = duplicateIds(elements); !duplicates.empty()) {
     found = withDuplicateIds(duplicates, std::move(found));
   }
@@ -93,8 +110,8 @@ std::vector<ValidationIssue> validateNow(std::string_view diagramType, std::stri
 // panel read the same scene's findings after every change, and a document
 // just read is checked on the thread that read it (prepareFindings).
 struct LastFindings {
-  std::string diagramType;
-  std::string erNotation;
+  DiagramKind kind;
+  ErNotation notation;
   ElementList elements;
   std::vector<ValidationIssue> findings;
 };
@@ -105,28 +122,32 @@ std::optional<LastFindings> last;
 
 std::vector<ValidationIssue> validateDiagram(std::string_view diagramType, std::string_view erNotation,
                                              const ElementList& elements) {
+  return validateDiagram(diagramKindOf(diagramType), erNotationOf(erNotation), elements);
+}
+
+std::vector<ValidationIssue> validateDiagram(DiagramKind kind, ErNotation notation, const ElementList& elements) {
   {
     std::lock_guard lock(lastMutex);
     // The notation matters to ER diagrams only.
-    if (last && last->elements.sameAs(elements) && last->diagramType == diagramType &&
-        (diagramType != kind::kEr || last->erNotation == erNotation)) {
+    if (last && last->elements.sameAs(elements) && last->kind == kind &&
+        (kind != DiagramKind::Er || last->notation == notation)) {
       return last->findings;
     }
   }
-  std::vector<ValidationIssue> found = validateNow(diagramType, erNotation, elements);
+  std::vector<ValidationIssue> found = validateNow(kind, notation, elements);
   std::lock_guard lock(lastMutex);
-  last = LastFindings{std::string(diagramType), std::string(erNotation), elements, found};
+  last = LastFindings{kind, notation, elements, found};
   return found;
 }
 
-void prepareFindings(std::string_view diagramType, std::string_view erNotation, const ElementList& elements) {
-  (void)validateDiagram(diagramType, erNotation, elements);
+void prepareFindings(DiagramKind kind, ErNotation notation, const ElementList& elements) {
+  (void)validateDiagram(kind, notation, elements);
 }
 
 SceneFindings findingsFor(const SceneState& state) {
   SceneFindings found;
-  found.findings = validateDiagram(state.kind(), state.erNotation.stringOr(""), state.elements);
-  if (state.kind() == kind::kObject) {
+  found.findings = validateDiagram(state.kind(), state.notation(), state.elements);
+  if (state.kind() == DiagramKind::Object) {
     found.overrides = inheritedOverrides(state.elements);
     // Marks on a box whose id another element shares could land on either.
     for (const std::string& id : duplicateIds(state.elements)) found.overrides.erase(id);

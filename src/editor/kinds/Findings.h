@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/kinds/ValidationIssue.h"
+#include "editor/model/DiagramKind.h"
 #include "editor/model/ElementList.h"
 
 namespace plenk {
@@ -24,7 +25,7 @@ struct SceneFindings {
 };
 
 // True for the kinds with rules: flowchart, object, er and mindmap.
-bool kindHasRules(std::string_view diagramType) noexcept;
+bool kindHasRules(DiagramKind kind) noexcept;
 
 // The findings of the rules of that kind (for ER diagrams in that notation),
 // errors first; none for kinds without rules. Ids held by several elements
@@ -32,11 +33,13 @@ bool kindHasRules(std::string_view diagramType) noexcept;
 // the other findings about such elements then name no element.
 // The last answer is kept for the very list it was given, so asking again
 // about an unchanged scene costs nothing.
+std::vector<ValidationIssue> validateDiagram(DiagramKind kind, ErNotation notation, const ElementList& elements);
+// The same for a document's `diagramType` and `erNotation` texts.
 std::vector<ValidationIssue> validateDiagram(std::string_view diagramType, std::string_view erNotation,
                                              const ElementList& elements);
 // Checks a document just read, on the thread that read it, so that the window
 // showing it finds the findings ready.
-void prepareFindings(std::string_view diagramType, std::string_view erNotation, const ElementList& elements);
+void prepareFindings(DiagramKind kind, ErNotation notation, const ElementList& elements);
 
 // The findings of the rules of the scene's kind; none for free drawings.
 SceneFindings findingsFor(const SceneState& state);

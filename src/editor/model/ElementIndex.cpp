@@ -3,6 +3,8 @@
 #include <bit>
 #include <functional>
 
+#include "editor/model/ElementTraits.h"
+
 namespace plenk {
 
 namespace {
@@ -29,7 +31,7 @@ ElementIndex::ElementIndex(ElementList elements, const ElementIndex& previous) :
     const Element& then = old[i];
     if (now.sameAs(then)) continue;
     // A mind node's parent link lives in the shared tables.
-    same = now.id() == then.id() && now.kind() != ElementType::MindNode && then.kind() != ElementType::MindNode;
+    same = now.id() == then.id() && !traitsOf(now.kind()).followsParent && !traitsOf(then.kind()).followsParent;
   }
   if (same) {
     tables_ = previous.tables_;
@@ -62,7 +64,7 @@ void ElementIndex::build() {
         break;
       }
     }
-    if (e.kind() == ElementType::MindNode) {
+    if (traitsOf(e.kind()).followsParent) {
       if (const std::string_view parent = e.string(Field::MindParent); !parent.empty()) {
         tables->mindChildren[parent].push_back(i);
       }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "editor/model/ElementTraits.h"
 #include "editor/model/MindMetrics.h"
 #include "editor/model/SceneIndex.h"
 #include "editor/model/TextMetrics.h"
@@ -186,10 +187,10 @@ std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& by
 }
 
 std::optional<Bounds> paintExtentWhileEdited(const Element& element, const ElementIndex& byId) {
-  const ElementType kind = element.kind();
+  const TextSlot slot = traitsOf(element.kind()).textSlot;
   // A mind node's box is sized by its keyword, which stays part of it.
-  if (kind == ElementType::MindNode) return paintExtent(element, byId);
-  const Field typed = kind == ElementType::Text || kind == ElementType::Note ? Field::Text : Field::Label;
+  if (slot == TextSlot::MindText) return paintExtent(element, byId);
+  const Field typed = slot == TextSlot::FreeText || slot == TextSlot::NoteText ? Field::Text : Field::Label;
   return paintExtent(element.with(typed, Json()), byId, elementBounds(element));
 }
 
@@ -256,7 +257,7 @@ std::vector<Bounds> damagedExtents(const ElementList& before, const ElementList&
 }
 
 std::vector<Bounds> connectorPieces(const Element& e, const Bounds& extent, double pieceLength) {
-  if (e.kind() != ElementType::Line && e.kind() != ElementType::Arrow) return {};
+  if (!isConnector(e.kind())) return {};
   if (!(pieceLength > 0) || !std::isfinite(pieceLength)) return {};
   // The same reach from the polyline as the extent rule grants, along the
   // line as the painter turns it.

@@ -401,7 +401,7 @@ void SceneStore::load(const Document& document, bool dirty) {
   s.elements = document.elements;
   s.diagramType = document.diagramType;
   s.viewBackgroundColor = document.viewBackgroundColor;
-  s.erNotation = document.erNotation.isNull() ? Json("crowsfoot") : document.erNotation;
+  s.erNotation = document.erNotation.isNull() ? Json(kCrowsFootText) : document.erNotation;
   s.selectedIds.clear();
   s.editingId.reset();
   s.past = Snapshots();

@@ -75,8 +75,8 @@ struct SceneState {
   Style style;
   // The document-level values keep whatever the file held (normally text),
   // so they are written back unchanged.
-  Json diagramType = Json("freestyle");
-  Json erNotation = Json("crowsfoot");
+  Json diagramType = Json(diagramKindText(DiagramKind::Freestyle));
+  Json erNotation = Json(kCrowsFootText);
   Json viewBackgroundColor = Json("#ffffff");
   bool dirty = false;
   std::int64_t fitNonce = 0;
@@ -85,7 +85,9 @@ struct SceneState {
   Snapshots future;  // next first
   ElementList clipboard;
 
-  std::string_view kind() const noexcept { return diagramType.stringOr(""); }
+  // The kind and notation the document's texts name.
+  DiagramKind kind() const noexcept { return diagramKindOf(diagramType.stringOr("")); }
+  ErNotation notation() const noexcept { return erNotationOf(erNotation.stringOr("")); }
   bool isSelected(std::string_view id) const noexcept;
   // The selected elements that exist, in z-order.
   std::vector<Element> selectedElements() const;
@@ -149,7 +151,7 @@ class SceneStore {
   // The same for changes that were never saved (a draft brought back): the
   // scene is marked dirty at once, so the file is only written by a save.
   void loadUnsavedDocument(const Document& document);
-  void resetScene(std::string_view kind = "freestyle");
+  void resetScene(std::string_view kind = diagramKindText(DiagramKind::Freestyle));
   void markSaved();
   void requestFit();
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "editor/model/ElementType.h"
+#include "editor/model/ElementTraits.h"
 
 namespace plenk {
 
@@ -22,8 +22,7 @@ std::optional<SelectionFrame> selectionFrame(std::span<const Element> selected) 
     const Element& only = selected.front();
     frame.bounds = toRect(elementBounds(only));
     frame.angle = only.angle();
-    const ElementType kind = only.kind();
-    frame.grip = kind != ElementType::Line && kind != ElementType::Arrow;
+    frame.grip = !isConnector(only.kind());
   } else {
     frame.bounds = *sceneBounds(selected);
   }

@@ -1,36 +1,17 @@
 #pragma once
-// Diagram kinds, the value sets of the style fields, the default style for
+// The value sets of the style fields, the default style for
 // new elements, and the font and relationship presets.
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "editor/model/DiagramKind.h"
 #include "editor/model/ElementType.h"
 #include "platform/base/PaintedColour.h"
 #include "platform/json/Json.h"
 
 namespace plenk {
-
-namespace kind {
-inline constexpr std::string_view kFreestyle = "freestyle";
-inline constexpr std::string_view kFlowchart = "flowchart";
-inline constexpr std::string_view kObject = "object";
-inline constexpr std::string_view kEr = "er";
-inline constexpr std::string_view kMindmap = "mindmap";
-}  // namespace kind
-
-struct DiagramKindInfo {
-  std::string_view kind;
-  std::string_view label;
-};
-inline constexpr std::array<DiagramKindInfo, 5> kDiagramKinds = {{
-    {"freestyle", "Freestyle"},
-    {"flowchart", "Flow Chart"},
-    {"object", "Class Diagram"},
-    {"er", "ER Diagram"},
-    {"mindmap", "Mind Map"},
-}};
 
 // Every known type name, in ElementType order.
 inline constexpr std::array<std::string_view, kElementTypeCount - 1> kElementTypes = [] {
@@ -47,7 +28,6 @@ inline constexpr std::array<std::string_view, 5> kRelationTypes = {
     "association", "aggregation", "composition", "inheritance", "implementation"};
 
 inline constexpr std::array<std::string_view, 3> kClassKinds = {"class", "abstract", "interface"};
-inline constexpr std::array<std::string_view, 2> kErNotations = {"crowsfoot", "chen"};
 
 struct FontPreset {
   std::string_view label;

@@ -91,7 +91,7 @@ void ValidationPanel::refresh() {
   // shows again.
   if (!visible || current_) return;
   current_ = true;
-  showFindings(validateDiagram(s.kind(), s.erNotation.stringOr(""), s.elements));
+  showFindings(validateDiagram(s.kind(), s.notation(), s.elements));
 }
 
 void ValidationPanel::showFindings(std::vector<ValidationIssue> findings) {

@@ -57,8 +57,8 @@ PresentationLink::~PresentationLink() {
 
 PresentationScene PresentationLink::decorated(PresentationScene scene) const {
   const SceneState& s = scene_.state();
-  scene.diagramType = std::string(s.diagramType.stringOr("freestyle"));
-  scene.erNotation = std::string(s.erNotation.stringOr("crowsfoot"));
+  scene.diagramType = std::string(s.diagramType.stringOr(diagramKindText(DiagramKind::Freestyle)));
+  scene.erNotation = std::string(s.erNotation.stringOr(kCrowsFootText));
   scene.title = presentationTitle(workspace_.state().currentFile);
   scene.theme = theme_.isDark() ? "dark" : "light";
   return scene;

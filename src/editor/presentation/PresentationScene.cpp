@@ -53,8 +53,8 @@ PresentationScene sceneFromEvent(const Json& payload, const std::any& attachment
   scene.viewportW = payload["viewport"]["w"].asNumber(0);
   scene.viewportH = payload["viewport"]["h"].asNumber(0);
   scene.background = std::string(payload["background"].stringOr("#ffffff"));
-  scene.diagramType = std::string(payload["diagramType"].stringOr("freestyle"));
-  scene.erNotation = std::string(payload["erNotation"].stringOr("crowsfoot"));
+  scene.diagramType = std::string(payload["diagramType"].stringOr(diagramKindText(DiagramKind::Freestyle)));
+  scene.erNotation = std::string(payload["erNotation"].stringOr(kCrowsFootText));
   for (const Json& id : payload["selectedIds"].asArray()) {
     if (id.isString()) scene.selectedIds.push_back(id.asString());
   }
@@ -93,12 +93,9 @@ std::string presentationTitle(const std::optional<std::string>& currentFile) {
 }
 
 std::string presentationKindLabel(std::string_view diagramType) {
-  if (diagramType == "freestyle") return "Freestyle";
-  if (diagramType == "flowchart") return "Flow Chart";
-  if (diagramType == "object") return "Class Diagram";
-  if (diagramType == "er") return "ER Diagram";
-  if (diagramType == "mindmap") return "Mind Map";
-  return std::string(diagramType);
+  const DiagramKind kind = diagramKindOf(diagramType);
+  // A kind nobody knows shows as the document spells it.
+  return std::string(kind == DiagramKind::Other ? diagramType : kindRow(kind).label);
 }
 
 Camera presentationCamera(const PresentationScene& scene, double width, double height) {

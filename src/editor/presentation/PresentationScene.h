@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/model/Camera.h"
+#include "editor/model/DiagramKind.h"
 #include "editor/model/ElementList.h"
 #include "editor/model/SceneIndex.h"
 #include "platform/json/Json.h"
@@ -34,8 +35,8 @@ struct PresentationScene {
   double viewportW = 0;  // the presenter's canvas, logical pixels
   double viewportH = 0;
   std::string background = "#ffffff";
-  std::string diagramType = "freestyle";
-  std::string erNotation = "crowsfoot";
+  std::string diagramType = std::string(diagramKindText(DiagramKind::Freestyle));
+  std::string erNotation = std::string(kCrowsFootText);
   std::optional<Element> preview;
   std::vector<std::string> selectedIds;
   std::string title;

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "editor/model/ElementType.h"
+#include "editor/model/ElementTraits.h"
 #include "editor/model/SelectionEdits.h"
 #include "editor/model/SelectionFrame.h"
 
@@ -142,8 +142,7 @@ void drawSelection(PaintContext& ctx, std::span<const Element* const> elements, 
   OverlayScope scope(painter);
 
   if (elements.size() == 1 && !presentation) {
-    const ElementType kind = elements.front()->kind();
-    if (kind == ElementType::Line || kind == ElementType::Arrow) {
+    if (isConnector(elements.front()->kind())) {
       drawLineHandles(painter, *elements.front(), px);
       return;
     }

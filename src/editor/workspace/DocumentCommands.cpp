@@ -45,7 +45,7 @@ void parseElsewhere(std::shared_ptr<const std::string> text, std::function<void(
     if (*document) {
       const Document& read = **document;
       SceneIndex::prepare(read.elements);
-      prepareFindings(read.kind(), read.erNotation.stringOr(""), read.elements);
+      prepareFindings(read.kind(), read.notation(), read.elements);
     }
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
@@ -314,7 +314,7 @@ void DocumentCommands::newDocument(const std::string& folder, const std::string&
     if (!mayReplace) return done(Answer::fail(mayReplace.error()));
     if (!*mayReplace) return done(std::optional<std::string>());
     Document document = defaultDocument(kind, notation);
-    if (kind == "mindmap") {
+    if (kindRow(diagramKindOf(kind)).seedsCentralIdea) {
       document.elements = ElementList({createCentralIdea(0, 0, Style{})});
     }
     const std::string text = serializeDocument(document);

@@ -81,10 +81,10 @@ TEST(ErRules, Chen) {
 }
 
 TEST(ErRules, NotationNames) {
-  EXPECT_EQ(erNotationFrom("chen"), ErNotation::Chen);
-  EXPECT_EQ(erNotationFrom("crowsfoot"), ErNotation::CrowsFoot);
-  EXPECT_EQ(erNotationFrom("Chen"), ErNotation::CrowsFoot);
-  EXPECT_EQ(erNotationFrom(""), ErNotation::CrowsFoot);
+  EXPECT_EQ(erNotationOf("chen"), ErNotation::Chen);
+  EXPECT_EQ(erNotationOf("crowsfoot"), ErNotation::CrowsFoot);
+  EXPECT_EQ(erNotationOf("Chen"), ErNotation::CrowsFoot);
+  EXPECT_EQ(erNotationOf(""), ErNotation::CrowsFoot);
 }
 
 }  // namespace

@@ -33,10 +33,10 @@ TEST(Findings, EachKindRunsItsOwnRulesErrorsFirst) {
             (Lines{"warning: Abstract class \"Class\" has no abstract methods [a]"}));
 
   for (const char* kind : {"freestyle", "", "Flowchart"}) {
-    EXPECT_FALSE(kindHasRules(kind));
+    EXPECT_FALSE(kindHasRules(diagramKindOf(kind)));
     EXPECT_TRUE(validateDiagram(kind, "", unconnectedProcess).empty()) << kind;
   }
-  for (const char* kind : {"flowchart", "object", "er", "mindmap"}) EXPECT_TRUE(kindHasRules(kind));
+  for (const char* kind : {"flowchart", "object", "er", "mindmap"}) EXPECT_TRUE(kindHasRules(diagramKindOf(kind)));
 }
 
 TEST(Findings, SceneFindingsFollowTheScenesKindAndNotation) {

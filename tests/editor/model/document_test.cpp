@@ -20,7 +20,7 @@ TEST(Document, RoundTripsAFileByteForByte) {
   ASSERT_FALSE(text.empty());
   auto doc = parseDocument(text);
   ASSERT_TRUE(doc.ok()) << doc.error();
-  EXPECT_EQ(doc->kind(), "object");
+  EXPECT_EQ(doc->diagramType.stringOr(""), "object");
   EXPECT_EQ(doc->erNotation, Json("chen"));
   EXPECT_EQ(doc->elements.size(), 3u);
   EXPECT_EQ(serializeDocument(*doc), text);
@@ -41,7 +41,7 @@ TEST(Document, AppliesDefaultsAndDropsUnknownTopLevelKeys) {
   for (const Case& c : cases) {
     auto doc = parseDocument(c.text);
     ASSERT_TRUE(doc.ok()) << c.text;
-    EXPECT_EQ(doc->kind(), c.kind);
+    EXPECT_EQ(doc->diagramType.stringOr(""), c.kind);
     EXPECT_EQ(doc->elements.size(), c.elements);
     EXPECT_EQ(doc->viewBackgroundColor, Json("#ffffff"));
     EXPECT_EQ(doc->erNotation, Json("crowsfoot"));

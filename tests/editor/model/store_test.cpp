@@ -44,7 +44,7 @@ TEST(SceneStore, StartsEmptyAndClean) {
   EXPECT_EQ(s.tool, "select");
   EXPECT_FALSE(s.editingId);
   EXPECT_EQ(s.style, Style{});
-  EXPECT_EQ(s.kind(), "freestyle");
+  EXPECT_EQ(s.diagramType.stringOr(""), "freestyle");
   EXPECT_EQ(s.erNotation.asString(), "crowsfoot");
   EXPECT_EQ(s.viewBackgroundColor.asString(), "#ffffff");
   EXPECT_FALSE(s.dirty);
@@ -349,7 +349,7 @@ TEST(Clipboard, SurvivesLoadingAnotherDocument) {
   other.elements = ElementList({shape("x", "ellipse")});
   const std::int64_t nonce = scene.s().fitNonce;
   scene.store.loadDocument(other);
-  EXPECT_EQ(scene.s().kind(), "er");
+  EXPECT_EQ(scene.s().diagramType.stringOr(""), "er");
   EXPECT_EQ(scene.s().erNotation.asString(), "crowsfoot");
   EXPECT_EQ(scene.s().fitNonce, nonce + 1);
   EXPECT_EQ(scene.s().camera, (Camera{3, 4, 2}));
@@ -371,7 +371,7 @@ TEST(SceneStore, ResetStartsABlankDocumentKeepingStyleAndClipboard) {
   scene.store.resetScene("mindmap");
   const SceneState& s = scene.s();
   EXPECT_TRUE(s.elements.empty());
-  EXPECT_EQ(s.kind(), "mindmap");
+  EXPECT_EQ(s.diagramType.stringOr(""), "mindmap");
   EXPECT_EQ(s.camera, Camera{});
   EXPECT_TRUE(s.past.isEmpty());
   EXPECT_TRUE(s.selectedIds.empty());

@@ -17,7 +17,7 @@ TEST_F(DocumentCommandsTest, OpeningADocumentLoadsItAndMakesItCurrent) {
   edit();
   scene.markSaved();
   open("plan.plenk");
-  EXPECT_EQ(scene.state().kind(), "flowchart");
+  EXPECT_EQ(scene.state().diagramType.stringOr(""), "flowchart");
   ASSERT_EQ(scene.state().elements.size(), 1u);
   EXPECT_FALSE(scene.state().dirty);
   EXPECT_TRUE(scene.state().past.isEmpty());
@@ -54,7 +54,7 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
       EXPECT_EQ(result.error().rfind("Error: ", 0), std::string::npos);
     }
     EXPECT_EQ(currentFile(), folder.text("good.plenk")) << c.file;
-    EXPECT_EQ(scene.state().kind(), "er");
+    EXPECT_EQ(scene.state().diagramType.stringOr(""), "er");
     EXPECT_TRUE(scene.state().dirty);
   }
 }
@@ -87,7 +87,7 @@ TEST_F(DocumentCommandsTest, ReplacingADirtyDocumentAsksFirst) {
     EXPECT_EQ(promptNames, std::vector<std::string>{"first"});
     EXPECT_EQ(opened.wait()->kind,
               c.answer == PromptAnswer::cancel ? OpenedFile::Kind::cancelled : OpenedFile::Kind::diagram);
-    EXPECT_EQ(scene.state().kind(), c.kindAfter);
+    EXPECT_EQ(scene.state().diagramType.stringOr(""), c.kindAfter);
     EXPECT_EQ(folder.read("first.plenk") != before, c.firstWritten) << promptAnswerText(c.answer);
     if (c.answer == PromptAnswer::cancel) EXPECT_TRUE(scene.state().dirty);
   }
@@ -127,7 +127,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveInsideThePromptStopsTheOpening) {
   Awaited<OpenedFile> opened;
   documents.openAnyFile(folder.text("next.plenk"), opened.callback());
   EXPECT_FALSE(opened.wait().ok());
-  EXPECT_EQ(scene.state().kind(), "freestyle");
+  EXPECT_EQ(scene.state().diagramType.stringOr(""), "freestyle");
   EXPECT_TRUE(scene.state().dirty);
   EXPECT_FALSE(currentFile());
 }
@@ -233,7 +233,7 @@ TEST_F(DocumentCommandsTest, NewDocumentsAreCreatedLoadedAndCurrent) {
   EXPECT_TRUE(promptNames.empty());  // an untitled, unchanged scene needs no question
   const auto written = parseDocument(folder.read("ideas.plenk"));
   ASSERT_TRUE(written.ok());
-  EXPECT_EQ(written->kind(), "mindmap");
+  EXPECT_EQ(written->diagramType.stringOr(""), "mindmap");
   ASSERT_EQ(written->elements.size(), 1u);
   const Element& centre = written->elements[0];
   EXPECT_EQ(centre.type(), "mindNode");
@@ -262,7 +262,7 @@ TEST_F(DocumentCommandsTest, ARefusedNewNameKeepsTheOldSceneAndItsChanges) {
   ASSERT_FALSE(made.wait().ok());
   EXPECT_EQ(made.wait().error(), "File already exists: " + folder.text("taken.plenk"));
   EXPECT_TRUE(scene.state().dirty);
-  EXPECT_EQ(scene.state().kind(), "freestyle");
+  EXPECT_EQ(scene.state().diagramType.stringOr(""), "freestyle");
 
   promptAnswers = {PromptAnswer::cancel};
   Awaited<std::optional<std::string>> cancelled;

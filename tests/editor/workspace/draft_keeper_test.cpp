@@ -129,7 +129,7 @@ TEST_F(DraftKeeperTest, RestoreBringsTheChangesBackUnsavedWhereTheyBelong) {
   EXPECT_EQ(questions[0].text.find("changed since"), std::string::npos);
   EXPECT_EQ(scene.state().elements.size(), 2u);
   EXPECT_TRUE(scene.state().dirty);
-  EXPECT_EQ(scene.state().kind(), "er");
+  EXPECT_EQ(scene.state().diagramType.stringOr(""), "er");
   EXPECT_EQ(currentFile(), folder.text("plan.plenk"));
   EXPECT_EQ(folder.read("plan.plenk"), onDisk);  // untouched until saved
   EXPECT_FALSE(draftFiles().empty());            // kept until saved
@@ -194,7 +194,7 @@ TEST_F(DraftKeeperTest, DiscardRemovesAndPuttingOffKeepsTheDraft) {
   offer(std::nullopt);
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_TRUE(draftFiles().empty());
-  EXPECT_EQ(scene.state().kind(), "freestyle");
+  EXPECT_EQ(scene.state().diagramType.stringOr(""), "freestyle");
 
   // Put off (Escape): kept, and a new draft of the same document does not replace it.
   draftAt(2000);
@@ -252,7 +252,7 @@ TEST_F(DraftKeeperTest, TwoDocumentsKeepTheirOwnDrafts) {
   open("c.plenk");
   offer(folder.text("c.plenk"));
   EXPECT_TRUE(questions.empty());
-  EXPECT_EQ(scene.state().kind(), "freestyle");
+  EXPECT_EQ(scene.state().diagramType.stringOr(""), "freestyle");
 }
 
 }  // namespace

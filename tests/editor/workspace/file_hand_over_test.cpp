@@ -46,7 +46,7 @@ TEST_F(FileHandOverTest, DocumentsOpenInOrderAndTheLastOneStays) {
   FileHandOver handOver(&events, host, documents, notices);
   runUntilIdle(handOver);
   EXPECT_EQ(currentFile(), folder.text("two.plenk"));
-  EXPECT_EQ(scene.state().kind(), "er");
+  EXPECT_EQ(scene.state().diagramType.stringOr(""), "er");
   EXPECT_TRUE(shown.empty());
 }
 

@@ -134,7 +134,7 @@ TEST_F(WorkspaceStoreTest, DeletingTheCurrentFileEmptiesTheCanvasWithoutAsking) 
   ASSERT_TRUE(deleted.wait().ok());
   EXPECT_FALSE(currentFile());
   EXPECT_TRUE(scene.state().elements.empty());
-  EXPECT_EQ(scene.state().kind(), "freestyle");
+  EXPECT_EQ(scene.state().diagramType.stringOr(""), "freestyle");
   EXPECT_FALSE(scene.state().dirty);
   EXPECT_TRUE(promptNames.empty());
   EXPECT_TRUE(workspace.state().tree->children.empty());

@@ -59,16 +59,16 @@ std::optional<KeyCommand> ctrlCommand(const KeyPress& press) {
 
 // The one selected element when it is a mind node of a mind map.
 const Element* singleSelectedMindNode(const SceneState& state) {
-  if (state.kind() != "mindmap") return nullptr;
+  if (state.kind() != DiagramKind::Mindmap) return nullptr;
   const std::vector<Element> selected = state.selectedElements();
   if (selected.size() != 1 || selected.front().kind() != ElementType::MindNode) return nullptr;
   return state.elements.find(selected.front().id());
 }
 
-// In a mind map a node goes with its whole subtree.
+// In a kind whose Del takes the subtree (mind maps) a node goes with all below it.
 void deleteSelection(SceneStore& store) {
   const SceneState& state = store.state();
-  if (state.kind() == "mindmap") {
+  if (kindRow(state.kind()).deleteTakesSubtree) {
     std::vector<std::string> ids = state.selectedIds;
     for (const Element& e : state.selectedElements()) {
       if (e.kind() != ElementType::MindNode) continue;
@@ -106,7 +106,7 @@ std::optional<KeyAction> matchKey(const KeyPress& press, const SceneState& state
   if (press.key == Qt::Key_Escape) return KeyAction{KeyCommand::escape, {}};
   if (press.ctrl) return std::nullopt;
   if (const char letter = letterOf(press)) {
-    if (const auto tool = toolForKey(state.kind(), state.erNotation.stringOr(""), letter)) {
+    if (const auto tool = toolForKey(state.kind(), state.notation(), letter)) {
       return KeyAction{KeyCommand::chooseTool, std::string(*tool)};
     }
   }

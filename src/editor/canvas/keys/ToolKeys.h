@@ -7,10 +7,12 @@
 #include <optional>
 #include <string_view>
 
+#include "editor/model/DiagramKind.h"
+
 namespace plenk {
 
 // The tool `letter` (either case) maps to in that kind and ER notation, or none.
 // Kinds without a palette of their own use the free-drawing keys.
-std::optional<std::string_view> toolForKey(std::string_view kind, std::string_view erNotation, char letter);
+std::optional<std::string_view> toolForKey(DiagramKind kind, ErNotation erNotation, char letter);
 
 }  // namespace plenk

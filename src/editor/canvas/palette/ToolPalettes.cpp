@@ -80,14 +80,27 @@ constexpr PaletteEntry kMindMap[] = {
     {"note", "Note", 'N', R::Note},
 };
 
+// The palette of each kind; ER's two palettes differ by notation.
+struct KindPalette {
+  DiagramKind kind;
+  std::span<const PaletteEntry> entries;
+  std::span<const PaletteEntry> chenEntries;
+};
+
+constexpr auto kKindPalettes = kindTable<KindPalette>({
+    {DiagramKind::Freestyle, kFreeDrawing, kFreeDrawing},
+    {DiagramKind::Flowchart, kFlowChart, kFlowChart},
+    {DiagramKind::Object, kClassDiagram, kClassDiagram},
+    {DiagramKind::Er, kCrowsFoot, kChen},
+    {DiagramKind::Mindmap, kMindMap, kMindMap},
+    {DiagramKind::Other, kFreeDrawing, kFreeDrawing},
+});
+
 }  // namespace
 
-std::span<const PaletteEntry> paletteFor(std::string_view kind, std::string_view erNotation) {
-  if (kind == "flowchart") return kFlowChart;
-  if (kind == "object") return kClassDiagram;
-  if (kind == "er") return erNotation == "chen" ? std::span<const PaletteEntry>(kChen) : kCrowsFoot;
-  if (kind == "mindmap") return kMindMap;
-  return kFreeDrawing;
+std::span<const PaletteEntry> paletteFor(DiagramKind kind, ErNotation erNotation) {
+  const KindPalette& row = kindRowFor(kKindPalettes, kind);
+  return erNotation == ErNotation::Chen ? row.chenEntries : row.entries;
 }
 
 std::string toolTipText(const PaletteEntry& entry) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "editor/model/DiagramKind.h"
+
 namespace plenk {
 
 // What an entry's icon depicts. One tool may have several roles (the flow
@@ -66,9 +68,8 @@ struct PaletteEntry {
 };
 
 // The palette of a diagram kind; the ER notation picks between the two ER
-// palettes (anything but "chen" is crow's foot). Any other kind, known or
-// not, gets the free-drawing palette.
-std::span<const PaletteEntry> paletteFor(std::string_view kind, std::string_view erNotation);
+// palettes. A kind nobody knows gets the free-drawing palette.
+std::span<const PaletteEntry> paletteFor(DiagramKind kind, ErNotation erNotation);
 
 // "Label - K": what the button's tooltip says.
 std::string toolTipText(const PaletteEntry& entry);

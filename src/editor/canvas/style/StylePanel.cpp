@@ -273,24 +273,24 @@ void StylePanel::refresh() {
   strokeStyle_->setShownValue(Json(shown.strokeStyle));
   roughness_->setShownValue(Json(shown.roughness));
 
-  fontRow_.box->setVisible(styleRowApplies(s, {"text", "rectangle", "ellipse", "diamond", "stadium", "parallelogram",
-                                              "connector", "object", "entity"}));
+  fontRow_.box->setVisible(styleRowApplies(s, [](const ElementTraits& t) { return t.takesFont; }));
   font_->setShownValue(Json(shown.fontFamily));
 
-  const std::string_view kind = s.kind();
-  const bool heads = styleRowApplies(s, {"line", "arrow"}) && kind != kind::kObject && kind != kind::kEr;
+  const DiagramKind kind = s.kind();
+  const bool heads = styleRowApplies(s, [](const ElementTraits& t) { return t.connector; }) &&
+                     kind != DiagramKind::Object && kind != DiagramKind::Er;
   for (Row* row : {&startHeadRow_, &endHeadRow_, &labelRow_}) row->box->setVisible(heads);
   startHead_->setShownValue(Json(shown.startArrowhead));
   endHead_->setShownValue(Json(shown.endArrowhead));
   labelPosition_->setShownValue(Json(shown.labelPosition));
 
   const std::optional<Element> connector = singleSelectedConnector(s);
-  const bool relation = connector && kind == kind::kObject;
+  const bool relation = connector && kind == DiagramKind::Object;
   for (Row* row : {&relationRow_, &startMultRow_, &endMultRow_}) row->box->setVisible(relation);
   const std::string_view notation = s.erNotation.stringOr("");
-  const bool crowsFoot = connector && kind == kind::kEr && notation == "crowsfoot";
+  const bool crowsFoot = connector && kind == DiagramKind::Er && namesNotation(notation, ErNotation::CrowsFoot);
   for (Row* row : {&startCardRow_, &endCardRow_, &nameRow_}) row->box->setVisible(crowsFoot);
-  const bool chen = connector && kind == kind::kEr && notation == "chen";
+  const bool chen = connector && kind == DiagramKind::Er && namesNotation(notation, ErNotation::Chen);
   for (Row* row : {&chenStartRow_, &chenEndRow_}) row->box->setVisible(chen);
   if (connector) {
     const Element& e = *connector;

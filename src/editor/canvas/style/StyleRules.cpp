@@ -7,8 +7,6 @@ namespace plenk {
 
 namespace {
 
-bool isLineLike(std::string_view type) { return type == "line" || type == "arrow"; }
-
 void readString(const Element& e, Field field, std::string& out) {
   if (e.get(field).isString()) out = std::string(e.get(field).stringOr(""));
 }
@@ -21,20 +19,19 @@ void readNumber(const Element& e, Field field, double& out) {
 
 bool stylePanelVisible(const SceneState& s) {
   const std::vector<Element> selected = s.selectedElements();
-  if (s.kind() == kind::kMindmap) return selected.size() == 1 && isLineLike(selected.front().type());
+  if (s.kind() == DiagramKind::Mindmap) return selected.size() == 1 && isConnector(selected.front().kind());
   return !selected.empty() || (s.tool != "select" && s.tool != "hand");
 }
 
-bool styleRowApplies(const SceneState& s, std::initializer_list<std::string_view> types) {
-  const auto listed = [&](std::string_view name) { return std::find(types.begin(), types.end(), name) != types.end(); };
+bool styleRowApplies(const SceneState& s, bool (*applies)(const ElementTraits&)) {
   const std::vector<Element> selected = s.selectedElements();
-  if (selected.empty()) return listed(s.tool);
-  return std::any_of(selected.begin(), selected.end(), [&](const Element& e) { return listed(e.type()); });
+  if (selected.empty()) return applies(traitsOf(elementTypeFromName(s.tool)));
+  return std::any_of(selected.begin(), selected.end(), [&](const Element& e) { return applies(traitsOf(e.kind())); });
 }
 
 std::optional<Element> singleSelectedConnector(const SceneState& s) {
   std::vector<Element> selected = s.selectedElements();
-  if (selected.size() != 1 || !isLineLike(selected.front().type())) return std::nullopt;
+  if (selected.size() != 1 || !isConnector(selected.front().kind())) return std::nullopt;
   return std::move(selected.front());
 }
 

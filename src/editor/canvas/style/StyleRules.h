@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/model/Element.h"
+#include "editor/model/ElementTraits.h"
 #include "editor/model/SceneStore.h"
 #include "editor/model/Style.h"
 
@@ -16,9 +17,9 @@ namespace plenk {
 // for one selected line or arrow (nodes have their own panel there).
 bool stylePanelVisible(const SceneState& s);
 
-// Some selected element has one of the types, or, with nothing selected, the
-// tool's name is one of them.
-bool styleRowApplies(const SceneState& s, std::initializer_list<std::string_view> types);
+// Some selected element's type passes `applies`, or, with nothing selected,
+// the type the tool names does.
+bool styleRowApplies(const SceneState& s, bool (*applies)(const ElementTraits&));
 
 // The one selected line or arrow, when exactly one element is selected and it is one.
 std::optional<Element> singleSelectedConnector(const SceneState& s);

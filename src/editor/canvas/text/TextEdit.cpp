@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "editor/model/ElementTraits.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/MindMetrics.h"
 #include "editor/model/SceneStore.h"
@@ -74,34 +75,22 @@ qsizetype keywordLength(const QString& text) {
   return text.at(kKeywordLimit - 1).isHighSurrogate() ? kKeywordLimit - 1 : kKeywordLimit;
 }
 
-bool takesTextEdit(ElementType type) noexcept {
-  switch (type) {
-    case ElementType::Text:
-    case ElementType::Note:
-    case ElementType::MindNode:
-    case ElementType::Rectangle:
-    case ElementType::Ellipse:
-    case ElementType::Diamond:
-    case ElementType::Stadium:
-    case ElementType::Parallelogram:
-    case ElementType::Connector:
-    case ElementType::Line:
-    case ElementType::Arrow:
-      return true;
-    default:
-      return false;
-  }
-}
+bool takesTextEdit(ElementType type) noexcept { return traitsOf(type).textSlot != TextSlot::None; }
 
 std::optional<TextEditKind> textEditKindOf(const Element& element) {
-  const ElementType type = element.kind();
-  if (!takesTextEdit(type)) return std::nullopt;
-  if (type == ElementType::Text) return TextEditKind::FreeText;
-  if (type == ElementType::Note) return TextEditKind::Note;
-  if (type == ElementType::MindNode) {
-    return mindLevel(element) == 0 ? TextEditKind::CentralIdea : TextEditKind::BranchKeyword;
+  switch (traitsOf(element.kind()).textSlot) {
+    case TextSlot::None:
+      return std::nullopt;
+    case TextSlot::FreeText:
+      return TextEditKind::FreeText;
+    case TextSlot::NoteText:
+      return TextEditKind::Note;
+    case TextSlot::MindText:
+      return mindLevel(element) == 0 ? TextEditKind::CentralIdea : TextEditKind::BranchKeyword;
+    case TextSlot::Label:
+      return TextEditKind::Label;
   }
-  return TextEditKind::Label;
+  return std::nullopt;
 }
 
 TextEditLook textEditLook(const Element& element, TextEditKind kind, const Camera& camera) {

@@ -48,18 +48,6 @@ constexpr const char16_t* kStyle = uR"(
 }
 )";
 
-struct KindBadge {
-  std::string_view kind;
-  const char* text;
-};
-constexpr KindBadge kKindBadges[] = {
-    {"freestyle", "Freestyle"}, {"flowchart", "Flow Chart"}, {"object", "Class Diagram"},
-    {"er", "ER Diagram"},       {"mindmap", "Mind Map"},
-};
-
-constexpr const char* kCrowsFoot = "crowsfoot";
-constexpr const char* kChen = "chen";
-
 // The product mark at the bar's left end.
 class ProductMark : public QWidget {
  public:
@@ -148,11 +136,9 @@ class DocumentTitle : public QWidget {
   bool dirty_ = false;
 };
 
-QString kindBadgeText(std::string_view kind) {
-  for (const KindBadge& badge : kKindBadges) {
-    if (badge.kind == kind) return QString::fromLatin1(badge.text);
-  }
-  return {};
+QString kindBadgeText(DiagramKind kind) {
+  const std::string_view label = kindRow(kind).label;
+  return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
 }
 
 TopBar::TopBar(const TopBarContext& context, QWidget* parent) : WindowDragArea(parent), context_(context) {
@@ -178,7 +164,8 @@ TopBar::TopBar(const TopBarContext& context, QWidget* parent) : WindowDragArea(p
   bar->addSpacing(8);
   erSwitch_ = new SegmentedRow(theme, this);
   erSwitch_->setObjectName("erNotationSwitch");
-  const auto notationButton = [this](const char* notation) {
+  const auto notationButton = [this](ErNotation choice) {
+    const std::string notation(erNotationText(choice));
     return [this, notation] {
       // Choosing the notation already in use changes nothing, so it must not
       // mark the document as changed either.
@@ -186,9 +173,9 @@ TopBar::TopBar(const TopBarContext& context, QWidget* parent) : WindowDragArea(p
     };
   };
   erSwitch_->addSegment(QStringLiteral("Crow's foot"), QStringLiteral("Crow's-foot notation"),
-                        notationButton(kCrowsFoot))
+                        notationButton(ErNotation::CrowsFoot))
       ->setObjectName("crowsFootButton");
-  erSwitch_->addSegment(QStringLiteral("Chen"), QStringLiteral("Chen notation"), notationButton(kChen))
+  erSwitch_->addSegment(QStringLiteral("Chen"), QStringLiteral("Chen notation"), notationButton(ErNotation::Chen))
       ->setObjectName("chenButton");
   bar->addWidget(erSwitch_);
 
@@ -333,9 +320,11 @@ void TopBar::showScene(const SceneState& s) {
   kindBadge_->setText(badge);
   // An unknown kind has an empty badge, which would show as a blank pill.
   kindBadge_->setVisible(!badge.isEmpty());
-  erSwitch_->setVisible(s.kind() == "er");
+  erSwitch_->setVisible(s.kind() == DiagramKind::Er);
   const std::string_view notation = s.erNotation.stringOr("");
-  erSwitch_->setCurrent(notation == kCrowsFoot ? 0 : notation == kChen ? 1 : -1);
+  erSwitch_->setCurrent(namesNotation(notation, ErNotation::CrowsFoot) ? 0
+                        : namesNotation(notation, ErNotation::Chen)    ? 1
+                                                                       : -1);
 
   undo_->setEnabled(!s.past.isEmpty());
   redo_->setEnabled(!s.future.isEmpty());

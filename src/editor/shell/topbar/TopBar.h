@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/model/DiagramKind.h"
 #include "editor/model/ElementList.h"
 #include "editor/shell/WindowDragArea.h"
 #include "platform/base/Subscription.h"
@@ -54,7 +55,7 @@ struct TopBarContext {
 };
 
 // The badge text of a diagram kind; empty for a kind we do not know.
-QString kindBadgeText(std::string_view kind);
+QString kindBadgeText(DiagramKind kind);
 
 class TopBar : public WindowDragArea {
   Q_OBJECT

@@ -284,7 +284,7 @@ void Explorer::showKindMenu(const std::string& folder, QPoint globalPos) {
     QPushButton* entry = menu->addEntry(qtext(kind.label), [this, folder, type = std::string(kind.kind)] {
       startNewItem(folder, false, type);
     });
-    entry->setIcon(explorerIcon(kindIcon(kind.kind), palette.muted));
+    entry->setIcon(explorerIcon(kindIcon(diagramKindOf(kind.kind)), palette.muted));
   }
   popup(menu, globalPos);
 }
@@ -353,8 +353,8 @@ void Explorer::submitNewItem(ExplorerNameInput* input, const QString& text) {
     });
     return;
   }
-  const std::string kind = item.diagramType.empty() ? "freestyle" : item.diagramType;
-  documents_.newDocument(item.dir, name, kind, "crowsfoot",
+  const std::string kind = item.diagramType.empty() ? std::string(diagramKindText(DiagramKind::Freestyle)) : item.diagramType;
+  documents_.newDocument(item.dir, name, kind, std::string(kCrowsFootText),
                          [finish](const Result<std::optional<std::string>>& result) {
                            // Cancelled at the save-changes prompt: the user let it go.
                            finish(result.ok() ? std::nullopt : std::optional(result.error()));

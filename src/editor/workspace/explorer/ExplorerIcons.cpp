@@ -176,19 +176,30 @@ void paintExplorerIcon(QPainter& painter, ExplorerIcon icon, const QRectF& box, 
 
 QIcon explorerIcon(ExplorerIcon icon, const QColor& colour) { return QIcon(new ExplorerIconEngine(icon, colour)); }
 
-ExplorerIcon kindIcon(std::string_view kind) {
-  if (kind == "freestyle") return ExplorerIcon::freestyle;
-  if (kind == "flowchart") return ExplorerIcon::flowchart;
-  if (kind == "object") return ExplorerIcon::object;
-  if (kind == "er") return ExplorerIcon::er;
-  if (kind == "mindmap") return ExplorerIcon::mindmap;
-  return ExplorerIcon::document;
-}
+namespace {
+
+struct KindIcon {
+  DiagramKind kind;
+  ExplorerIcon icon;
+};
+
+constexpr auto kKindIcons = kindTable<KindIcon>({
+    {DiagramKind::Freestyle, ExplorerIcon::freestyle},
+    {DiagramKind::Flowchart, ExplorerIcon::flowchart},
+    {DiagramKind::Object, ExplorerIcon::object},
+    {DiagramKind::Er, ExplorerIcon::er},
+    {DiagramKind::Mindmap, ExplorerIcon::mindmap},
+    {DiagramKind::Other, ExplorerIcon::document},
+});
+
+}  // namespace
+
+ExplorerIcon kindIcon(DiagramKind kind) { return kindRowFor(kKindIcons, kind).icon; }
 
 ExplorerIcon nodeIcon(const WorkspaceNode& node) {
   if (node.isDir) return ExplorerIcon::folder;
   if (isLibraryFileName(node.path)) return ExplorerIcon::library;
-  return node.diagramType ? kindIcon(*node.diagramType) : ExplorerIcon::document;
+  return node.diagramType ? kindIcon(diagramKindOf(*node.diagramType)) : ExplorerIcon::document;
 }
 
 }  // namespace plenk

@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <string_view>
 
+#include "editor/model/DiagramKind.h"
+
 class QPainter;
 
 namespace plenk {
@@ -38,7 +40,7 @@ void paintExplorerIcon(QPainter& painter, ExplorerIcon icon, const QRectF& box, 
 QIcon explorerIcon(ExplorerIcon icon, const QColor& colour);
 
 // The icon of a diagram kind; any other or no kind is a plain document.
-ExplorerIcon kindIcon(std::string_view kind);
+ExplorerIcon kindIcon(DiagramKind kind);
 // Folders the folder icon; library files the library icon; documents the
 // icon of their kind.
 ExplorerIcon nodeIcon(const WorkspaceNode& node);

@@ -134,7 +134,7 @@ void ExplorerTree::dismissInput(QPointer<ExplorerNameInput>& input) {
 ExplorerNameInput* ExplorerTree::openNewItem(NewItem item) {
   newItem_.reset();
   dismissInput(newItemInput_);
-  const std::string kind = item.diagramType.empty() ? "freestyle" : item.diagramType;
+  const DiagramKind kind = item.diagramType.empty() ? DiagramKind::Freestyle : diagramKindOf(item.diagramType);
   newItemInput_ = makeInput(item.folder ? ExplorerIcon::folder : kindIcon(kind),
                             item.folder ? "folder-name" : "diagram-name");
   newItem_ = std::move(item);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "editor/model/DiagramKind.h"
+
 namespace plenk {
 
 struct NewDiagramKind {
@@ -13,13 +15,13 @@ struct NewDiagramKind {
   std::string_view label;  // "Flow chart"
 };
 
-inline constexpr std::array<NewDiagramKind, 5> kNewDiagramKinds = {{
-    {"freestyle", "Freestyle"},
-    {"flowchart", "Flow chart"},
-    {"object", "Class diagram"},
-    {"er", "ER diagram"},
-    {"mindmap", "Mind map"},
-}};
+inline constexpr std::array<NewDiagramKind, kNewDocumentKinds.size()> kNewDiagramKinds = [] {
+  std::array<NewDiagramKind, kNewDocumentKinds.size()> kinds{};
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    kinds[i] = {diagramKindText(kNewDocumentKinds[i]), kindRow(kNewDocumentKinds[i]).menuLabel};
+  }
+  return kinds;
+}();
 
 // The folder menu's entry for a kind: "New " and the label in lower case
 // ("New flow chart", "New er diagram").

@@ -8,6 +8,11 @@
 namespace plenk {
 namespace {
 
+// The tool a letter chooses for a document's kind and notation texts.
+std::optional<std::string_view> keyTool(std::string_view kind, std::string_view notation, char letter) {
+  return toolForKey(diagramKindOf(kind), erNotationOf(notation), letter);
+}
+
 struct KeyMap {
   std::string_view kind;
   std::string_view notation;
@@ -48,16 +53,16 @@ TEST(ToolKeys, EveryKindMapsExactlyItsLettersInEitherCase) {
         if (key == letter) expected = tool;
       }
       const char upper = static_cast<char>(letter - 'a' + 'A');
-      EXPECT_EQ(toolForKey(map.kind, map.notation, letter), expected) << map.kind << " " << map.notation << " " << letter;
-      EXPECT_EQ(toolForKey(map.kind, map.notation, upper), expected) << map.kind << " " << map.notation << " " << upper;
+      EXPECT_EQ(keyTool(map.kind, map.notation, letter), expected) << map.kind << " " << map.notation << " " << letter;
+      EXPECT_EQ(keyTool(map.kind, map.notation, upper), expected) << map.kind << " " << map.notation << " " << upper;
     }
   }
 }
 
 TEST(ToolKeys, NoKeyInsertsAPicture) {
   for (char c : std::string_view("0123456789 -[]")) {
-    EXPECT_EQ(toolForKey("freestyle", "", c), std::nullopt) << c;
-    EXPECT_EQ(toolForKey("mindmap", "", c), std::nullopt) << c;
+    EXPECT_EQ(keyTool("freestyle", "", c), std::nullopt) << c;
+    EXPECT_EQ(keyTool("mindmap", "", c), std::nullopt) << c;
   }
 }
 

@@ -8,6 +8,11 @@
 namespace plenk {
 namespace {
 
+// The palette for a document's kind and notation texts.
+std::span<const PaletteEntry> paletteOf(std::string_view kind, std::string_view notation) {
+  return paletteFor(diagramKindOf(kind), erNotationOf(notation));
+}
+
 std::string toolsAndKeys(std::span<const PaletteEntry> palette) {
   std::string out;
   for (const PaletteEntry& e : palette) {
@@ -48,26 +53,26 @@ TEST(ToolPalettes, EachKindHasItsToolsInOrder) {
       {"", "", "select:V hand:H rectangle:R diamond:D ellipse:O arrow:A line:L draw:P text:T image:9 note:N"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(toolsAndKeys(paletteFor(c.kind, c.notation)), c.expected) << c.kind << " / " << c.notation;
+    EXPECT_EQ(toolsAndKeys(paletteOf(c.kind, c.notation)), c.expected) << c.kind << " / " << c.notation;
   }
 }
 
 TEST(ToolPalettes, TheSameKeyNamesDifferentToolsPerKind) {
-  const auto flow = paletteFor("flowchart", "crowsfoot");
-  const auto free = paletteFor("freestyle", "crowsfoot");
+  const auto flow = paletteOf("flowchart", "crowsfoot");
+  const auto free = paletteOf("freestyle", "crowsfoot");
   EXPECT_EQ(entryWithKey(flow, 'R')->label, "Terminal (Start/End)");
   EXPECT_EQ(entryWithKey(flow, 'P')->label, "Process");
   EXPECT_EQ(entryWithKey(free, 'R')->label, "Rectangle");
   EXPECT_EQ(entryWithKey(free, 'P')->label, "Draw");
-  EXPECT_EQ(entryWithKey(paletteFor("er", "chen"), 'E')->label, "Entity");
-  EXPECT_EQ(entryWithKey(paletteFor("er", "chen"), 'E')->tool, "rectangle");
+  EXPECT_EQ(entryWithKey(paletteOf("er", "chen"), 'E')->label, "Entity");
+  EXPECT_EQ(entryWithKey(paletteOf("er", "chen"), 'E')->tool, "rectangle");
 }
 
 TEST(ToolPalettes, KeysAreUniqueUpperCaseOrDigitsWithinEveryPalette) {
   for (const char* kind : {"freestyle", "flowchart", "object", "er", "mindmap"}) {
     for (const char* notation : {"crowsfoot", "chen"}) {
       std::set<char> keys;
-      for (const PaletteEntry& e : paletteFor(kind, notation)) {
+      for (const PaletteEntry& e : paletteOf(kind, notation)) {
         EXPECT_TRUE((e.key >= 'A' && e.key <= 'Z') || (e.key >= '0' && e.key <= '9')) << kind << " " << e.key;
         EXPECT_TRUE(keys.insert(e.key).second) << kind << " repeats " << e.key;
         EXPECT_FALSE(e.label.empty());
@@ -77,14 +82,14 @@ TEST(ToolPalettes, KeysAreUniqueUpperCaseOrDigitsWithinEveryPalette) {
 }
 
 TEST(ToolPalettes, ToolTipIsLabelHyphenKey) {
-  EXPECT_EQ(toolTipText(paletteFor("flowchart", "")[2]), "Terminal (Start/End) - R");
-  EXPECT_EQ(toolTipText(paletteFor("mindmap", "")[3]), "Branch (Tab) - B");
-  EXPECT_EQ(toolTipText(paletteFor("freestyle", "")[9]), "Insert image - 9");
+  EXPECT_EQ(toolTipText(paletteOf("flowchart", "")[2]), "Terminal (Start/End) - R");
+  EXPECT_EQ(toolTipText(paletteOf("mindmap", "")[3]), "Branch (Tab) - B");
+  EXPECT_EQ(toolTipText(paletteOf("freestyle", "")[9]), "Insert image - 9");
 }
 
 TEST(ToolPalettes, OnlyTheImageEntryInsertsAPicture) {
   for (const char* kind : {"freestyle", "flowchart", "object", "er", "mindmap"}) {
-    for (const PaletteEntry& e : paletteFor(kind, "crowsfoot")) {
+    for (const PaletteEntry& e : paletteOf(kind, "crowsfoot")) {
       EXPECT_EQ(e.insertsImage(), e.label == "Insert image") << kind << " " << e.label;
     }
   }

@@ -473,7 +473,7 @@ TEST_F(ExplorerTest, ANameThatIsNotTextIsShownReadablyAndWorksLikeAnyOther) {
   ASSERT_FALSE(tree()->rowRect(latin).isEmpty());
   click(at);
   waitUntil([&] { return workspace.state().currentFile == latin; });
-  EXPECT_EQ(scene.state().kind(), "er");
+  EXPECT_EQ(scene.state().diagramType.stringOr(""), "er");
 
   rightClick(at)->trigger("Rename");
   EXPECT_EQ(tree()->renameInput()->field()->text(), "caf\\xE9");
@@ -505,7 +505,7 @@ TEST_F(ExplorerTest, AShortPressOpensAndALongerOneMoves) {
   EXPECT_FALSE(tree()->isDragging());
   release(start + QPoint(3, 4));
   waitUntil([&] { return workspace.state().currentFile == path("beta.plenk"); });
-  EXPECT_EQ(scene.state().kind(), "flowchart");
+  EXPECT_EQ(scene.state().diagramType.stringOr(""), "flowchart");
 
   // Dragged onto a folder: moved there, and the current file follows.
   press(start);
