@@ -294,13 +294,13 @@ Result<std::vector<Asset>> parseLibrary(std::string_view text, const ThumbnailMa
   return assets;
 }
 
-std::vector<Asset> newAssets(const std::vector<Asset>& library, const std::vector<Asset>& incoming) {
+std::vector<Asset> newAssets(const std::vector<Asset>& library, std::vector<Asset> incoming) {
   std::unordered_set<std::string> known;
   known.reserve(library.size() + incoming.size());
   for (const Asset& asset : library) known.insert(identityOf(asset));
   std::vector<Asset> taken;
-  for (const Asset& asset : incoming) {
-    if (known.insert(identityOf(asset)).second) taken.push_back(asset);
+  for (Asset& asset : incoming) {
+    if (known.insert(identityOf(asset)).second) taken.push_back(std::move(asset));
   }
   return taken;
 }
