@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <thread>
 #include <unordered_set>
@@ -139,13 +140,26 @@ std::optional<SplitLibrary> splitLibrary(std::string_view text) {
     if (c == '"') {
       const std::size_t start = i + 1;
       bool escaped = false;
-      for (++i; i < n && text[i] != '"'; ++i) {
-        if (text[i] == '\\') {
-          escaped = true;
-          ++i;
+      // Strings hold most of a library (its pictures): their ends are found
+      // with the library's byte search rather than one byte at a time.
+      // The next quote is searched for again only once an escape took it,
+      // so a string of many escapes is still read once.
+      std::size_t end = 0;
+      for (++i;;) {
+        if (end < i) {
+          const void* quote = i < n ? std::memchr(text.data() + i, '"', n - i) : nullptr;
+          if (!quote) return std::nullopt;
+          end = static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
         }
+        const void* backslash = std::memchr(text.data() + i, '\\', end - i);
+        if (!backslash) {
+          i = end;
+          break;
+        }
+        // The escaped character is passed over, a quote included.
+        escaped = true;
+        i = static_cast<std::size_t>(static_cast<const char*>(backslash) - text.data()) + 2;
       }
-      if (i >= n) return std::nullopt;
       if (depth == 1 && expectAssets) return std::nullopt;  // text where the list belongs
       if (depth == 1) {
         std::size_t after = i + 1;
