@@ -61,21 +61,23 @@ QByteArray encodeThumbnailPng(const QImage& source) {
   const bool opaque = everyPixelOpaque(argb);
   const int channels = opaque ? 3 : 4;
   const qsizetype rowBytes = static_cast<qsizetype>(argb.width()) * channels;
+  // Alpha no longer premultiplied, undone as every other reader of the
+  // picture undoes it.
+  const QImage straight = opaque ? argb : argb.convertToFormat(QImage::Format_ARGB32);
 
-  // Byte-ordered rows as PNG lays them out, alpha no longer premultiplied,
-  // each starting with its filter, "sub": every byte less the one a pixel to
-  // its left, which turns flat and gently shaded rows into runs of zeros.
-  // Made straight from the painted pixels into a buffer each worker keeps,
-  // so a thumbnail costs no picture-sized allocations of its own.
+  // Byte-ordered rows as PNG lays them out, each starting with its filter,
+  // "sub": every byte less the one a pixel to its left, which turns flat and
+  // gently shaded rows into runs of zeros. Written into a buffer each worker
+  // keeps from one thumbnail to the next.
   thread_local QByteArray filtered;
   filtered.resize(argb.height() * (rowBytes + 1));
   char* out = filtered.data();
   for (int y = 0; y < argb.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    const auto* row = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
     *out++ = 1;
     std::uint8_t left[4] = {0, 0, 0, 0};
     for (int x = 0; x < argb.width(); ++x) {
-      const QRgb pixel = row[x] == 0 ? 0 : qUnpremultiply(row[x]);
+      const QRgb pixel = row[x];
       const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
                                      static_cast<std::uint8_t>(qBlue(pixel)), static_cast<std::uint8_t>(qAlpha(pixel))};
       for (int c = 0; c < channels; ++c) {
