@@ -78,7 +78,7 @@ void BM_LibraryImport(benchmark::State& state) {
 
     const double start = processMs();
     Result<std::vector<Asset>> parsed = parseLibrary(file, unused);
-    added = library->importAssets(*parsed);
+    added = library->importAssets(std::move(parsed.value()));
     benchmark::DoNotOptimize(added);
     busy += processMs() - start;
 

@@ -50,7 +50,7 @@ void LibraryCommands::importLibraryFile(const std::string& path, Done<int> done)
                          [this, done, assets, alive] {
                            if (!alive.lock()) return;
                            if (!*assets) return done(Result<int>::fail(parseFailureText(assets->error())));
-                           done(library_.importAssets(**assets));
+                           done(library_.importAssets(std::move((*assets).value())));
                          },
                          Qt::QueuedConnection);
                    });

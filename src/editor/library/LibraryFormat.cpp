@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <thread>
 #include <unordered_set>
@@ -139,13 +140,26 @@ std::optional<SplitLibrary> splitLibrary(std::string_view text) {
     if (c == '"') {
       const std::size_t start = i + 1;
       bool escaped = false;
-      for (++i; i < n && text[i] != '"'; ++i) {
-        if (text[i] == '\\') {
-          escaped = true;
-          ++i;
+      // Strings hold most of a library (its pictures): their ends are found
+      // with the library's byte search rather than one byte at a time.
+      // The next quote is searched for again only once an escape took it,
+      // so a string of many escapes is still read once.
+      std::size_t end = 0;
+      for (++i;;) {
+        if (end < i) {
+          const void* quote = i < n ? std::memchr(text.data() + i, '"', n - i) : nullptr;
+          if (!quote) return std::nullopt;
+          end = static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
         }
+        const void* backslash = std::memchr(text.data() + i, '\\', end - i);
+        if (!backslash) {
+          i = end;
+          break;
+        }
+        // The escaped character is passed over, a quote included.
+        escaped = true;
+        i = static_cast<std::size_t>(static_cast<const char*>(backslash) - text.data()) + 2;
       }
-      if (i >= n) return std::nullopt;
       if (depth == 1 && expectAssets) return std::nullopt;  // text where the list belongs
       if (depth == 1) {
         std::size_t after = i + 1;
@@ -294,13 +308,13 @@ Result<std::vector<Asset>> parseLibrary(std::string_view text, const ThumbnailMa
   return assets;
 }
 
-std::vector<Asset> newAssets(const std::vector<Asset>& library, const std::vector<Asset>& incoming) {
+std::vector<Asset> newAssets(const std::vector<Asset>& library, std::vector<Asset> incoming) {
   std::unordered_set<std::string> known;
   known.reserve(library.size() + incoming.size());
   for (const Asset& asset : library) known.insert(identityOf(asset));
   std::vector<Asset> taken;
-  for (const Asset& asset : incoming) {
-    if (known.insert(identityOf(asset)).second) taken.push_back(asset);
+  for (Asset& asset : incoming) {
+    if (known.insert(identityOf(asset)).second) taken.push_back(std::move(asset));
   }
   return taken;
 }

@@ -39,7 +39,8 @@ Result<std::vector<Asset>> parseLibrary(std::string_view text, const ThumbnailMa
 
 // The assets importAssets takes from `incoming`: those whose (category, name)
 // is neither in the library nor taken earlier from the list, in order.
-std::vector<Asset> newAssets(const std::vector<Asset>& library, const std::vector<Asset>& incoming);
+// Taken by value: the assets taken are moved, never copied with their pictures.
+std::vector<Asset> newAssets(const std::vector<Asset>& library, std::vector<Asset> incoming);
 
 // The stored list: compact JSON, every asset with its seven fields.
 std::string serializeStoredAssets(const std::vector<Asset>& assets);

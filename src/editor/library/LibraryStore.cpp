@@ -86,10 +86,12 @@ void LibraryStore::removeAsset(const std::string& id) {
   replaceAssets(std::move(next));
 }
 
-int LibraryStore::importAssets(const std::vector<Asset>& incoming) {
-  std::vector<Asset> taken = newAssets(assets(), incoming);
+int LibraryStore::importAssets(std::vector<Asset> incoming) {
+  std::vector<Asset> taken = newAssets(assets(), std::move(incoming));
   if (taken.empty()) return 0;
-  std::vector<Asset> next = assets();
+  std::vector<Asset> next;
+  next.reserve(assets().size() + taken.size());
+  next.insert(next.end(), assets().begin(), assets().end());
   next.insert(next.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
   const int added = static_cast<int>(taken.size());
   replaceAssets(std::move(next));

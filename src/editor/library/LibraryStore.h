@@ -74,7 +74,8 @@ class LibraryStore : public QObject {
   void removeAsset(const std::string& id);
   // Appends the assets whose (category, name) is new and answers how many;
   // with none new, neither the library nor its storage changes.
-  int importAssets(const std::vector<Asset>& assets);
+  // Given an rvalue, the assets are moved in rather than copied.
+  int importAssets(std::vector<Asset> assets);
   void setGhost(std::optional<LibraryGhost> ghost);
 
  Q_SIGNALS:

@@ -59,21 +59,31 @@ QByteArray encodeThumbnailPng(const QImage& source) {
   if (source.isNull()) return {};
   const QImage argb = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const bool opaque = everyPixelOpaque(argb);
-  // Byte-ordered rows as PNG lays them out, alpha no longer premultiplied.
-  const QImage pixels = argb.convertToFormat(opaque ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
   const int channels = opaque ? 3 : 4;
-  const qsizetype rowBytes = static_cast<qsizetype>(pixels.width()) * channels;
+  const qsizetype rowBytes = static_cast<qsizetype>(argb.width()) * channels;
+  // Alpha no longer premultiplied, undone as every other reader of the
+  // picture undoes it.
+  const QImage straight = opaque ? argb : argb.convertToFormat(QImage::Format_ARGB32);
 
-  // Each row starts with its filter, "sub": every byte less the one a pixel
-  // to its left, which turns flat and gently shaded rows into runs of zeros.
-  QByteArray filtered(pixels.height() * (rowBytes + 1), Qt::Uninitialized);
+  // Byte-ordered rows as PNG lays them out, each starting with its filter,
+  // "sub": every byte less the one a pixel to its left, which turns flat and
+  // gently shaded rows into runs of zeros. Written into a buffer each worker
+  // keeps from one thumbnail to the next.
+  thread_local QByteArray filtered;
+  filtered.resize(argb.height() * (rowBytes + 1));
   char* out = filtered.data();
-  for (int y = 0; y < pixels.height(); ++y) {
-    const auto* row = reinterpret_cast<const std::uint8_t*>(pixels.constScanLine(y));
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
     *out++ = 1;
-    for (qsizetype i = 0; i < rowBytes; ++i) {
-      const std::uint8_t left = i >= channels ? row[i - channels] : 0;
-      *out++ = static_cast<char>(static_cast<std::uint8_t>(row[i] - left));
+    std::uint8_t left[4] = {0, 0, 0, 0};
+    for (int x = 0; x < argb.width(); ++x) {
+      const QRgb pixel = row[x];
+      const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
+                                     static_cast<std::uint8_t>(qBlue(pixel)), static_cast<std::uint8_t>(qAlpha(pixel))};
+      for (int c = 0; c < channels; ++c) {
+        *out++ = static_cast<char>(static_cast<std::uint8_t>(bytes[c] - left[c]));
+        left[c] = bytes[c];
+      }
     }
   }
   // qCompress gives a zlib stream behind four bytes of length: the stream is
@@ -81,8 +91,8 @@ QByteArray encodeThumbnailPng(const QImage& source) {
   const QByteArray deflated = qCompress(filtered, kQuickDeflate).mid(4);
 
   QByteArray header;
-  appendBigEndian(header, static_cast<std::uint32_t>(pixels.width()));
-  appendBigEndian(header, static_cast<std::uint32_t>(pixels.height()));
+  appendBigEndian(header, static_cast<std::uint32_t>(argb.width()));
+  appendBigEndian(header, static_cast<std::uint32_t>(argb.height()));
   header.append(char(8));                       // bits per channel
   header.append(char(opaque ? 2 : 6));          // RGB or RGBA
   header.append(char(0)).append(char(0)).append(char(0));  // deflate, adaptive filters, no interlace

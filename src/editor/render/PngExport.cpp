@@ -103,6 +103,9 @@ QImage renderThumbnailImage(const ElementList& elements, int width, int height) 
   request.width = width;
   request.height = height;
   request.background = "#ffffff";
+  // Text under a few device pixels cannot be read in a thumbnail at any
+  // size it is shown; greeked, it costs a bar instead of shaping.
+  const GreekedText greeked(kThumbnailGreekBelow);
   paintScene(image, request);
   return image;
 }

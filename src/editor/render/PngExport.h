@@ -23,6 +23,9 @@ namespace plenk {
 inline constexpr double kExportMargin = 16;
 inline constexpr int kThumbnailWidth = 140;
 inline constexpr int kThumbnailHeight = 100;
+// Thumbnails draw text whose em box is smaller than this many device pixels
+// as bars (see GreekedText).
+inline constexpr double kThumbnailGreekBelow = 6;
 // Largest picture we try to allocate: a side Qt's raster painter handles, and
 // at most 2^28 pixels (1 GiB of colour).
 inline constexpr long long kMaxPictureSide = 32767;

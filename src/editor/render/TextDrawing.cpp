@@ -227,9 +227,46 @@ void drawLongLine(QPainter& painter, ShapedLines& lines, const FontSpec& font, s
 
 }  // namespace
 
+namespace {
+
+// Text drawn smaller than this many device pixels is greeked on this thread;
+// zero draws every glyph.
+thread_local double greekBelow = 0;
+
+// A greeked line's bar: as wide as the line is about to be (half an em per
+// character), across the middle of its em box, in the pen's colour thinned
+// as small glyphs thin it.
+void drawGreeked(QPainter& painter, double em, std::string_view line, Point at, HAlign align, VAlign valign) {
+  std::size_t characters = 0;
+  for (const char c : line) characters += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
+  const double width = 0.5 * em * static_cast<double>(characters);
+  const double left = align == HAlign::Centre ? at.x - width / 2 : at.x;
+  const double middle = valign == VAlign::Top ? at.y + em / 2 : at.y;
+  QColor colour = painter.pen().color();
+  colour.setAlphaF(colour.alphaF() * 0.45f);
+  painter.fillRect(QRectF(left, middle - em * 0.2, width, em * 0.4), colour);
+}
+
+}  // namespace
+
+GreekedText::GreekedText(double belowDevicePixels) : before_(greekBelow) {
+  greekBelow = std::isfinite(belowDevicePixels) && belowDevicePixels > 0 ? belowDevicePixels : 0;
+}
+
+GreekedText::~GreekedText() { greekBelow = before_; }
+
 void drawTextLine(QPainter& painter, ShapedLines& lines, const FontSpec& font, std::string_view line, Point at,
                   HAlign align, VAlign valign) {
   if (line.empty()) return;
+  if (greekBelow > 0) {
+    const QTransform device = painter.deviceTransform();
+    const double scale = std::sqrt(std::abs(device.determinant()));
+    const double em = font.style.size;
+    if (std::isfinite(em) && em * scale < greekBelow) {
+      drawGreeked(painter, em, line, at, align, valign);
+      return;
+    }
+  }
   if (isLongLine(line)) {
     drawLongLine(painter, lines, font, line, at, align, valign);
     return;

@@ -112,6 +112,22 @@ std::optional<QRectF> shownArea(const QPainter& painter);
 // Sans by half an em): a line counts as two ems taller on both sides.
 bool lineMayShow(const std::optional<QRectF>& area, double top, double em);
 
+// While one lives, the calling thread draws text whose em box comes out
+// smaller than `belowDevicePixels` on the device as a bar of about the
+// line's width ("greeking"). For small pictures only, such as library
+// thumbnails: text that size cannot be read, and shaping it would cost more
+// than the rest of the picture. Nested scopes restore the one before.
+class GreekedText {
+ public:
+  explicit GreekedText(double belowDevicePixels);
+  ~GreekedText();
+  GreekedText(const GreekedText&) = delete;
+  GreekedText& operator=(const GreekedText&) = delete;
+
+ private:
+  double before_;
+};
+
 // Draws one line starting at `at.x` (Left) or centred on it (Centre), its em
 // box's top (Top) or middle (Middle) at `at.y`, in the painter's current pen.
 void drawTextLine(QPainter& painter, ShapedLines& shaped, const FontSpec& font, std::string_view line, Point at,

@@ -161,8 +161,17 @@ class Reader {
   bool string(bool isKey) {
     ++p_;
     const char* start = p_;
-    // The plain part: most strings have no escapes at all.
+    // The plain part: most strings have no escapes at all. Long ones (such
+    // as pictures in data URLs) are passed over eight bytes at a time.
     while (p_ < end_) {
+      if (end_ - p_ >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p_, 8);
+        if (!mayEndPlainText(word)) {
+          p_ += 8;
+          continue;
+        }
+      }
       const unsigned char c = static_cast<unsigned char>(*p_);
       if (c == '"' || c == '\\' || c < 0x20) break;
       ++p_;
@@ -230,6 +239,19 @@ class Reader {
       ++p_;
     }
     return error("Missing a closing quotation mark in string.", start - 1);
+  }
+
+  // Whether any of eight bytes is a quote, a backslash or a control
+  // character: a byte is zero after the xor with its pattern, or below 0x20.
+  static bool mayEndPlainText(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t quote = word ^ (kOnes * '"');
+    const std::uint64_t backslash = word ^ (kOnes * '\\');
+    const std::uint64_t hasQuote = (quote - kOnes) & ~quote;
+    const std::uint64_t hasBackslash = (backslash - kOnes) & ~backslash;
+    const std::uint64_t hasControl = (word - kOnes * 0x20) & ~word;
+    return ((hasQuote | hasBackslash | hasControl) & kHigh) != 0;
   }
 
   void pushString(std::string_view text) {

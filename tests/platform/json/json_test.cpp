@@ -90,6 +90,31 @@ TEST(JsonReader, ReadsEveryStringWhenManyDifferentOnesAreShort) {
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(parsed->asArray()[i].asString(), expected[i]) << i;
 }
 
+TEST(JsonReader, LongTextEndsWhereItsQuoteEscapeOrControlCharacterStands) {
+  // Long plain text is passed over in steps of several bytes: whatever ends
+  // or interrupts it is found at every place within such a step, and text
+  // with bytes just either side of the ones that matter runs on.
+  for (std::size_t at = 0; at < 24; ++at) {
+    const std::string before(at, 'x');
+    const std::string after(17, 'y');
+    const auto closed = parseJson("\"" + before + "\"");
+    ASSERT_TRUE(closed.ok()) << at;
+    EXPECT_EQ(closed->asString(), before);
+    const auto escaped = parseJson("\"" + before + "\\n" + after + "\"");
+    ASSERT_TRUE(escaped.ok()) << at;
+    EXPECT_EQ(escaped->asString(), before + "\n" + after);
+    const auto control = parseJson("\"" + before + "\t" + after + "\"");
+    ASSERT_FALSE(control.ok()) << at;
+    EXPECT_NE(control.error().find("offset " + std::to_string(at + 1) + ")"), std::string::npos) << control.error();
+    const auto unclosed = parseJson("\"" + before + after);
+    EXPECT_FALSE(unclosed.ok()) << at;
+    const std::string runOn = before + " !#[]^_~\x7f\xc3\xa9" + after;
+    const auto quiet = parseJson("\"" + runOn + "\"");
+    ASSERT_TRUE(quiet.ok()) << at;
+    EXPECT_EQ(quiet->asString(), runOn);
+  }
+}
+
 TEST(JsonReader, RefusesBadInputWithAMessage) {
   const char* bad[] = {"", "{", "[1,]", "{\"a\" 1}", "nul", "1 2", "NaN", "[1e400x]"};
   for (const char* text : bad) {

@@ -4,9 +4,13 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <cmath>
+#include <optional>
 
 #include "PaintTestApp.h"
+#include "editor/model/Style.h"
+#include "editor/render/TextDrawing.h"
 #include "editor/render/ImageCache.h"
 #include "editor/render/PngExport.h"
 
@@ -132,6 +136,37 @@ TEST_F(PngExportTest, TinyShapeThumbnailIsLimitedByMaxZoom) {
   const int painted = paintedPixels(image, 0, 0, 280, 200, 128);
   EXPECT_GT(painted, 50 * 50);
   EXPECT_LT(painted, 70 * 70);
+}
+
+// "Hello world" drawn at `scale` device pixels per unit, 20 units high with
+// its em box's top-left at (40, 40), greeked below `greekBelow` device pixels
+// (none when zero).
+QImage helloWorld(double scale, double greekBelow) {
+  QImage image(240, 60, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.scale(scale, scale);
+  painter.setPen(Qt::black);
+  ShapedLines lines;
+  std::optional<GreekedText> greeked;
+  if (greekBelow > 0) greeked.emplace(greekBelow);
+  drawTextLine(painter, lines, FontSpec{kDefaultFontFamily, TextStyle{20}}, "Hello world", {40, 40}, HAlign::Left,
+               VAlign::Top);
+  return image;
+}
+
+TEST_F(PngExportTest, TextTooSmallToReadIsGreekedOnlyWhereAsked) {
+  // 5 device pixels high: a bar half an em per letter wide (x 10 to 37.5)
+  // across the em box's middle (y 11.5 to 13.5), in the pen thinned.
+  const QImage bar = helloWorld(0.25, kThumbnailGreekBelow);
+  EXPECT_EQ(paintedPixels(bar, 0, 0, bar.width(), bar.height()), paintedPixels(bar, 9, 11, 39, 14));
+  EXPECT_NEAR(qAlpha(bar.pixel(20, 12)), 0.45 * 255, 2);
+  // Without the scope the glyphs are drawn, and the scope leaves nothing
+  // behind; text large enough to read is drawn the same either way.
+  const QImage glyphs = helloWorld(0.25, 0);
+  EXPECT_NE(glyphs, bar);
+  EXPECT_GT(paintedPixels(glyphs, 0, 0, 240, 60), paintedPixels(glyphs, 0, 11, 240, 14)) << "letters reach past the bar";
+  EXPECT_EQ(helloWorld(0.5, kThumbnailGreekBelow), helloWorld(0.5, 0));
 }
 
 TEST_F(PngExportTest, ExportWaitsForPicturesStillDecoding) {
