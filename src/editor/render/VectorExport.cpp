@@ -129,6 +129,21 @@ Result<QByteArray> renderSvg(const ElementList& elements, double scale, std::str
     painter.end();
   }
   if (bytes.isEmpty()) return Result<QByteArray>::fail("Could not write the SVG picture");
+  // Qt states the size in millimetres; in pixels a browser and an editor
+  // place it exactly as large as the PNG.
+  const qsizetype at = bytes.indexOf("<svg width=\"");
+  const qsizetype close = at < 0 ? -1 : bytes.indexOf('>', at);
+  if (at >= 0 && close > at) {
+    const QByteArray head = bytes.mid(at, close - at);
+    const qsizetype w = head.indexOf("width=\""), h = head.indexOf("height=\"");
+    const qsizetype wEnd = w < 0 ? -1 : head.indexOf('"', w + 7), hEnd = h < 0 ? -1 : head.indexOf('"', h + 8);
+    if (w >= 0 && h > wEnd && wEnd > w && hEnd > h) {
+      QByteArray fixed = head.left(w) + "width=\"" + QByteArray::number(plan->width) + "\"" +
+                         head.mid(wEnd + 1, h - wEnd - 1) + "height=\"" + QByteArray::number(plan->height) + "\"" +
+                         head.mid(hEnd + 1);
+      bytes.replace(at, close - at, fixed);
+    }
+  }
   return bytes;
 }
 
@@ -145,9 +160,9 @@ Result<QByteArray> renderPdf(const ElementList& elements, double scale, std::str
     pdf.setTitle(QStringLiteral("Plenk diagram"));
     // One page exactly the picture's size, without margins.
     const QSizeF points(plan->width * kPointsPerPixel, plan->height * kPointsPerPixel);
+    // Portrait keeps the size as given; landscape would turn a wide page tall.
     pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                  points.width() > points.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                  QMarginsF(0, 0, 0, 0)));
+                                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter;
     if (!painter.begin(&pdf)) return Result<QByteArray>::fail("Could not start the PDF document");
     paintVector(painter, *plan, background);

@@ -119,7 +119,9 @@ PasteContent readPasteContent(const QMimeData& mime) {
     return picture(std::move(bytes), QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name());
   }
   if (mime.hasText()) {
-    const QString text = mime.text();
+    QString text = mime.text();
+    // A line copied in a terminal brings its line break along.
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) text.chop(1);
     const QByteArray utf8 = text.toUtf8();
     if (utf8.size() > kLargestPastedText) return refused("The text is too large to paste (more than 1 MB)");
     if (!text.trimmed().isEmpty()) {
