@@ -273,7 +273,7 @@ TEST_F(SystemClipboardTest, DroppedPicturesLandWhereDroppedAndDocumentsAreOpened
     return dir.filePath(name);
   };
   const QString a = write("a.png", pictureBytes(100, 50));
-  const QString b = write("b.gif", pictureBytes(40, 40, "GIF"));
+  const QString b = write("b.bmp", pictureBytes(40, 40, "BMP"));
   const QString doc = write("d.PLENK", "{}");
   const QString lib = write("l.plenklib", "{}");
   const QString other = write("notes.txt", "words");
