@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include "../../shell/WidgetsApp.h"
+#include "../PictureBytes.h"
 #include "../ElementRecord.h"
 #include "editor/canvas/clipboard/ClipboardPayload.h"
 #include "editor/canvas/clipboard/FileDrop.h"
@@ -30,15 +31,7 @@ namespace {
 
 using testing::record;
 
-QByteArray pictureBytes(int w, int h, const char* format = "PNG") {
-  QImage image(w, h, QImage::Format_ARGB32);
-  image.fill(Qt::blue);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format);
-  return bytes;
-}
+using testing::pictureBytes;
 
 Element box(const std::string& id, double x, double y) {
   return record(id, "rectangle", {{"x", Json(x)}, {"y", Json(y)}, {"width", Json(100)}, {"height", Json(50)},

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -169,28 +171,43 @@ void report(const char* what, const std::map<std::string, double>& shares) {
   for (const auto& [type, share] : shares) std::cout << "  " << type << " " << share * 100 << " %\n";
 }
 
+// The picture of every type, written at scale 1 on white in `format` into
+// a temporary folder, shown by a program that leaves a PNG at `shown`.
+// `show` runs that program on the file; none: the program is missing.
+struct SeenPicture {
+  QImage png;    // what our PNG export draws
+  QImage seen;   // what the program shows
+};
+
+std::optional<SeenPicture> seeAs(PictureFormat format, const QTemporaryDir& dir,
+                                 const std::function<bool(const QString& file, const QImage& png)>& show,
+                                 const QString& shown) {
+  const ElementList elements = everyType();
+  const Result<QByteArray> bytes = renderPicture(format, elements, 1, "#ffffff");
+  const Result<QImage> png = renderPngImage(elements, 1, "#ffffff");
+  if (!bytes.ok() || !png.ok()) return std::nullopt;
+  QFile file(dir.filePath("every-type." + QString::fromLatin1(pictureExtension(format).data())));
+  if (!file.open(QIODevice::WriteOnly)) return std::nullopt;
+  file.write(*bytes);
+  file.close();
+  if (!show(file.fileName(), *png)) return std::nullopt;
+  return SeenPicture{png->convertToFormat(QImage::Format_RGB32), QImage(shown).convertToFormat(QImage::Format_RGB32)};
+}
+
 TEST_F(VectorExportTest, ChromiumShowsTheSvgAsThePngShowsIt) {
   const QString browser = !QStandardPaths::findExecutable("chromium").isEmpty() ? "chromium" : "chromium-browser";
   if (QStandardPaths::findExecutable(browser).isEmpty()) GTEST_SKIP() << "no chromium here";
-  const ElementList elements = everyType();
-  const Result<QByteArray> svg = renderSvg(elements, 1, "#ffffff");
-  const Result<QImage> png = renderPngImage(elements, 1, "#ffffff");
-  ASSERT_TRUE(svg.ok() && png.ok());
   QTemporaryDir dir;
-  QFile file(dir.filePath("every-type.svg"));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(*svg);
-  file.close();
   const QString shot = dir.filePath("shot.png");
-  ASSERT_TRUE(runTool(browser, {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                                "--force-device-scale-factor=1", "--user-data-dir=" + dir.filePath("profile"),
-                                QString("--window-size=%1,%2").arg(png->width()).arg(png->height()),
-                                "--screenshot=" + shot, QUrl::fromLocalFile(file.fileName()).toString()}))
-      << "chromium failed";
-  const QImage seen = QImage(shot).convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(seen.size(), png->size());
-  const std::map<std::string, double> shares =
-      differenceByType(elements, png->convertToFormat(QImage::Format_RGB32), seen);
+  const auto picture = seeAs(PictureFormat::svg, dir, [&](const QString& file, const QImage& png) {
+    return runTool(browser, {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                             "--force-device-scale-factor=1", "--user-data-dir=" + dir.filePath("profile"),
+                             QString("--window-size=%1,%2").arg(png.width()).arg(png.height()),
+                             "--screenshot=" + shot, QUrl::fromLocalFile(file).toString()});
+  }, shot);
+  ASSERT_TRUE(picture) << "chromium failed";
+  ASSERT_EQ(picture->seen.size(), picture->png.size());
+  const std::map<std::string, double> shares = differenceByType(everyType(), picture->png, picture->seen);
   report("SVG in chromium against the PNG", shares);
   // Glyphs are where the two renderers part most (hinting): a line of text
   // left out would differ by several times this.
@@ -199,22 +216,15 @@ TEST_F(VectorExportTest, ChromiumShowsTheSvgAsThePngShowsIt) {
 
 TEST_F(VectorExportTest, PopplerShowsThePdfAsThePngShowsIt) {
   if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "no pdftoppm here";
-  const ElementList elements = everyType();
-  const Result<QByteArray> pdf = renderPdf(elements, 1, "#ffffff");
-  const Result<QImage> png = renderPngImage(elements, 1, "#ffffff");
-  ASSERT_TRUE(pdf.ok() && png.ok());
   QTemporaryDir dir;
-  QFile file(dir.filePath("every-type.pdf"));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(*pdf);
-  file.close();
-  ASSERT_TRUE(runTool("pdftoppm", {"-r", "96", "-png", "-singlefile", file.fileName(), dir.filePath("page")}));
-  const QImage seen = QImage(dir.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
+  const auto picture = seeAs(PictureFormat::pdf, dir, [&](const QString& file, const QImage&) {
+    return runTool("pdftoppm", {"-r", "96", "-png", "-singlefile", file, dir.filePath("page")});
+  }, dir.filePath("page.png"));
+  ASSERT_TRUE(picture) << "pdftoppm failed";
   // The page is given in points: its pixel size may round one the other way.
-  ASSERT_LE(std::abs(seen.width() - png->width()), 1);
-  ASSERT_LE(std::abs(seen.height() - png->height()), 1);
-  const std::map<std::string, double> shares =
-      differenceByType(elements, png->convertToFormat(QImage::Format_RGB32), seen);
+  ASSERT_LE(std::abs(picture->seen.width() - picture->png.width()), 1);
+  ASSERT_LE(std::abs(picture->seen.height() - picture->png.height()), 1);
+  const std::map<std::string, double> shares = differenceByType(everyType(), picture->png, picture->seen);
   report("PDF through pdftoppm against the PNG", shares);
   for (const auto& [type, share] : shares) EXPECT_LT(share, 0.08) << type;
 }
