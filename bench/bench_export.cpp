@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QThreadPool>
 
 #include "BenchScene.h"
 #include "editor/canvas/clipboard/ClipboardPayload.h"
@@ -58,9 +59,7 @@ void BM_CopySelection(benchmark::State& state) {
   for (auto _ : state) {
     handleKey(ctrlC, KeyCommands{store, {}, {}});
     state.PauseTiming();
-    if (auto* copied = dynamic_cast<const CopiedMimeData*>(QGuiApplication::clipboard()->mimeData())) {
-      benchmark::DoNotOptimize(copied->forms()->png().size());
-    }
+    QThreadPool::globalInstance()->waitForDone();
     state.ResumeTiming();
   }
 }

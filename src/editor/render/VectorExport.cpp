@@ -68,13 +68,31 @@ void paintVector(QPainter& painter, const VectorPlan& plan, std::string_view bac
   paintScene(painter, plan.request, scope);
 }
 
+struct FormatRow {
+  PictureFormat format;
+  std::string_view extension;
+  std::string_view mediaType;
+};
+constexpr FormatRow kFormats[] = {
+    {PictureFormat::png, "png", "image/png"},
+    {PictureFormat::svg, "svg", "image/svg+xml"},
+    {PictureFormat::pdf, "pdf", "application/pdf"},
+};
+
+const FormatRow& rowOf(PictureFormat format) {
+  for (const FormatRow& row : kFormats) {
+    if (row.format == format) return row;
+  }
+  return kFormats[0];
+}
+
 }  // namespace
 
 std::optional<PictureFormat> pictureFormatNamed(std::string_view name) {
   const std::string n = lowered(name);
-  if (n == "png") return PictureFormat::png;
-  if (n == "svg") return PictureFormat::svg;
-  if (n == "pdf") return PictureFormat::pdf;
+  for (const FormatRow& row : kFormats) {
+    if (row.extension == n) return row.format;
+  }
   return std::nullopt;
 }
 
@@ -86,29 +104,9 @@ std::optional<PictureFormat> pictureFormatOfPath(std::string_view path) {
   return pictureFormatNamed(extension);
 }
 
-std::string_view pictureExtension(PictureFormat format) {
-  switch (format) {
-    case PictureFormat::png:
-      return "png";
-    case PictureFormat::svg:
-      return "svg";
-    case PictureFormat::pdf:
-      return "pdf";
-  }
-  return "png";
-}
 
-std::string_view pictureMediaType(PictureFormat format) {
-  switch (format) {
-    case PictureFormat::png:
-      return "image/png";
-    case PictureFormat::svg:
-      return "image/svg+xml";
-    case PictureFormat::pdf:
-      return "application/pdf";
-  }
-  return "image/png";
-}
+std::string_view pictureExtension(PictureFormat format) { return rowOf(format).extension; }
+std::string_view pictureMediaType(PictureFormat format) { return rowOf(format).mediaType; }
 
 Result<QByteArray> renderSvg(const ElementList& elements, double scale, std::string_view background) {
   Result<VectorPlan> plan = planPicture(elements, scale, background);

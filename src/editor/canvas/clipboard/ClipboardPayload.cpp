@@ -78,29 +78,17 @@ void ClipboardForms::waitReady() {
   done_.wait(lock, [&] { return ready_; });
 }
 
-QByteArray ClipboardForms::elementsJson() {
+template <typename T>
+T ClipboardForms::take(const T& form) {
   waitReady();
   std::lock_guard lock(mutex_);
-  return json_;
+  return form;
 }
 
-QByteArray ClipboardForms::png() {
-  waitReady();
-  std::lock_guard lock(mutex_);
-  return png_;
-}
-
-QByteArray ClipboardForms::svg() {
-  waitReady();
-  std::lock_guard lock(mutex_);
-  return svg_;
-}
-
-QImage ClipboardForms::image() {
-  waitReady();
-  std::lock_guard lock(mutex_);
-  return image_;
-}
+QByteArray ClipboardForms::elementsJson() { return take(json_); }
+QByteArray ClipboardForms::png() { return take(png_); }
+QByteArray ClipboardForms::svg() { return take(svg_); }
+QImage ClipboardForms::image() { return take(image_); }
 
 bool ClipboardForms::ready() const {
   std::lock_guard lock(mutex_);

@@ -54,6 +54,9 @@ class ClipboardForms {
 
  private:
   void waitReady();
+  // A copy of one form, once the forms are made.
+  template <typename T>
+  T take(const T& form);
 
   const ElementList elements_;
   const Wanted wanted_;
