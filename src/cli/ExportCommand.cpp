@@ -14,6 +14,7 @@
 #include "editor/model/Document.h"
 #include "editor/render/PngExport.h"
 #include "editor/render/QtTextMeasurer.h"
+#include "editor/render/VectorExport.h"
 #include "host/NativeFile.h"
 #include "host/PathText.h"
 
@@ -21,8 +22,10 @@ namespace plenk {
 namespace {
 
 constexpr const char* kExportUsage =
-    "usage: plenk-cli export FILE OUT.png [--scale N] [--background COLOUR] [--ids ID,ID...]\n"
-    "  --scale N            device pixels per unit, 1 to 4 (default 2)\n"
+    "usage: plenk-cli export FILE OUT.png|OUT.svg|OUT.pdf [--format png|svg|pdf] [--scale N]\n"
+    "                        [--background COLOUR] [--ids ID,ID...]\n"
+    "  --format F           png, svg or pdf (default: the output's extension, else png)\n"
+    "  --scale N            pixels per unit, 1 to 4 (default 2)\n"
     "  --background COLOUR  #rrggbb or transparent (default transparent)\n"
     "  --ids ID,ID...       only these elements, in the document's order\n";
 
@@ -33,6 +36,7 @@ struct ExportOptions {
   std::string background = "transparent";
   std::vector<std::string> ids;
   bool idsGiven = false;
+  std::optional<PictureFormat> format;
 };
 
 std::vector<std::string> splitIds(std::string_view text) {
@@ -79,7 +83,7 @@ std::optional<std::string> refusedOutput(const std::string& input, const std::st
     return "The picture would replace the document it is made from; choose another output file";
   }
   if (isDocumentName(out) || (!target.empty() && isDocumentName(target))) {
-    return "The output " + output + " would replace a Plenk document or library; export writes only PNG pictures";
+    return "The output " + output + " would replace a Plenk document or library; export writes only pictures";
   }
   return std::nullopt;
 }
@@ -97,7 +101,7 @@ bool parseArgs(const std::vector<std::string>& args, ExportOptions& o, std::stri
         arg = arg.substr(0, eq);
         hasValue = true;
       }
-      if (arg != "--scale" && arg != "--background" && arg != "--ids") {
+      if (arg != "--scale" && arg != "--background" && arg != "--ids" && arg != "--format") {
         error = "Unknown option " + arg;
         return false;
       }
@@ -108,7 +112,13 @@ bool parseArgs(const std::vector<std::string>& args, ExportOptions& o, std::stri
         }
         value = args[++i];
       }
-      if (arg == "--scale") {
+      if (arg == "--format") {
+        o.format = pictureFormatNamed(value);
+        if (!o.format) {
+          error = "The format must be png, svg or pdf, not \"" + value + "\"";
+          return false;
+        }
+      } else if (arg == "--scale") {
         int n = 0;
         const auto r = std::from_chars(value.data(), value.data() + value.size(), n);
         if (r.ec != std::errc() || r.ptr != value.data() + value.size() || n < 1 || n > 4) {
@@ -215,18 +225,14 @@ int runExportCli(const std::vector<std::string>& args, std::ostream& out, std::o
   }
 
   ensureGuiForRendering();
-  Result<QImage> image = renderPngImage(elements, o.scale, o.background);
-  if (!image.ok()) {
-    err << input << ": " << image.error() << "\n";
-    return 1;
-  }
-  const QByteArray png = encodePng(*image);
-  if (png.isEmpty()) {
-    err << "Failed to encode the picture as PNG\n";
+  const PictureFormat format = o.format.value_or(pictureFormatOfPath(o.output).value_or(PictureFormat::png));
+  Result<QByteArray> picture = renderPicture(format, elements, o.scale, o.background);
+  if (!picture.ok()) {
+    err << input << ": " << picture.error() << "\n";
     return 1;
   }
   // Written next to the target and put in its place: a failed write keeps the old file.
-  const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
+  const std::string_view bytes(picture->constData(), static_cast<std::size_t>(picture->size()));
   if (const auto failure = writeFileAtomically(pathFromText(o.output), bytes, WriteMode::Replace)) {
     err << "Failed to write " << terminalSafe(o.output) << ": " << systemErrorText(failure) << "\n";
     return 1;

@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "usage: plenk-cli COMMAND ...\n"
     "  host COMMAND [ARGS_JSON]   run one host command with a JSON object of arguments\n"
     "  format FILE                print a .plenk document in the file layout\n"
-    "  export FILE OUT.png [--scale N] [--background COLOUR] [--ids ID,ID...]\n"
+    "  export FILE OUT.png|svg|pdf [--format F] [--scale N] [--background COLOUR] [--ids ID,ID...]\n"
     "                             render the document's elements to a PNG picture\n"
     "  validate FILE... [--json]  check each document against the rules of its kind\n"
     "  update check [--json]      ask the update service whether a newer Plenk exists\n"

@@ -46,6 +46,11 @@ void CanvasArea::setExportSelection(std::function<void(ElementList)> exportSelec
   if (contextMenu_) contextMenu_->setExportSelection(exportSelection_);
 }
 
+void CanvasArea::setSystemClipboard(SystemClipboard* clipboard) {
+  clipboard_ = clipboard;
+  if (contextMenu_) contextMenu_->setSystemClipboard(clipboard);
+}
+
 CanvasContextMenu* CanvasArea::contextMenu() const { return contextMenu_.data(); }
 
 void CanvasArea::openContextMenu(const ContextAnchor& anchor) {
@@ -54,6 +59,7 @@ void CanvasArea::openContextMenu(const ContextAnchor& anchor) {
     contextMenu_ = new CanvasContextMenu(store_, window());
     contextMenu_->setDark(dark_);
     contextMenu_->setExportSelection(exportSelection_);
+    contextMenu_->setSystemClipboard(clipboard_);
     contextMenu_->onClosed = [this] { canvas_->controller().clearContextAnchor(); };
   }
   contextMenu_->openAt(anchor);

@@ -18,6 +18,7 @@ class CanvasWidget;
 class Minimap;
 class SceneStore;
 class StylePanel;
+class SystemClipboard;
 class TextEditor;
 class ToolBar;
 
@@ -39,6 +40,8 @@ class CanvasArea : public QWidget {
   void setDarkTheme(bool dark);
   // What "Export to PNG" of the context menu does with the selected elements.
   void setExportSelection(std::function<void(ElementList)> exportSelection);
+  // What the context menu pastes through and copies pictures to.
+  void setSystemClipboard(SystemClipboard* clipboard);
   // The right-click menu, made when it first opens (it floats over the
   // whole window, which the area only knows once it is placed in one).
   CanvasContextMenu* contextMenu() const;
@@ -54,6 +57,7 @@ class CanvasArea : public QWidget {
   TextEditor* textEditor_ = nullptr;
   QPointer<CanvasContextMenu> contextMenu_;
   std::function<void(ElementList)> exportSelection_;
+  SystemClipboard* clipboard_ = nullptr;
   SceneStore& store_;
   bool dark_ = false;
 

@@ -264,16 +264,18 @@ void SceneStore::copySelection() {
   replace(std::move(s));
 }
 
-void SceneStore::paste(std::optional<Point> at) {
-  if (state_->clipboard.empty()) return;
+void SceneStore::paste(std::optional<Point> at) { pasteElements(state_->clipboard, at); }
+
+void SceneStore::pasteElements(const ElementList& elements, std::optional<Point> at) {
+  if (elements.empty()) return;
   SceneState s = next();
   Point offset{kPasteOffset, kPasteOffset};
   if (at) {
-    if (const std::optional<Rect> box = sceneBounds(s.clipboard)) {
+    if (const std::optional<Rect> box = sceneBounds(elements)) {
       offset = *at - Point{box->x + box->width / 2, box->y + box->height / 2};
     }
   }
-  std::vector<Element> copies = cloneElements(s.clipboard.items(), offset.x, offset.y);
+  std::vector<Element> copies = cloneElements(elements.items(), offset.x, offset.y);
   recordStep(s);
   s.selectedIds = idsOf(copies);
   s.elements = concat(s.elements, copies);

@@ -131,6 +131,9 @@ class SceneStore {
   // Copies of the clipboard with fresh identities, 24 units right of and below
   // their sources, or centred on `at` when given.
   void paste(std::optional<Point> at = std::nullopt);
+  // The same with elements from elsewhere (another window's copy); the
+  // clipboard is left as it is.
+  void pasteElements(const ElementList& elements, std::optional<Point> at = std::nullopt);
 
   void bringToFront();
   void bringToBack();

@@ -27,6 +27,18 @@ std::vector<std::string> pictureSources(const ElementList& elements) {
   return sources;
 }
 
+PaintRequest exportPaintRequest(const ElementList& elements, const Rect& bounds, double scale,
+                                std::string_view background) {
+  PaintRequest request;
+  request.elements = elements;
+  request.camera = Camera{bounds.x - kExportMargin, bounds.y - kExportMargin, 1};
+  request.dpr = scale;
+  request.width = bounds.width + 2 * kExportMargin;
+  request.height = bounds.height + 2 * kExportMargin;
+  request.background = !sketch::isPaintedColor(background) ? std::string("transparent") : std::string(background);
+  return request;
+}
+
 Result<QImage> renderPngImage(const ElementList& elements, double scale, std::string_view background) {
   const std::optional<Rect> b = sceneBounds(elements);
   if (!b) return Result<QImage>::fail("Nothing to export: the document has no elements");
@@ -59,14 +71,7 @@ Result<QImage> renderPngImage(const ElementList& elements, double scale, std::st
   // UI's decoding and never writes a placeholder for a slow picture.
   ImageCache::instance().finishDecoding(pictureSources(elements));
 
-  PaintRequest request;
-  request.elements = elements;
-  request.camera = Camera{b->x - kExportMargin, b->y - kExportMargin, 1};
-  request.dpr = scale;
-  request.width = w;
-  request.height = h;
-  request.background = !sketch::isPaintedColor(background) ? std::string("transparent") : std::string(background);
-  paintScene(image, request);
+  paintScene(image, exportPaintRequest(elements, *b, scale, background));
 
   if (!sketch::isPaintedColor(background)) return image;
   const QColor color = colorFromText(background, QColor());

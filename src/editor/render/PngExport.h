@@ -16,6 +16,7 @@
 
 #include "editor/model/ElementList.h"
 #include "editor/model/Geometry.h"
+#include "editor/render/PaintRequest.h"
 #include "platform/base/Result.h"
 
 namespace plenk {
@@ -30,6 +31,13 @@ inline constexpr double kThumbnailGreekBelow = 6;
 // at most 2^28 pixels (1 GiB of colour).
 inline constexpr long long kMaxPictureSide = 32767;
 inline constexpr long long kMaxPicturePixels = 1LL << 28;
+
+// The paint every export makes of the elements whose sceneBounds are
+// `bounds`: the camera on the bounds' corner less the margin, `scale` device
+// pixels per unit, no editing aid. A `background` that is no painted colour
+// reads as transparent.
+PaintRequest exportPaintRequest(const ElementList& elements, const Rect& bounds, double scale,
+                                std::string_view background);
 
 // The image renderPng encodes: sceneBounds of the elements grown by the margin,
 // `scale` device pixels per world unit, filled with `background` unless it is

@@ -5,6 +5,7 @@
 #include <QRawFont>
 #include <QFont>
 #include <QString>
+#include <QPaintEngine>
 #include <QTextLayout>
 #include <cmath>
 #include <algorithm>
@@ -180,11 +181,20 @@ namespace {
 
 // Draws a shaped line with its layout's top-left at `origin`.
 void drawShaped(QPainter& painter, const ShapedLines::Line& shaped, QPointF origin) {
-  if (painter.transform().type() > QTransform::TxScale) {
+  // An SVG picture would name our fonts, which the machine showing it may
+  // lack: it gets the glyphs' outlines too.
+  const QPaintEngine* engine = painter.paintEngine();
+  const bool svg = engine && engine->type() == QPaintEngine::SVG;
+  if (painter.transform().type() > QTransform::TxScale || svg) {
     // Turned, every line would need glyphs rendered at its own angle, which
     // the font engine cannot keep for long: fill the glyphs' outlines instead.
     // They are made once and kept with the line.
     if (!shaped.outline) shaped.outline = glyphOutlines(*shaped.layout);
+    if (svg && painter.hasClipping()) {
+      // Qt's SVG writer drops clips: the outlines are cut to it here.
+      painter.fillPath(shaped.outline->translated(origin).intersected(painter.clipPath()), painter.pen().color());
+      return;
+    }
     const QTransform before = painter.transform();
     painter.translate(origin);
     painter.fillPath(*shaped.outline, painter.pen().color());

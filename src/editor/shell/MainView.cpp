@@ -9,6 +9,8 @@
 
 #include "editor/canvas/CanvasArea.h"
 #include "editor/canvas/CanvasWidget.h"
+#include "editor/canvas/clipboard/FileDrop.h"
+#include "editor/canvas/clipboard/SystemClipboard.h"
 #include "editor/canvas/keys/WindowKeyHandler.h"
 #include "editor/feedback/NoticeStore.h"
 #include "editor/feedback/PromptCard.h"
@@ -174,6 +176,12 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   // again on every announcement.
   handOver_ = std::make_unique<FileHandOver>(context_.events, *host_, *documents_, *notices_);
 
+  // Copies reach other programs; pastes and drops bring theirs in.
+  clipboard_ = std::make_unique<SystemClipboard>(*scene_, [this](std::string text) { notices_->notify(std::move(text)); });
+  editingArea_->setSystemClipboard(clipboard_.get());
+  new FileDrop(editingArea_->canvas(), *scene_, *clipboard_,
+               [this](std::vector<std::string> paths) { handOver_->openPaths(paths); });
+
   // The presenter's side of the presentation: every frame of the canvas
   // goes to an open presentation view.
   presentationLink_ =
@@ -187,6 +195,7 @@ MainView::~MainView() {
   // stores in the reverse of their making.
   presentationLink_.reset();
   delete keys_;
+  editingArea_->setSystemClipboard(nullptr);
   delete settings_;
   delete promptCard_;
   delete toast_;
@@ -196,6 +205,7 @@ MainView::~MainView() {
   delete explorer_;
   delete topBar_;
   handOver_.reset();
+  clipboard_.reset();
   documents_->setLibraryImporter({});
   libraryCommands_.reset();
   library_.reset();
@@ -242,7 +252,8 @@ void MainView::showEvent(QShowEvent* event) {
                                           // A keyboard save tells the user nothing of a failure.
                                           if (!saved) qWarning("Saving failed: %s", saved.error().c_str());
                                         });
-                                      }});
+                                      },
+                                      [this] { clipboard_->paste(); }});
   }
   applyThemeToWindow(*window(), theme_->resolved());
   // Once per run, once the first frame is on the screen: whether a newer

@@ -36,6 +36,7 @@ class PresentationStore;
 class PromptCard;
 class PromptStore;
 class SceneStore;
+class SystemClipboard;
 class SystemScheme;
 class ThemeStore;
 class Toast;
@@ -86,6 +87,7 @@ class MainView : public QWidget, public CloseGuard {
   SettingsDialog* settingsDialog() const { return settings_; }
   PresentationStore& presentation() const { return *presentation_; }
   PresentationLink& presentationLink() const { return *presentationLink_; }
+  SystemClipboard& systemClipboard() const { return *clipboard_; }
   const PageContext& context() const { return context_; }
 
   bool mayClose(std::function<void()> closeNow) override;
@@ -124,6 +126,7 @@ class MainView : public QWidget, public CloseGuard {
   bool checkedForUpdates_ = false;
   std::unique_ptr<PresentationStore> presentation_;
   std::unique_ptr<PresentationLink> presentationLink_;
+  std::unique_ptr<SystemClipboard> clipboard_;
   Subscription systemWatch_;
 
   TopBar* topBar_ = nullptr;

@@ -26,6 +26,11 @@ void FileHandOver::drain() {
   }));
 }
 
+void FileHandOver::openPaths(const std::vector<std::string>& paths) {
+  waiting_.insert(waiting_.end(), paths.begin(), paths.end());
+  if (!running_) runNext();
+}
+
 void FileHandOver::runNext() {
   if (waiting_.empty()) {
     running_ = false;

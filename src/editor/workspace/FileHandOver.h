@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/Subscription.h"
 
@@ -27,6 +28,8 @@ class FileHandOver {
 
   // Asks the host for the queued paths and appends them to the chain.
   void drain();
+  // Opens paths given directly (files dropped on the window) in the same chain.
+  void openPaths(const std::vector<std::string>& paths);
   // Whether the queue is being asked for, or an opening runs or waits.
   bool busy() const { return draining_ > 0 || running_ || !waiting_.empty(); }
 

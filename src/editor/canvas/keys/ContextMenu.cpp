@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "editor/canvas/clipboard/SystemClipboard.h"
 #include "editor/model/SceneStore.h"
 #include "editor/theme/Palette.h"
 
@@ -34,8 +35,10 @@ MenuItem combineItem(const CombineOperationInfo& info) {
   return {MenuCommand::combine, info.label, {}, info.tooltip, info.operation};
 }
 
-const std::array<MenuItem, 16> kItems = {{
+const std::array<MenuItem, 18> kItems = {{
     {MenuCommand::copy, "Copy", "Ctrl+C", {}},
+    {MenuCommand::copyPng, "Copy as PNG", {}, {}},
+    {MenuCommand::copySvg, "Copy as SVG", {}, {}},
     {MenuCommand::paste, "Paste", "Ctrl+V", {}},
     {MenuCommand::deleteSelection, "Delete", "Del", {}},
     kDivider,
@@ -96,6 +99,8 @@ bool menuCommandEnabled(MenuCommand command, const SceneState& state) {
     case MenuCommand::combine:
       return selected.size() >= 2 && std::all_of(selected.begin(), selected.end(), isCombinable);
     case MenuCommand::copy:
+    case MenuCommand::copyPng:
+    case MenuCommand::copySvg:
     case MenuCommand::deleteSelection:
     case MenuCommand::exportPng:
     case MenuCommand::bringToFront:
@@ -200,8 +205,12 @@ ContextMenuEntry* CanvasContextMenu::entry(std::string_view label) const {
 }
 
 void CanvasContextMenu::refresh() {
-  const SceneState& state = store_.state();
-  for (ContextMenuEntry* entry : entries_) entry->setEnabled(menuCommandEnabled(*entry->item().command, state));
+  for (ContextMenuEntry* entry : entries_) entry->setEnabled(enabled(*entry->item().command));
+}
+
+bool CanvasContextMenu::enabled(MenuCommand command) const {
+  if (menuCommandEnabled(command, store_.state())) return true;
+  return command == MenuCommand::paste && clipboard_ && clipboard_->offersPaste();
 }
 
 void CanvasContextMenu::openAt(const ContextAnchor& anchor) {
@@ -231,14 +240,21 @@ void CanvasContextMenu::closeMenu() {
 }
 
 void CanvasContextMenu::choose(const MenuItem& item) {
-  if (!item.command || !menuCommandEnabled(*item.command, store_.state())) return;
+  if (!item.command || !enabled(*item.command)) return;
   const ContextAnchor anchor = anchor_;
   closeMenu();
   switch (*item.command) {
     case MenuCommand::copy:
       return store_.copySelection();
+    case MenuCommand::copyPng:
+    case MenuCommand::copySvg:
+      if (clipboard_) {
+        clipboard_->copyPicture(*item.command == MenuCommand::copyPng ? PictureFormat::png : PictureFormat::svg,
+                                ElementList(store_.state().selectedElements()));
+      }
+      return;
     case MenuCommand::paste:
-      return store_.paste(anchor.scene);
+      return clipboard_ ? clipboard_->paste(anchor.scene) : store_.paste(anchor.scene);
     case MenuCommand::deleteSelection:
       return store_.deleteSelected();
     case MenuCommand::group:

@@ -21,10 +21,13 @@
 namespace plenk {
 
 class SceneStore;
+class SystemClipboard;
 struct SceneState;
 
 enum class MenuCommand {
   copy,
+  copyPng,
+  copySvg,
   paste,
   deleteSelection,
   group,
@@ -83,6 +86,8 @@ class CanvasContextMenu : public QWidget {
   void setDark(bool dark);
   // Receives the selected elements, in list order, for "Export to PNG".
   void setExportSelection(std::function<void(ElementList)> exportSelection);
+  // Pastes through the system clipboard and offers "Copy as PNG" and "Copy as SVG".
+  void setSystemClipboard(SystemClipboard* clipboard) { clipboard_ = clipboard; }
   // Told after the menu has closed, however it closed.
   std::function<void()> onClosed;
 
@@ -102,6 +107,7 @@ class CanvasContextMenu : public QWidget {
 
  private:
   void refresh();
+  bool enabled(MenuCommand command) const;
   void choose(const MenuItem& item);
   bool insideMenu(const QObject* target) const;
 
@@ -109,6 +115,7 @@ class CanvasContextMenu : public QWidget {
   QPointer<QWidget> window_;
   std::vector<ContextMenuEntry*> entries_;
   std::function<void(ElementList)> exportSelection_;
+  SystemClipboard* clipboard_ = nullptr;
   ContextAnchor anchor_;
   bool dark_ = false;
   // Keeps the entries' states current while the menu is open.

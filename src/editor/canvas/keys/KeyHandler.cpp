@@ -143,7 +143,7 @@ void runKeyAction(const KeyAction& action, const KeyCommands& commands) {
       store.copySelection();
       return store.deleteSelected();
     case KeyCommand::paste:
-      return store.paste();
+      return commands.paste ? commands.paste() : store.paste();
     case KeyCommand::group:
       return store.group();
     case KeyCommand::ungroup:

@@ -32,6 +32,8 @@ struct KeyCommands {
   // Saves the open document. It reports its own failures; whatever it cannot
   // report goes to the diagnostic log, never to an exception.
   std::function<void()> save;
+  // Pastes from the system clipboard; the store's own paste when not given.
+  std::function<void()> paste;
 };
 
 enum class KeyCommand {

@@ -28,16 +28,22 @@ QString pictureMediaType(const QByteArray& bytes, const QString& hint) {
 
 }  // namespace
 
+Point viewCentre(const Camera& camera, const Viewport& viewport) {
+  const double zoom = clampZoom(camera.zoom);
+  return {camera.x + viewport.w / 2 / zoom, camera.y + viewport.h / 2 / zoom};
+}
+
 Rect insertedImageRect(double naturalWidth, double naturalHeight, const Camera& camera, const Viewport& viewport) {
+  return insertedImageRect(naturalWidth, naturalHeight, viewCentre(camera, viewport));
+}
+
+Rect insertedImageRect(double naturalWidth, double naturalHeight, Point centre) {
   double w = naturalWidth > 0 ? naturalWidth : kLargestInsertedImage;
   double h = naturalHeight > 0 ? naturalHeight : kLargestInsertedImage;
   const double scale = std::min(1.0, kLargestInsertedImage / std::max(w, h));
   w *= scale;
   h *= scale;
-  const double zoom = clampZoom(camera.zoom);
-  const double cx = camera.x + viewport.w / 2 / zoom;
-  const double cy = camera.y + viewport.h / 2 / zoom;
-  return {cx - w / 2, cy - h / 2, w, h};
+  return {centre.x - w / 2, centre.y - h / 2, w, h};
 }
 
 QString imageFileFilter() {
@@ -54,20 +60,20 @@ QString imageFileFilter() {
   return QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
-bool placeImage(SceneStore& store, const QByteArray& bytes, const QString& mediaType) {
+bool placeImage(SceneStore& store, const QByteArray& bytes, const QString& mediaType, std::optional<Point> centre) {
   // Decoded the way the painter decodes it, so the size is the size it draws.
   const QImage image = QImage::fromData(bytes);
   if (image.isNull()) return false;
   std::string src = "data:" + pictureMediaType(bytes, mediaType).toStdString() + ";base64,";
   src += bytes.toBase64().toStdString();
   const SceneState& s = store.state();
-  const Rect at = insertedImageRect(image.width(), image.height(), s.camera, s.viewport);
+  const Rect at = insertedImageRect(image.width(), image.height(), centre.value_or(viewCentre(s.camera, s.viewport)));
   store.addElements({createImageElement(at.x, at.y, at.width, at.height, std::move(src))});
   store.setTool("select");
   return true;
 }
 
-bool placeImageFile(SceneStore& store, const QString& path) {
+bool placeImageFile(SceneStore& store, const QString& path, std::optional<Point> centre) {
   // Only a plain file is read: a pipe would hold the window until something
   // writes to it, and a device might never end.
   if (!QFileInfo(path).isFile()) return false;
@@ -75,7 +81,8 @@ bool placeImageFile(SceneStore& store, const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return false;
-  return placeImage(store, bytes, QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name());
+  return placeImage(store, bytes, QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name(),
+                    centre);
 }
 
 void insertImage(SceneStore& store, QWidget* parent) {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "editor/model/Geometry.h"
 #include "editor/model/SceneStore.h"
@@ -22,6 +23,10 @@ inline constexpr double kLargestInsertedImage = 420;
 // fit kLargestInsertedImage, centred on the scene point at the middle of the
 // viewport. A side of 0 (or less) reads as kLargestInsertedImage.
 Rect insertedImageRect(double naturalWidth, double naturalHeight, const Camera& camera, const Viewport& viewport);
+// The same centred on a scene point instead (a drop, the context menu's paste).
+Rect insertedImageRect(double naturalWidth, double naturalHeight, Point centre);
+// The scene point at the middle of the viewport.
+Point viewCentre(const Camera& camera, const Viewport& viewport);
 
 // "Images (*.bmp *.gif ...)": every picture type this build can decode.
 QString imageFileFilter();
@@ -30,9 +35,11 @@ QString imageFileFilter();
 // selected element (one undo step) and returns to the select tool. Bytes
 // that do not decode to a picture change nothing; returns whether it placed.
 // The recorded media type is the one the content shows, else mediaType.
-bool placeImage(SceneStore& store, const QByteArray& bytes, const QString& mediaType);
+// Centred on `centre` when given, else in the middle of the view.
+bool placeImage(SceneStore& store, const QByteArray& bytes, const QString& mediaType,
+                std::optional<Point> centre = std::nullopt);
 // The same for a local file, its name's type the fallback.
-bool placeImageFile(SceneStore& store, const QString& path);
+bool placeImageFile(SceneStore& store, const QString& path, std::optional<Point> centre = std::nullopt);
 
 // Asks for one picture file and places it. Cancelling, or a parent that goes
 // away while the dialog is open, places nothing.

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "editor/model/SceneStore.h"
 #include "editor/shell/topbar/BarButton.h"
@@ -119,6 +120,16 @@ void ExportMenu::buildPanel() {
   exportButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   connect(exportButton, &BarButton::clicked, this, &ExportMenu::exportNow);
   column->addWidget(exportButton);
+  // The same picture as vectors, with the same background.
+  for (const auto& [format, label, name] : {std::tuple{PictureFormat::svg, tr("Export SVG…"), "exportSvgButton"},
+                                            std::tuple{PictureFormat::pdf, tr("Export PDF…"), "exportPdfButton"}}) {
+    auto* vector = new BarButton(theme_, BarButton::Look::plain, panel_);
+    vector->setObjectName(QString::fromLatin1(name));
+    vector->setText(label);
+    vector->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(vector, &BarButton::clicked, this, [this, format = format] { exportVectorNow(static_cast<int>(format)); });
+    column->addWidget(vector);
+  }
 
   showChoices();
 }
@@ -172,6 +183,11 @@ void ExportMenu::pickCustomColour() {
 void ExportMenu::exportNow() {
   panel_->close();
   exportPng(scene_.state().elements, scale_, background_, host_, dialogs_);
+}
+
+void ExportMenu::exportVectorNow(int format) {
+  panel_->close();
+  exportVector(static_cast<PictureFormat>(format), scene_.state().elements, scale_, background_, host_, dialogs_);
 }
 
 }  // namespace plenk

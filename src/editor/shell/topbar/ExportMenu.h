@@ -50,6 +50,7 @@ class ExportMenu : public QWidget {
   void showChoices();
   void pickCustomColour();
   void exportNow();
+  void exportVectorNow(int format);
 
   SceneStore& scene_;
   WorkspaceHost& host_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/model/ElementList.h"
+#include "editor/render/VectorExport.h"
 
 namespace plenk {
 
@@ -19,5 +20,15 @@ inline constexpr const char* kExportFileName = "plenk-export.png";
 // export has ended, written or not. host and dialogs must outlive the export.
 void exportPng(const ElementList& elements, int scale, const std::string& background, WorkspaceHost& host,
                NativeDialogs& dialogs, std::function<void()> done = {});
+
+}  // namespace plenk
+
+namespace plenk {
+
+// The same for an SVG or PDF picture ("plenk-export.svg", "plenk-export.pdf"):
+// rendered at once, then saved where the user chooses. The host's picture
+// writer stores the bytes of any data URL it is given.
+void exportVector(PictureFormat format, const ElementList& elements, int scale, const std::string& background,
+                  WorkspaceHost& host, NativeDialogs& dialogs, std::function<void()> done = {});
 
 }  // namespace plenk

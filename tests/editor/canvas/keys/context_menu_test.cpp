@@ -61,7 +61,7 @@ TEST_F(ContextMenuTest, EntriesInOrderWithHintsTooltipsAndDividers) {
                                 : "---");
   }
   EXPECT_EQ(rows, (std::vector<std::string>{
-                      "Copy|Ctrl+C|", "Paste|Ctrl+V|", "Delete|Del|", "---", "Group|Ctrl+G|",
+                      "Copy|Ctrl+C|", "Copy as PNG||", "Copy as SVG||", "Paste|Ctrl+V|", "Delete|Del|", "---", "Group|Ctrl+G|",
                       "Ungroup|Ctrl+Shift+G|", "---", "Union||Merge into one outline",
                       "Intersect||Keep only the overlap", "Subtract||Cut the others out of the first",
                       "Exclude||Keep everything except the overlap", "---", "Export to PNG||", "---",
@@ -74,16 +74,17 @@ TEST_F(ContextMenuTest, EntriesAreEnabledByTheSelectionAndClipboard) {
     Ids selection;
     Ids enabled;
   };
-  const Ids forOne = {"Copy", "Delete", "Export to PNG", "Bring to front", "Send to back"};
+  const Ids forOne = {"Copy", "Copy as PNG", "Copy as SVG", "Delete", "Export to PNG", "Bring to front",
+                      "Send to back"};
   const Case cases[] = {
       {{}, {}},
       {{"a"}, forOne},
-      {{"b"}, {"Copy", "Delete", "Ungroup", "Export to PNG", "Bring to front", "Send to back"}},
+      {{"b"}, {"Copy", "Copy as PNG", "Copy as SVG", "Delete", "Ungroup", "Export to PNG", "Bring to front", "Send to back"}},
       {{"a", "b"},
-       {"Copy", "Delete", "Group", "Ungroup", "Union", "Intersect", "Subtract", "Exclude", "Export to PNG",
+       {"Copy", "Copy as PNG", "Copy as SVG", "Delete", "Group", "Ungroup", "Union", "Intersect", "Subtract", "Exclude", "Export to PNG",
         "Bring to front", "Send to back"}},
       // A line has no closed outline to combine.
-      {{"a", "l"}, {"Copy", "Delete", "Group", "Export to PNG", "Bring to front", "Send to back"}},
+      {{"a", "l"}, {"Copy", "Copy as PNG", "Copy as SVG", "Delete", "Group", "Export to PNG", "Bring to front", "Send to back"}},
       {{"gone"}, {}},
   };
   for (const Case& c : cases) {

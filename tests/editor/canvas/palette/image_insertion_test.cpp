@@ -11,20 +11,13 @@
 #endif
 
 #include "../../shell/WidgetsApp.h"
+#include "../PictureBytes.h"
 #include "editor/render/ImageCache.h"
 
 namespace plenk {
 namespace {
 
-QByteArray pictureBytes(int w, int h, const char* format = "PNG") {
-  QImage image(w, h, QImage::Format_ARGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format);
-  return bytes;
-}
+using testing::pictureBytes;
 
 TEST(InsertedImageRect, ShrinksToTheLongestSideAndCentresInTheView) {
   const struct {

@@ -96,6 +96,8 @@ TEST_F(ExportCliTest, RefusesWithAMessageAndWritesNothing) {
       {{in, out, "--colour", "red"}, "Unknown option", 2},
       {{in}, "Missing", 2},
       {{in, out, "extra"}, "Too many", 2},
+      {{in, out, "--format", "jpeg"}, "png, svg or pdf", 2},
+      {{in, out, "--format"}, "needs a value", 2},
       {{huge, out}, "too large"},
       {{in, path("no/such/folder/x.png")}, "Failed to write"},
   };
@@ -110,6 +112,33 @@ TEST_F(ExportCliTest, RefusesWithAMessageAndWritesNothing) {
   std::ifstream kept(path("keep.png"));
   std::string text((std::istreambuf_iterator<char>(kept)), {});
   EXPECT_EQ(text, "old");
+}
+
+TEST_F(ExportCliTest, PicksTheFormatFromTheExtensionOrTheOption) {
+  const std::string in = write("two.plenk", kTwoRects);
+  const auto bytesOf = [&](const std::string& name) {
+    QFile file(QString::fromStdString(path(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  ASSERT_EQ(run({in, path("a.svg"), "--scale", "1", "--ids", "b"}), 0) << err.str();
+  EXPECT_TRUE(bytesOf("a.svg").contains("<svg")) ;
+  EXPECT_TRUE(bytesOf("a.svg").contains("width=\"132")) << "the PNG's size at scale 1";
+  ASSERT_EQ(run({in, path("a.PDF"), "--background", "#ffffff"}), 0) << err.str();
+  EXPECT_TRUE(bytesOf("a.PDF").startsWith("%PDF-"));
+  ASSERT_EQ(run({in, path("picture"), "--format", "svg"}), 0) << err.str();
+  EXPECT_TRUE(bytesOf("picture").contains("<svg"));
+  ASSERT_EQ(run({in, path("picture.out"), "--format=pdf"}), 0) << err.str();
+  EXPECT_TRUE(bytesOf("picture.out").startsWith("%PDF-"));
+  // No format named anywhere: a PNG, as before.
+  ASSERT_EQ(run({in, path("plain.img")}), 0) << err.str();
+  EXPECT_FALSE(QImage(QString::fromStdString(path("plain.img")), "PNG").isNull());
+  // Never onto its own document or any document, whatever the format.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{in, in, "--format", "svg"}, {in, path("other.plenk"), "--format", "pdf"},
+        {in, path("lib.plenklib"), "--format", "svg"}}) {
+    EXPECT_EQ(run(args), 2) << args[1];
+  }
+  EXPECT_EQ(bytesOf("two.plenk"), QByteArray::fromStdString(kTwoRects));
 }
 
 TEST_F(ExportCliTest, EveryTypeFixtureExports) {
