@@ -8,7 +8,7 @@
 // BM_CopySelection/1000: Ctrl+C of 1,000 selected elements up to the moment
 // the UI thread is free again: the store's copy, and the system clipboard
 // told what is on offer. The pictures are then made on a worker, which the
-// benchmark waits for outside the timing so copies do not pile up.
+// benchmark waits for after the timed copy.
 
 #include <benchmark/benchmark.h>
 
@@ -56,18 +56,17 @@ void BM_CopySelection(benchmark::State& state) {
   for (const Element& e : store.state().elements) ids.emplace_back(e.id());
   store.select(ids);
   const KeyPress ctrlC{Qt::Key_C, QStringLiteral("c"), true};
-  for (auto _ : state) {
-    handleKey(ctrlC, KeyCommands{store, {}, {}});
-    state.PauseTiming();
-    QThreadPool::globalInstance()->waitForDone();
-    state.ResumeTiming();
-  }
+  for (auto _ : state) handleKey(ctrlC, KeyCommands{store, {}, {}});
+  // The pictures of a copy this large take far longer than the copy.
+  QThreadPool::globalInstance()->waitForDone();
 }
 
 BENCHMARK(BM_ExportPng)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportSvg)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportPdf)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopySelection)->Arg(1000)->Unit(benchmark::kMillisecond);
+// The pictures made after each copy take far longer than the copy itself, so
+// the copy is timed once rather than piling pictures up behind each other.
+BENCHMARK(BM_CopySelection)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plenk
