@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchScene.h"
+#include "NoDialogs.h"
 #include "editor/feedback/NoticeStore.h"
 #include "editor/library/LibraryCommands.h"
 #include "editor/library/LibraryFormat.h"
@@ -133,16 +134,6 @@ void BM_LibraryThumbnails(benchmark::State& state) {
 }
 BENCHMARK(BM_LibraryThumbnails)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Dialogs that are never shown: the panel only needs them to exist.
-class NoDialogs : public NativeDialogs {
- public:
-  void chooseFolder(PathChosen done) override { done(std::nullopt); }
-  void openFile(const std::optional<std::string>&, const std::vector<FileFilter>&, PathChosen done) override {
-    done(std::nullopt);
-  }
-  void saveFile(const std::string&, const std::vector<FileFilter>&, PathChosen done) override { done(std::nullopt); }
-  void message(const std::string&) override {}
-};
 
 // The panel opened over a library of `count` assets, up to its first frame
 // drawn; the cards' pictures are already made, as after the first opening.
@@ -159,7 +150,7 @@ void BM_LibraryPanelOpen(benchmark::State& state) {
   storage.setItem(kLibraryStorageKey, serializeStoredAssets(makeAssets(count, 3, thumbnailTexts)));
   NoticeStore notices;
   SceneStore scene;
-  NoDialogs dialogs;
+  bench::NoDialogs dialogs;
   WorkspaceHost host(nullptr);
   WorkspaceStore workspace(host, dialogs, scene);
   LibraryStore library(storage, notices, [](const ElementList&) { return std::string(); });

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "BenchScene.h"
+#include "NoDialogs.h"
 #include "editor/canvas/CanvasController.h"
 #include "editor/canvas/CanvasFrame.h"
 #include "editor/canvas/CanvasSurface.h"
@@ -44,15 +45,6 @@ constexpr int kWindowHeight = 1080;
 constexpr int kCanvasWidth = 1660;
 constexpr int kCanvasHeight = 1032;
 
-class NoDialogs : public NativeDialogs {
- public:
-  void chooseFolder(PathChosen done) override { done(std::nullopt); }
-  void openFile(const std::optional<std::string>&, const std::vector<FileFilter>&, PathChosen done) override {
-    done(std::nullopt);
-  }
-  void saveFile(const std::string&, const std::vector<FileFilter>&, PathChosen done) override { done(std::nullopt); }
-  void message(const std::string&) override {}
-};
 
 class LightSystem : public SystemScheme {
  public:
@@ -120,7 +112,7 @@ class Presenting {
   QRectF shown_;
 
   EventBus bus_;
-  NoDialogs dialogs_;
+  bench::NoDialogs dialogs_;
   WorkspaceHost host_{nullptr};
   WorkspaceStore workspace_{host_, dialogs_, store_};
   MemoryStorage storage_;

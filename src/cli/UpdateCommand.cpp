@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <optional>
 
@@ -11,6 +10,7 @@
 #include "platform/json/JsonWriter.h"
 #include "platform/update/PackageInstall.h"
 #include "platform/update/UpdateClient.h"
+#include "platform/update/WaitForAnswer.h"
 
 namespace plenk {
 
@@ -30,19 +30,6 @@ void ensureEventLoop() {
   static char* argv[] = {name, nullptr};
   static auto* app = new QCoreApplication(argc, argv);
   (void)app;
-}
-
-// Runs start(done) and waits until done has been called (perhaps at once).
-template <typename T, typename Start>
-T waitFor(Start start) {
-  std::optional<T> answer;
-  QEventLoop loop;
-  start([&](const T& value) {
-    answer = value;
-    loop.quit();
-  });
-  if (!answer) loop.exec();
-  return std::move(*answer);
 }
 
 // Multi-line text from the service, each line made safe for a terminal.
@@ -68,7 +55,7 @@ int runCheck(const std::vector<std::string>& args, UpdateClient& client, std::os
         << kUsage;
     return kUsageError;
   }
-  const Found found = waitFor<Found>([&](auto done) { client.check(done); });
+  const Found found = waitForAnswer<Found>([&](auto done) { client.check(done); });
   if (!found) {
     err << terminalSafe(found.error()) << "\n";
     return 2;
@@ -111,7 +98,7 @@ int runDownload(const std::vector<std::string>& args, UpdateClient& client, std:
     err << "Not a folder: " << terminalSafe(*folder) << "\n";
     return kUpdateRefused;
   }
-  const Found found = waitFor<Found>([&](auto done) { client.check(done); });
+  const Found found = waitForAnswer<Found>([&](auto done) { client.check(done); });
   if (!found) {
     err << terminalSafe(found.error()) << "\n";
     return kUpdateRefused;
@@ -122,7 +109,7 @@ int runDownload(const std::vector<std::string>& args, UpdateClient& client, std:
   }
   const Release& release = **found;
   const QString destination = QDir(dir).filePath(packageFileName(release.url, release.version));
-  const Result<QString> saved = waitFor<Result<QString>>(
+  const Result<QString> saved = waitForAnswer<Result<QString>>(
       [&](auto done) { client.download(release, destination, DownloadEvents{}, done); });
   if (!saved) {
     err << terminalSafe(saved.error()) << "\n";

@@ -4,13 +4,13 @@
 // service with a test key.
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <functional>
 #include <optional>
 
 #include "LocalUpdateService.h"
 #include "SigningKey.h"
 #include "platform/update/UpdateSettings.h"
+#include "platform/update/WaitForAnswer.h"
 
 namespace plenk::testing {
 
@@ -28,19 +28,6 @@ inline void ensureCoreApp() {
 struct CoreAppFirst {
   CoreAppFirst() { ensureCoreApp(); }
 };
-
-// Starts something that answers through done, runs the event loop until it has.
-template <typename T>
-T waitFor(const std::function<void(std::function<void(const T&)>)>& start) {
-  std::optional<T> answer;
-  QEventLoop loop;
-  start([&](const T& value) {
-    answer = value;
-    loop.quit();
-  });
-  if (!answer) loop.exec();
-  return std::move(*answer);
-}
 
 // Version 1.0.0 on linux/x86_64, asking the local service, trusting key.
 inline UpdateSettings localSettings(const LocalUpdateService& service, const SigningKey& key) {

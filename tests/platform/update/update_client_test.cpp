@@ -32,7 +32,7 @@ class UpdateClientTest : public ::testing::Test {
 
   Found check(const UpdateSettings& s) {
     UpdateClient client(s);
-    return testing::waitFor<Found>([&](auto done) { client.check(done); });
+    return waitForAnswer<Found>([&](auto done) { client.check(done); });
   }
   Found check() { return check(settings()); }
 
@@ -51,7 +51,7 @@ class UpdateClientTest : public ::testing::Test {
   };
   Download download(const UpdateSettings& s, const QString& destination) {
     UpdateClient client(s);
-    const Found found = testing::waitFor<Found>([&](auto done) { client.check(done); });
+    const Found found = waitForAnswer<Found>([&](auto done) { client.check(done); });
     Download d;
     if (!found || !found->has_value()) {
       d.saved = Saved::fail(found ? "no update" : found.error());
@@ -63,7 +63,7 @@ class UpdateClientTest : public ::testing::Test {
     };
     events.progress = [&](std::int64_t chunk) { d.received += chunk; };
     events.finished = [&] { d.events.push_back("finished"); };
-    d.saved = testing::waitFor<Saved>([&](auto done) { client.download(**found, destination, events, done); });
+    d.saved = waitForAnswer<Saved>([&](auto done) { client.download(**found, destination, events, done); });
     return d;
   }
   Download download(const QString& destination) { return download(settings(), destination); }
