@@ -1,7 +1,7 @@
 #pragma once
-// Small diagrams for the rules' tests: elements with only the fields the
-// rules read, and findings written as one line each so a table of cases
-// reads like the validation panel.
+// Findings for the rules' tests written as one line each, so a table of
+// cases reads like the validation panel. The diagrams are made with the
+// shared element builders.
 
 #include <string>
 #include <vector>
@@ -9,32 +9,9 @@
 #include "editor/kinds/ValidationIssue.h"
 #include "editor/model/Element.h"
 #include "editor/model/ElementList.h"
+#include "support/ElementBuilders.h"
 
 namespace plenk::test {
-
-// {"id": id, "type": type} plus the given members.
-inline Element element(std::string_view type, std::string_view id,
-                       std::initializer_list<std::pair<std::string_view, Json>> more = {}) {
-  Json record = Json::object({{"id", id}, {"type", type}});
-  for (const auto& [key, value] : more) record = record.with(key, value);
-  return Element(record);
-}
-
-inline Json bindingTo(std::string_view id) {
-  return id.empty() ? Json() : Json::object({{"elementId", id}, {"fx", 0.5}, {"fy", 0.5}});
-}
-
-// A line or arrow from one element to another; an empty id leaves that end unbound.
-inline Element link(std::string_view type, std::string_view id, std::string_view from, std::string_view to,
-                    std::initializer_list<std::pair<std::string_view, Json>> more = {}) {
-  Element e = element(type, id, {{"startBinding", bindingTo(from)}, {"endBinding", bindingTo(to)}});
-  for (const auto& [key, value] : more) e = e.with(key, value);
-  return e;
-}
-
-inline Element arrow(std::string_view id, std::string_view from, std::string_view to) {
-  return link("arrow", id, from, to);
-}
 
 // "error: MESSAGE [ID]" or "warning: MESSAGE" (no element), as plenk-cli prints them.
 inline std::string line(const ValidationIssue& issue) {

@@ -14,7 +14,7 @@ Json method(std::string_view text, bool abstract = false) {
 
 Element box(std::string_view id, std::string_view name, std::string_view kind, Json methods = Json::array({}),
             Json attributes = Json::array({})) {
-  return element("object", id,
+  return record(id, "object",
                  {{"objectName", name}, {"classKind", kind}, {"attributes", attributes}, {"methods", methods}});
 }
 
@@ -43,7 +43,7 @@ TEST(ClassDiagramRules, FindingsInRuleOrder) {
                                        relation("r", "inheritance", "c", "a")},
        {"error: Cannot inherit from interface \"Shape\" - use implementation [r]"}},
       {"relationship ends on a note, unbound, deleted; plain lines are not checked",
-       {box("c", "Circle", "class"), element("note", "n"), relation("r1", "association", "c", "n"),
+       {box("c", "Circle", "class"), record("n", "note"), relation("r1", "association", "c", "n"),
         relation("r2", "composition", "c", ""), relation("r3", "aggregation", "gone", "c"), link("line", "l", "c", "n"),
         link("arrow", "l2", "c", "", {{"relationType", ""}})},
        {"error: Relationship is not connected to two objects [r1]",
@@ -91,7 +91,7 @@ TEST(ClassDiagramRules, FindingsInRuleOrder) {
         "error: \"Class\" must implement \"a\" from \"Class\" [c]",
         "error: \"Class\" must implement \"b\" from \"Class\" [c]"}},
       {"a missing kind is a plain class",
-       {element("object", "c", {{"objectName", "C"}, {"methods", Json::array({method("x()", true), 7})}})},
+       {record("c", "object", {{"objectName", "C"}, {"methods", Json::array({method("x()", true), 7})}})},
        {"error: Concrete class \"C\" cannot declare abstract method \"x\" [c]"}},
   };
   for (const Case& c : cases) EXPECT_EQ(lines(validateClassDiagram(ElementList(c.elements))), c.expected) << c.name;
@@ -119,7 +119,7 @@ TEST(ClassDiagramRules, InheritedOverrides) {
         box("p", "P", "class", Json::array({method("+ draw()")})), relation("r", "inheritance", "c", "p")},
        {{"c", {1}}}},
       {"grandparents count, through an element that is no class",
-       {box("c", "C", "class", Json::array({method("run()"), method("stop()")})), element("note", "n"),
+       {box("c", "C", "class", Json::array({method("run()"), method("stop()")})), record("n", "note"),
         box("g", "G", "interface", Json::array({method("run()", true)})), relation("r1", "inheritance", "c", "n"),
         relation("r2", "implementation", "n", "g")},
        {{"c", {0}}}},

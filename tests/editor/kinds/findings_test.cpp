@@ -11,7 +11,7 @@ namespace {
 using namespace test;
 
 TEST(Findings, EachKindRunsItsOwnRulesErrorsFirst) {
-  const ElementList unconnectedProcess({element("rectangle", "p")});
+  const ElementList unconnectedProcess({record("p", "rectangle")});
   EXPECT_EQ(lines(validateDiagram("flowchart", "crowsfoot", unconnectedProcess)),
             (Lines{"error: Missing a Start terminal (no incoming, at least one outgoing)",
                    "error: Missing an End terminal (no outgoing, at least one incoming)",
@@ -19,17 +19,17 @@ TEST(Findings, EachKindRunsItsOwnRulesErrorsFirst) {
                    "error: Process \"Process\" must have exactly 1 outgoing arrow (has 0) [p]"}));
 
   // A warning found before an error is listed after it.
-  const ElementList map({element("mindNode", "c", {{"text", ""}}),
-                         element("mindNode", "b", {{"mindLevel", 1}, {"mindParent", "x"}, {"text", "k"}})});
+  const ElementList map({record("c", "mindNode", {{"text", ""}}),
+                         record("b", "mindNode", {{"mindLevel", 1}, {"mindParent", "x"}, {"text", "k"}})});
   EXPECT_EQ(lines(validateDiagram("mindmap", "", map)),
             (Lines{"error: Branch is not connected to the map [b]",
                    "warning: Give the central idea an image or a keyword [c]"}));
 
-  const ElementList chenOnly({element("rectangle", "r"), element("diamond", "d")});
+  const ElementList chenOnly({record("r", "rectangle"), record("d", "diamond")});
   EXPECT_EQ(lines(validateDiagram("er", "chen", chenOnly)),
             (Lines{"error: Relationship \"?\" should connect at least two entities [d]"}));
   EXPECT_EQ(lines(validateDiagram("er", "crowsfoot", chenOnly)), (Lines{"warning: No entities yet"}));
-  EXPECT_EQ(lines(validateDiagram("object", "", ElementList({element("object", "a", {{"classKind", "abstract"}})}))),
+  EXPECT_EQ(lines(validateDiagram("object", "", ElementList({record("a", "object", {{"classKind", "abstract"}})}))),
             (Lines{"warning: Abstract class \"Class\" has no abstract methods [a]"}));
 
   for (const char* kind : {"freestyle", "", "Flowchart"}) {
@@ -42,9 +42,9 @@ TEST(Findings, EachKindRunsItsOwnRulesErrorsFirst) {
 TEST(Findings, SceneFindingsFollowTheScenesKindAndNotation) {
   SceneState scene;
   scene.elements = ElementList(
-      {element("object", "c", {{"methods", Json::array({Json::object({{"text", "+ draw()"}})})}}),
-       element("object", "p", {{"methods", Json::array({Json::object({{"text", "draw(g)"}})})}}),
-       link("line", "r", "c", "p", {{"relationType", "inheritance"}}), element("rectangle", "box")});
+      {record("c", "object", {{"methods", Json::array({Json::object({{"text", "+ draw()"}})})}}),
+       record("p", "object", {{"methods", Json::array({Json::object({{"text", "draw(g)"}})})}}),
+       link("line", "r", "c", "p", {{"relationType", "inheritance"}}), record("box", "rectangle")});
   EXPECT_TRUE(findingsFor(scene).findings.empty());
   EXPECT_TRUE(findingsFor(scene).overrides.empty());
 
@@ -80,20 +80,20 @@ TEST(Findings, SharedIdsAreReportedOnceAndNoFindingNamesTheWrongHolder) {
   const Case cases[] = {
       {"a process and a start sharing an id: the process's faults name no element",
        "flowchart",
-       {element("stadium", "s"), element("rectangle", "s"), element("stadium", "e"), arrow("a", "s", "e")},
+       {record("s", "stadium"), record("s", "rectangle"), record("e", "stadium"), arrow("a", "s", "e")},
        {"error: Duplicate element id \"s\" [s]", "error: Process \"Process\" has no incoming arrow",
         "error: Process \"Process\" must have exactly 1 outgoing arrow (has 0)",
         "warning: \"Process\" is not reachable from Start", "warning: \"Process\" cannot reach an End"}},
       {"each shared id once, in the order the second holders come; other elements keep their names",
        "mindmap",
-       {element("mindNode", "c", {{"text", "Plan"}}), element("text", "b"), element("text", "t"),
-        element("mindNode", "b", {{"mindLevel", 1}, {"mindParent", "gone"}, {"text", "k"}}), element("line", "t"),
-        element("mindNode", "o", {{"mindLevel", 1}, {"mindParent", "nowhere"}, {"text", "k"}}), element("text", "b")},
+       {record("c", "mindNode", {{"text", "Plan"}}), record("b", "text"), record("t", "text"),
+        record("b", "mindNode", {{"mindLevel", 1}, {"mindParent", "gone"}, {"text", "k"}}), record("t", "line"),
+        record("o", "mindNode", {{"mindLevel", 1}, {"mindParent", "nowhere"}, {"text", "k"}}), record("b", "text")},
        {"error: Duplicate element id \"b\" [b]", "error: Duplicate element id \"t\" [t]",
         "error: Branch is not connected to the map", "error: Branch is not connected to the map [o]"}},
       {"a drawing without rules has no findings at all", "freestyle",
-       {element("rectangle", "p"), element("rectangle", "p")}, {}},
-      {"elements without an id are not duplicates", "flowchart", {element("text", ""), element("text", "")}, {}},
+       {record("p", "rectangle"), record("p", "rectangle")}, {}},
+      {"elements without an id are not duplicates", "flowchart", {record("", "text"), record("", "text")}, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lines(validateDiagram(c.kind, "crowsfoot", ElementList(c.elements))), c.expected) << c.name;
@@ -102,12 +102,12 @@ TEST(Findings, SharedIdsAreReportedOnceAndNoFindingNamesTheWrongHolder) {
   // Override marks on a class box whose id is shared could land on either holder.
   SceneState scene;
   scene.diagramType = Json("object");
-  const Element child = element("object", "c", {{"methods", Json::array({Json::object({{"text", "+ draw()"}})})}});
-  const Element parent = element("object", "p", {{"methods", Json::array({Json::object({{"text", "draw()"}})})}});
+  const Element child = record("c", "object", {{"methods", Json::array({Json::object({{"text", "+ draw()"}})})}});
+  const Element parent = record("p", "object", {{"methods", Json::array({Json::object({{"text", "draw()"}})})}});
   const Element inherits = link("line", "r", "c", "p", {{"relationType", "inheritance"}});
   scene.elements = ElementList({child, parent, inherits});
   EXPECT_EQ(findingsFor(scene).overrides.size(), 1u);
-  scene.elements = ElementList({child, parent, inherits, element("text", "c")});
+  scene.elements = ElementList({child, parent, inherits, record("c", "text")});
   EXPECT_TRUE(findingsFor(scene).overrides.empty());
 }
 
@@ -116,16 +116,16 @@ TEST(Findings, OddRecordsAreReadWithDefaults) {
   const ElementList odd({
       Element(Json("not a record")),
       Element(Json::array({1, 2})),
-      element("object", "", {{"methods", "none"}, {"attributes", 3}, {"classKind", Json::array({})}}),
-      element("object", "o", {{"methods", Json::array({nullptr, 1, Json::object({{"text", 5}, {"abstract", "yes"}})})}}),
-      element("entity", "e", {{"attributes", Json::object({{"PK", "id"}})}, {"objectName", 7}}),
-      element("mindNode", "m", {{"mindLevel", "top"}, {"mindParent", Json::array({})}, {"text", 1}}),
-      element("mindNode", "n", {{"mindLevel", -1}, {"mindParent", "m"}, {"src", 0}}),
-      element("line", "l", {{"startBinding", Json::object({{"elementId", ""}})}, {"relationType", 4}}),
-      element("arrow", "a", {{"startBinding", Json::object({{"elementId", "a"}})}, {"endBinding", "o"},
+      record("", "object", {{"methods", "none"}, {"attributes", 3}, {"classKind", Json::array({})}}),
+      record("o", "object", {{"methods", Json::array({nullptr, 1, Json::object({{"text", 5}, {"abstract", "yes"}})})}}),
+      record("e", "entity", {{"attributes", Json::object({{"PK", "id"}})}, {"objectName", 7}}),
+      record("m", "mindNode", {{"mindLevel", "top"}, {"mindParent", Json::array({})}, {"text", 1}}),
+      record("n", "mindNode", {{"mindLevel", -1}, {"mindParent", "m"}, {"src", 0}}),
+      record("l", "line", {{"startBinding", Json::object({{"elementId", ""}})}, {"relationType", 4}}),
+      record("a", "arrow", {{"startBinding", Json::object({{"elementId", "a"}})}, {"endBinding", "o"},
                              {"relationType", "inheritance"}}),
-      element("diamond", "d", {{"label", Json::object({})}}),
-      element("ellipse", "d"),
+      record("d", "diamond", {{"label", Json::object({})}}),
+      record("d", "ellipse"),
       link("line", "l2", "d", "d"),
       link("arrow", "r", "o", "o", {{"relationType", "implementation"}}),
   });

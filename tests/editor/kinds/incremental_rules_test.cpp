@@ -26,33 +26,33 @@ Json method(std::string_view text, bool abstract = false) {
 // records than an edit in place may replace.
 std::vector<Element> mixedDiagram() {
   std::vector<Element> items;
-  for (int i = 0; i < 80; ++i) items.push_back(element("text", "t" + std::to_string(i)));
+  for (int i = 0; i < 80; ++i) items.push_back(record("t", "text" + std::to_string(i)));
   std::vector<Element> shapes = {
-      element("stadium", "s", {{"label", "Begin"}}),
-      element("rectangle", "p", {{"label", "Work"}}),
-      element("diamond", "d"),
-      element("stadium", "e"),
+      record("s", "stadium", {{"label", "Begin"}}),
+      record("p", "rectangle", {{"label", "Work"}}),
+      record("d", "diamond"),
+      record("e", "stadium"),
       arrow("a1", "s", "p"),
       arrow("a2", "p", "d"),
       arrow("a3", "d", "e"),
       arrow("a4", "d", "p"),
-      element("ellipse", "o", {{"label", "colour"}}),
+      record("o", "ellipse", {{"label", "colour"}}),
       link("line", "l1", "p", "o"),
-      element("object", "i", {{"objectName", "Shape"}, {"classKind", "interface"},
+      record("i", "object", {{"objectName", "Shape"}, {"classKind", "interface"},
                               {"methods", Json::array({method("+ area()")})}}),
-      element("object", "c", {{"objectName", "Circle"}, {"classKind", "class"},
+      record("c", "object", {{"objectName", "Circle"}, {"classKind", "class"},
                               {"methods", Json::array({method("+ area()"), method("+ grow()", true)})}}),
-      element("object", "b", {{"objectName", "Base"}, {"classKind", "abstract"}}),
+      record("b", "object", {{"objectName", "Base"}, {"classKind", "abstract"}}),
       link("line", "r1", "c", "i", {{"relationType", "implementation"}}),
       link("line", "r2", "b", "c", {{"relationType", "inheritance"}}),
       link("arrow", "r3", "c", "b", {{"relationType", "inheritance"}}),
-      element("entity", "t", {{"objectName", "Table"}, {"attributes", Json::array({"id"})}}),
-      element("entity", "u", {{"objectName", "User"}, {"attributes", Json::array({"PK id"})}}),
+      record("t", "entity", {{"objectName", "Table"}, {"attributes", Json::array({"id"})}}),
+      record("u", "entity", {{"objectName", "User"}, {"attributes", Json::array({"PK id"})}}),
       link("line", "l2", "t", "u"),
-      element("mindNode", "m", {{"mindLevel", 0}, {"text", "Plan"}}),
-      element("mindNode", "m1", {{"mindLevel", 1}, {"mindParent", "m"}, {"text", "goals"}}),
-      element("mindNode", "m2", {{"mindLevel", 2}, {"mindParent", "m1"}, {"text", "a keyword far too long to read"}}),
-      element("mindNode", "m3", {{"mindLevel", 2}, {"mindParent", "gone"}, {"text", ""}}),
+      record("m", "mindNode", {{"mindLevel", 0}, {"text", "Plan"}}),
+      record("m1", "mindNode", {{"mindLevel", 1}, {"mindParent", "m"}, {"text", "goals"}}),
+      record("m2", "mindNode", {{"mindLevel", 2}, {"mindParent", "m1"}, {"text", "a keyword far too long to read"}}),
+      record("m3", "mindNode", {{"mindLevel", 2}, {"mindParent", "gone"}, {"text", ""}}),
   };
   items.insert(items.end(), shapes.begin(), shapes.end());
   return items;
@@ -88,7 +88,7 @@ const Edit kEdits[] = {
     {"give a shape a taken id", [](Items& v) { setField(v, "o", "id", "d"); }},
     {"turn a node into a note", [](Items& v) { setField(v, "d", "type", "note"); }},
     {"delete from the middle", [](Items& v) { v.erase(v.begin() + static_cast<long>(at(v, "d"))); }},
-    {"insert at the front", [](Items& v) { v.insert(v.begin(), element("stadium", "n", {{"label", "New"}})); }},
+    {"insert at the front", [](Items& v) { v.insert(v.begin(), record("n", "stadium", {{"label", "New"}})); }},
     {"bring to front", [](Items& v) {
        const Element e = v[at(v, "t3")];
        v.erase(v.begin() + static_cast<long>(at(v, "c")));

@@ -9,7 +9,7 @@ namespace {
 using namespace test;
 
 Element node(std::string_view id, Json level, Json parent, std::string_view text) {
-  return element("mindNode", id, {{"mindLevel", level}, {"mindParent", parent}, {"text", text}});
+  return mindNode(id, level, parent, {{"text", text}});
 }
 
 struct Case {
@@ -21,20 +21,20 @@ struct Case {
 TEST(MindMapRules, FindingsInRuleOrder) {
   const Element centre = node("c", 0, nullptr, "Plan");
   const Case cases[] = {
-      {"no central idea", {element("text", "t")}, {"error: Add a central idea (the map's centre)"}},
+      {"no central idea", {record("t", "text")}, {"error: Add a central idea (the map's centre)"}},
       {"a fresh map", {centre, node("b", 1, "c", "goals")}, {}},
       {"two central ideas, one of them without a level",
-       {centre, element("mindNode", "c2", {{"text", "Copy"}})},
+       {centre, record("c2", "mindNode", {{"text", "Copy"}})},
        {"error: A mind map should have exactly one central idea [c]",
         "error: A mind map should have exactly one central idea [c2]"}},
       {"an empty central idea", {node("c", 0, nullptr, " \n ")},
        {"warning: Give the central idea an image or a keyword [c]"}},
       {"a central idea with a picture needs no keyword",
-       {element("mindNode", "c", {{"mindLevel", 0}, {"src", "data:image/png;base64,AAAA"}})},
+       {record("c", "mindNode", {{"mindLevel", 0}, {"src", "data:image/png;base64,AAAA"}})},
        {}},
       {"branches that hang from nothing",
-       {centre, node("b1", 1, nullptr, "a"), element("mindNode", "b2", {{"mindLevel", 2}, {"text", "b"}}),
-        node("b3", 2, "gone", "c"), element("text", "t"), node("b4", 2, "t", "d"), node("b5", 2, 7, "e"),
+       {centre, node("b1", 1, nullptr, "a"), record("b2", "mindNode", {{"mindLevel", 2}, {"text", "b"}}),
+        node("b3", 2, "gone", "c"), record("t", "text"), node("b4", 2, "t", "d"), node("b5", 2, 7, "e"),
         node("b6", 3, "b6", "f")},
        {"error: Branch is not connected to the map [b1]", "error: Branch is not connected to the map [b2]",
         "error: Branch is not connected to the map [b3]", "error: Branch is not connected to the map [b4]",

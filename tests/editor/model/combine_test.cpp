@@ -7,14 +7,15 @@
 
 #include "editor/model/Combine.h"
 #include "editor/model/Geometry.h"
+#include "support/ElementBuilders.h"
 
 namespace plenk {
 namespace {
 
 Element shape(const std::string& type, double x, double y, double w, double h) {
-  return Element(Json::object({{"id", type + "-id"}, {"type", type}, {"x", x}, {"y", y}, {"width", w},
-                               {"height", h}, {"angle", 0}, {"strokeColor", "#e03131"},
-                               {"backgroundColor", "#a5d8ff"}, {"fillStyle", "solid"}, {"seed", 3}}));
+  return test::shape(type + "-id", type, x, y, w, h,
+                     {{"angle", 0}, {"strokeColor", "#e03131"}, {"backgroundColor", "#a5d8ff"},
+                      {"fillStyle", "solid"}, {"seed", 3}});
 }
 
 Json pairs(std::initializer_list<Point> points) {

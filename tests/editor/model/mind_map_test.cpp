@@ -12,6 +12,7 @@
 #include "editor/model/Geometry.h"
 #include "editor/model/MindMapActions.h"
 #include "editor/model/SceneStore.h"
+#include "support/ElementBuilders.h"
 
 namespace plenk {
 namespace {
@@ -19,17 +20,12 @@ namespace {
 using Ids = std::vector<std::string>;
 
 Element node(std::string_view id, Json level, Json parent, Json colour = nullptr) {
-  return Element(Json::object({{"id", id},
-                               {"type", "mindNode"},
-                               {"x", 0},
-                               {"y", 0},
-                               {"text", "word"},
-                               {"mindLevel", level},
-                               {"mindParent", parent},
-                               {"branchColor", colour}}));
+  return test::record(id, "mindNode",
+                      {{"x", 0}, {"y", 0}, {"text", "word"}, {"mindLevel", level}, {"mindParent", parent},
+                       {"branchColor", colour}});
 }
 
-Element rect(std::string_view id) { return Element(Json::object({{"id", id}, {"type", "rectangle"}})); }
+Element rect(std::string_view id) { return test::record(id, "rectangle"); }
 
 Point centreOf(const Element& e) { return boundsCenter(elementBounds(e)); }
 

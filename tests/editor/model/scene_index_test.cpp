@@ -10,6 +10,7 @@
 #include "CrowdedScene.h"
 #include "editor/model/ElementFactory.h"
 #include "editor/model/PaintExtent.h"
+#include "support/ElementBuilders.h"
 #include "editor/model/TextMetrics.h"
 
 namespace plenk {
@@ -20,13 +21,12 @@ using scenes::crowdedScene;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 Element node(std::string_view id, double x, double y, std::string_view parent = {}) {
-  JsonObject m{{"id", Json(id)}, {"type", Json("mindNode")}, {"x", Json(x)}, {"y", Json(y)}, {"text", Json(id)}};
-  if (!parent.empty()) m.push_back({"mindParent", Json(parent)});
-  return Element(Json(std::move(m)));
+  const Element e = test::record(id, "mindNode", {{"x", x}, {"y", y}, {"text", id}});
+  return parent.empty() ? e : e.with("mindParent", parent);
 }
 
 Element rect(std::string_view id, double x, double y, double w = 10, double h = 10) {
-  return Element(Json::object({{"id", id}, {"type", "rectangle"}, {"x", x}, {"y", y}, {"width", w}, {"height", h}}));
+  return test::shape(id, "rectangle", x, y, w, h);
 }
 
 bool meets(const Bounds& b, const Bounds& q) {

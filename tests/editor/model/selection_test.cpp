@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "editor/model/Selection.h"
-#include "platform/json/JsonReader.h"
+#include "support/ElementBuilders.h"
 
 namespace plenk {
 namespace {
 
 Element element(const char* id, const char* group) {
-  std::string text = std::string(R"({"id":")") + id + R"(","type":"rectangle")";
-  if (group) text += std::string(R"(,"groupId":")") + group + "\"";
-  return Element(parseJson(text + "}").value());
+  const Element e = test::record(id, "rectangle");
+  return group ? e.with("groupId", group) : e;
 }
 
 TEST(ExpandToGroups, AddsTheOtherMembersOfTheGivenGroups) {

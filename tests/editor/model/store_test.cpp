@@ -6,14 +6,14 @@
 
 #include "editor/model/Geometry.h"
 #include "editor/model/SceneStore.h"
+#include "support/ElementBuilders.h"
 
 namespace plenk {
 namespace {
 
 Element shape(const std::string& id, const std::string& type, double x = 0, double y = 0, double w = 100,
               double h = 50) {
-  return Element(Json::object({{"id", id}, {"type", type}, {"x", x}, {"y", y}, {"width", w}, {"height", h},
-                               {"strokeColor", "#1e1e1e"}, {"seed", 7}}));
+  return test::shape(id, type, x, y, w, h, {{"strokeColor", "#1e1e1e"}, {"seed", 7}});
 }
 
 std::vector<std::string> idsOf(const ElementList& list) {
