@@ -14,16 +14,17 @@
 
 namespace plenk {
 
+class ThemeStore;
+
 class FindingList : public QWidget {
   Q_OBJECT
  public:
-  explicit FindingList(QWidget* parent = nullptr);
+  explicit FindingList(const ThemeStore& theme, QWidget* parent = nullptr);
 
   std::function<void(const std::string& elementId)> onPick;
 
   void setFindings(std::vector<ValidationIssue> findings);
   const std::vector<ValidationIssue>& findings() const { return findings_; }
-  void setDark(bool dark);
 
   // The entry under a point of the widget, or -1.
   int entryAt(const QPoint& point) const;
@@ -59,7 +60,7 @@ class FindingList : public QWidget {
   mutable int heightsWidth_ = -1;
   int hovered_ = -1;
   int pressed_ = -1;
-  bool dark_ = false;
+  const ThemeStore& theme_;
 };
 
 }  // namespace plenk
