@@ -23,6 +23,14 @@ QPushButton#styleSegment { color: {text}; background: {panel2}; border: 1px soli
 QPushButton#styleSegment:checked { background: {accentSoft}; color: {accentSoftInk}; border-color: {accentStrong}; }
 )";
 
+constexpr char kAttachedStyleSheet[] = R"(
+QPushButton[segment="true"] { border: 1px solid {border}; background: {panel}; color: {text}; padding: 5px 14px;
+  border-radius: 0px; }
+QPushButton[segment="true"]:hover { background: {panel2}; }
+QPushButton[segment="true"]:checked { background: {accentSoft}; color: {accentSoftInk}; border-color: {accentStrong}; }
+QPushButton[segment="true"]:focus { border-color: {ring}; }
+)";
+
 // A segment of the separate look: the owner marks it, a click never does.
 class SegmentButton : public QPushButton {
  public:
@@ -37,13 +45,20 @@ class SegmentButton : public QPushButton {
 SegmentedRow::SegmentedRow(const ThemeStore& theme, Look look, QWidget* parent)
     : QWidget(parent), theme_(theme), look_(look) {
   auto* row = new QHBoxLayout(this);
-  if (look_ == Look::joined) {
-    row->setContentsMargins(kJoinedInset, kJoinedInset, kJoinedInset, kJoinedInset);
-    row->setSpacing(kJoinedInset);
-    setFixedHeight(kJoinedHeight);
-  } else {
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kSeparateSpacing);
+  switch (look_) {
+    case Look::separate:
+      row->setContentsMargins(0, 0, 0, 0);
+      row->setSpacing(kSeparateSpacing);
+      break;
+    case Look::joined:
+      row->setContentsMargins(kJoinedInset, kJoinedInset, kJoinedInset, kJoinedInset);
+      row->setSpacing(kJoinedInset);
+      setFixedHeight(kJoinedHeight);
+      break;
+    case Look::attached:
+      row->setContentsMargins(0, 0, 0, 0);
+      row->setSpacing(0);
+      break;
   }
   applyTheme();
   connect(&theme_, &ThemeStore::changed, this, &SegmentedRow::applyTheme);
@@ -56,6 +71,12 @@ SegmentedRow::SegmentedRow(const ThemeStore& theme, std::vector<SegmentOption> o
 
 QAbstractButton* SegmentedRow::addSegment(const QString& label, Json value) {
   auto* button = new SegmentButton(label, this);
+  if (look_ == Look::attached) {
+    button->setProperty("segment", true);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return addSegment(button, std::move(value));
+  }
   button->setObjectName(QStringLiteral("styleSegment"));
   button->setFocusPolicy(Qt::NoFocus);
   button->setCursor(Qt::PointingHandCursor);
@@ -102,10 +123,16 @@ QString SegmentedRow::activeLabel() const {
 }
 
 void SegmentedRow::applyTheme() {
-  if (look_ == Look::separate) {
-    setStyleSheet(themedStyleSheet(QString::fromUtf8(kSeparateStyleSheet), theme_.palette()));
-  } else {
-    update();
+  switch (look_) {
+    case Look::separate:
+      setStyleSheet(themedStyleSheet(QString::fromUtf8(kSeparateStyleSheet), theme_.palette()));
+      break;
+    case Look::joined:
+      update();
+      break;
+    case Look::attached:
+      setStyleSheet(themedStyleSheet(QString::fromUtf8(kAttachedStyleSheet), theme_.palette()));
+      break;
   }
 }
 

@@ -31,6 +31,9 @@ class SegmentedRow : public QWidget {
     // Buttons joined in one rounded frame: the top bar's ER notation switch
     // and the export resolution. Their owner makes the buttons.
     joined,
+    // Square labelled buttons touching each other, each in its own frame and
+    // reachable with Tab: the appearance switch of the settings.
+    attached,
   };
   static constexpr int kJoinedHeight = 30;
 
@@ -38,7 +41,7 @@ class SegmentedRow : public QWidget {
   // A separate row with one labelled segment per option.
   SegmentedRow(const ThemeStore& theme, std::vector<SegmentOption> options, QWidget* parent = nullptr);
 
-  // Adds a labelled button of the separate look standing for `value`.
+  // Adds a labelled button of the separate or attached look standing for `value`.
   QAbstractButton* addSegment(const QString& label, Json value = {});
   // Adds a button the owner made; the row takes it over.
   QAbstractButton* addSegment(QAbstractButton* button, Json value = {});
