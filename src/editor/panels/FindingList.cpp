@@ -215,7 +215,7 @@ void FindingList::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (!clicked) return;
   const std::optional<std::string>& id = findings_[static_cast<std::size_t>(entry)].elementId;
-  if (id && onPick) onPick(*id);
+  if (id) Q_EMIT picked(*id);
 }
 
 }  // namespace plenk

@@ -5,7 +5,6 @@
 // nothing. Only the entries in view are painted, so thousands cost little.
 
 #include <QWidget>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,8 +20,6 @@ class FindingList : public QWidget {
  public:
   explicit FindingList(const ThemeStore& theme, QWidget* parent = nullptr);
 
-  std::function<void(const std::string& elementId)> onPick;
-
   void setFindings(std::vector<ValidationIssue> findings);
   const std::vector<ValidationIssue>& findings() const { return findings_; }
 
@@ -33,6 +30,10 @@ class FindingList : public QWidget {
   QString toolTipAt(const QPoint& point) const;
 
   QSize sizeHint() const override;
+
+ Q_SIGNALS:
+  // An entry naming an element was clicked.
+  void picked(const std::string& elementId);
 
  protected:
   bool event(QEvent* event) override;

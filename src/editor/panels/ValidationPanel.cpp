@@ -64,7 +64,7 @@ ValidationPanel::ValidationPanel(SceneStore& store, const ThemeStore& theme, QWi
   summary_->setTextFormat(Qt::RichText);
   column->addWidget(summary_);
   list_ = new FindingList(theme, content);
-  list_->onPick = [this](const std::string& id) { store_.select({id}); };
+  connect(list_, &FindingList::picked, this, [this](const std::string& id) { store_.select({id}); });
   column->addWidget(list_);
   addGroup(QString(), content);
 
