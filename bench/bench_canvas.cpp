@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "BenchScene.h"
+#include "LightTheme.h"
 #include "editor/canvas/CanvasController.h"
 #include "editor/canvas/CanvasFrame.h"
 #include "editor/canvas/CanvasSurface.h"
@@ -291,7 +292,8 @@ void timeTyping(benchmark::State& state, std::vector<Element> items, const Eleme
   HeadlessCanvas canvas(ElementList(std::move(items)));
   QWidget area;  // never shown: the field needs a parent, not a window
   area.resize(kWidth, kHeight);
-  TextEditor editor(canvas.store(), &area);
+  bench::LightTheme theme;
+  TextEditor editor(canvas.store(), theme.store, &area);
   canvas.store().select({id});
   canvas.store().setEditingId(id);
   canvas.frame();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchScene.h"
+#include "LightTheme.h"
 #include "NoDialogs.h"
 #include "editor/feedback/NoticeStore.h"
 #include "editor/library/LibraryCommands.h"
@@ -160,11 +161,13 @@ void BM_LibraryPanelOpen(benchmark::State& state) {
   thumbnails.waitForWorkers();
   QCoreApplication::processEvents();
 
+  bench::LightTheme theme;
   QWidget area;
   area.resize(1000, 800);
   QImage frame(LibraryPanel::kWidth, 800, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    auto* panel = new LibraryPanel(LibraryPanelServices{library, commands, scene, notices, thumbnails, {}}, &area);
+    auto* panel =
+        new LibraryPanel(LibraryPanelServices{library, commands, scene, notices, thumbnails, {}}, theme.store, &area);
     panel->placeIn(area.rect());
     panel->render(&frame);
     benchmark::DoNotOptimize(frame.constBits());

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "BenchScene.h"
+#include "LightTheme.h"
 #include "NoDialogs.h"
 #include "editor/canvas/CanvasController.h"
 #include "editor/canvas/CanvasFrame.h"
@@ -45,11 +46,6 @@ constexpr int kWindowHeight = 1080;
 constexpr int kCanvasWidth = 1660;
 constexpr int kCanvasHeight = 1032;
 
-
-class LightSystem : public SystemScheme {
- public:
-  bool prefersDark() const override { return false; }
-};
 
 // The presenter's stores and canvas without a window, the channel, and the
 // presentation view in a window of its own.
@@ -115,12 +111,10 @@ class Presenting {
   bench::NoDialogs dialogs_;
   WorkspaceHost host_{nullptr};
   WorkspaceStore workspace_{host_, dialogs_, store_};
-  MemoryStorage storage_;
-  LightSystem system_;
-  ThemeStore theme_{storage_, system_};
+  bench::LightTheme theme_;
   NoticeStore notices_;
   PresentationStore presentation_{nullptr, notices_};
-  PresentationLink link_{&bus_, presentation_, store_, workspace_, theme_};
+  PresentationLink link_{&bus_, presentation_, store_, workspace_, theme_.store};
   PresentationView view_{&bus_, ThemeName::light};
   QImage viewScreen_;
 };

@@ -11,13 +11,14 @@
 
 namespace plenk {
 
-CanvasArea::CanvasArea(SceneStore& store, QWidget* parent) : QWidget(parent), store_(store) {
-  canvas_ = new CanvasWidget(store, this);
-  textEditor_ = new TextEditor(store, this);
+CanvasArea::CanvasArea(SceneStore& store, const ThemeStore& theme, QWidget* parent)
+    : QWidget(parent), store_(store), theme_(theme) {
+  canvas_ = new CanvasWidget(store, theme, this);
+  textEditor_ = new TextEditor(store, theme, this);
   textEditor_->setFocusHome(canvas_);
-  toolBar_ = new ToolBar(store, this);
-  minimap_ = new Minimap(store, this);
-  stylePanel_ = new StylePanel(store, this);
+  toolBar_ = new ToolBar(store, theme, this);
+  minimap_ = new Minimap(store, theme, this);
+  stylePanel_ = new StylePanel(store, theme, this);
   stylePanel_->move(kStylePanelInset, kStylePanelInset);
   toolBar_->raise();
   stylePanel_->raise();
@@ -29,16 +30,6 @@ CanvasArea::CanvasArea(SceneStore& store, QWidget* parent) : QWidget(parent), st
 CanvasArea::~CanvasArea() {
   canvas_->controller().onContextMenu = nullptr;
   delete contextMenu_.data();
-}
-
-void CanvasArea::setDarkTheme(bool dark) {
-  dark_ = dark;
-  canvas_->setDarkTheme(dark);
-  toolBar_->setDark(dark);
-  minimap_->setDark(dark);
-  stylePanel_->setDark(dark);
-  textEditor_->setDark(dark);
-  if (contextMenu_) contextMenu_->setDark(dark);
 }
 
 void CanvasArea::setExportSelection(std::function<void(ElementList)> exportSelection) {
@@ -56,8 +47,7 @@ CanvasContextMenu* CanvasArea::contextMenu() const { return contextMenu_.data();
 void CanvasArea::openContextMenu(const ContextAnchor& anchor) {
   if (contextMenu_ && contextMenu_->parentWidget() != window()) delete contextMenu_.data();
   if (!contextMenu_) {
-    contextMenu_ = new CanvasContextMenu(store_, window());
-    contextMenu_->setDark(dark_);
+    contextMenu_ = new CanvasContextMenu(store_, theme_, window());
     contextMenu_->setExportSelection(exportSelection_);
     contextMenu_->setSystemClipboard(clipboard_);
     contextMenu_->onClosed = [this] { canvas_->controller().clearContextAnchor(); };

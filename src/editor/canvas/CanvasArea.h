@@ -17,6 +17,7 @@ struct ContextAnchor;
 class CanvasWidget;
 class Minimap;
 class SceneStore;
+class ThemeStore;
 class StylePanel;
 class SystemClipboard;
 class TextEditor;
@@ -28,7 +29,7 @@ class CanvasArea : public QWidget {
   // Distance of the minimap from the right and bottom edges.
   static constexpr int kMinimapInset = 12;
 
-  explicit CanvasArea(SceneStore& store, QWidget* parent = nullptr);
+  CanvasArea(SceneStore& store, const ThemeStore& theme, QWidget* parent = nullptr);
   ~CanvasArea() override;
 
   CanvasWidget* canvas() const { return canvas_; }
@@ -37,7 +38,6 @@ class CanvasArea : public QWidget {
   StylePanel* stylePanel() const { return stylePanel_; }
   TextEditor* textEditor() const { return textEditor_; }
 
-  void setDarkTheme(bool dark);
   // What "Export to PNG" of the context menu does with the selected elements.
   void setExportSelection(std::function<void(ElementList)> exportSelection);
   // What the context menu pastes through and copies pictures to.
@@ -59,7 +59,7 @@ class CanvasArea : public QWidget {
   std::function<void(ElementList)> exportSelection_;
   SystemClipboard* clipboard_ = nullptr;
   SceneStore& store_;
-  bool dark_ = false;
+  const ThemeStore& theme_;
 
   void openContextMenu(const ContextAnchor& anchor);
 };

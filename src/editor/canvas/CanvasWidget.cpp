@@ -11,6 +11,7 @@
 
 #include "editor/canvas/CanvasFrame.h"
 #include "editor/model/SceneStore.h"
+#include "editor/theme/ThemeStore.h"
 
 namespace plenk {
 
@@ -64,7 +65,8 @@ Qt::CursorShape cursorShapeOf(std::string_view name) {
 
 }  // namespace
 
-CanvasWidget::CanvasWidget(SceneStore& store, QWidget* parent) : QWidget(parent), controller_(store) {
+CanvasWidget::CanvasWidget(SceneStore& store, const ThemeStore& theme, QWidget* parent)
+    : QWidget(parent), controller_(store), theme_(theme) {
   setObjectName("sceneCanvas");
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -83,6 +85,8 @@ CanvasWidget::CanvasWidget(SceneStore& store, QWidget* parent) : QWidget(parent)
     update(logicalRegion(devicePixels, dpr()));
   });
   applyCursor();
+  followTheme();
+  connect(&theme_, &ThemeStore::changed, this, &CanvasWidget::followTheme);
 }
 
 CanvasWidget::~CanvasWidget() {
@@ -95,10 +99,10 @@ double CanvasWidget::dpr() const {
   return ratio > 0 ? ratio : 1;
 }
 
-void CanvasWidget::setDarkTheme(bool dark) {
-  if (dark_ == dark) return;
-  dark_ = dark;
-  surface_.setDarkGrid(dark);
+void CanvasWidget::followTheme() {
+  if (dark_ == theme_.isDark()) return;
+  dark_ = theme_.isDark();
+  surface_.setDarkGrid(dark_);
   update();
 }
 

@@ -19,18 +19,18 @@
 namespace plenk {
 
 class SceneStore;
+class ThemeStore;
 
 class CanvasWidget : public QWidget {
   Q_OBJECT
  public:
-  explicit CanvasWidget(SceneStore& store, QWidget* parent = nullptr);
+  CanvasWidget(SceneStore& store, const ThemeStore& theme, QWidget* parent = nullptr);
   ~CanvasWidget() override;
 
   CanvasController& controller() { return controller_; }
   CanvasSurface& surface() { return surface_; }
 
-  // Shows the surfaces through the dark-theme filter.
-  void setDarkTheme(bool dark);
+  // The surfaces show through the dark-theme filter while the theme is dark.
   bool darkTheme() const { return dark_; }
 
   // Brings the picture up to date now instead of at the next frame (tests).
@@ -67,12 +67,14 @@ class CanvasWidget : public QWidget {
   void scheduleFrame();
   void frame();
   void applyCursor();
+  void followTheme();
   double dpr() const;
 
   CanvasController controller_;
   CanvasSurface surface_;
   RenderCaches overlayCaches_;
   bool framePending_ = false;
+  const ThemeStore& theme_;
   bool dark_ = false;
   // The overlays shown last: a new frame repaints where they were.
   QRectF shownOverlays_;

@@ -12,7 +12,7 @@
 #include "editor/model/SceneStore.h"
 #include "editor/render/DarkFilter.h"
 #include "editor/render/TextDrawing.h"
-#include "editor/theme/Palette.h"
+#include "editor/theme/ThemeStore.h"
 #include "platform/base/PaintedColour.h"
 
 namespace plenk {
@@ -90,7 +90,13 @@ Camera cameraCentredOn(Point world, const Camera& camera, double areaWidth, doub
   return Camera{world.x - areaWidth / 2 / zoom, world.y - areaHeight / 2 / zoom, camera.zoom};
 }
 
-Minimap::Minimap(SceneStore& store, QWidget* parent) : QWidget(parent), store_(store) {
+Minimap::Minimap(SceneStore& store, const ThemeStore& theme, QWidget* parent)
+    : QWidget(parent), store_(store), theme_(theme), dark_(theme.isDark()) {
+  connect(&theme_, &ThemeStore::changed, this, [this] {
+    if (dark_ == theme_.isDark()) return;
+    dark_ = theme_.isDark();
+    redraw();
+  });
   setFixedSize(kMinimapWidth + 2 * kMinimapPadding, kMinimapHeight + 2 * kMinimapPadding);
   setCursor(Qt::PointingHandCursor);
   subscription_ = store_.subscribe([this](const SceneState& before, const SceneState& after) {
@@ -107,12 +113,6 @@ void Minimap::setAreaSize(double width, double height) {
   if (width == areaWidth_ && height == areaHeight_) return;
   areaWidth_ = width;
   areaHeight_ = height;
-  redraw();
-}
-
-void Minimap::setDark(bool dark) {
-  if (dark == dark_) return;
-  dark_ = dark;
   redraw();
 }
 

@@ -18,6 +18,7 @@
 namespace plenk {
 
 class SceneStore;
+class ThemeStore;
 
 // How the world is laid into the 200 x 140 surface: a world point (wx, wy)
 // lands at ((wx - minX) k + ox, (wy - minY) k + oy).
@@ -58,13 +59,11 @@ class Minimap : public QWidget {
  public:
   // Listens to the store until destroyed. Its size is fixed; the canvas
   // places it kMinimapMargin pixels from its right and bottom edges.
-  explicit Minimap(SceneStore& store, QWidget* parent = nullptr);
+  Minimap(SceneStore& store, const ThemeStore& theme, QWidget* parent = nullptr);
   ~Minimap() override;
 
   // The editing area's logical size, for the visible area and for centring.
   void setAreaSize(double width, double height);
-  // The dark theme: the panel's dark colours, the surface through the dark filter.
-  void setDark(bool dark);
 
   // The values of the latest redraw.
   const MinimapMapping& mapping() const noexcept { return mapping_; }
@@ -91,6 +90,8 @@ class Minimap : public QWidget {
   Subscription subscription_;
   double areaWidth_ = 0;
   double areaHeight_ = 0;
+  const ThemeStore& theme_;
+  // The theme the picture was drawn for: in the dark one the surface shows through the dark filter.
   bool dark_ = false;
   MinimapMapping mapping_;
   QImage surface_;

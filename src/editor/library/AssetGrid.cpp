@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "editor/library/LibraryThumbnails.h"
-#include "editor/theme/Palette.h"
+#include "editor/theme/ThemeStore.h"
 
 namespace plenk {
 
@@ -23,8 +23,9 @@ QString qtext(const std::string& text) { return QString::fromUtf8(text.data(), s
 
 }  // namespace
 
-AssetGrid::AssetGrid(LibraryThumbnails& thumbnails, QWidget* parent)
-    : QAbstractScrollArea(parent), thumbnails_(thumbnails) {
+AssetGrid::AssetGrid(LibraryThumbnails& thumbnails, const ThemeStore& theme, QWidget* parent)
+    : QAbstractScrollArea(parent), thumbnails_(thumbnails), theme_(theme) {
+  connect(&theme_, &ThemeStore::changed, viewport(), qOverload<>(&QWidget::update));
   setObjectName(QStringLiteral("assetGrid"));
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -42,12 +43,6 @@ void AssetGrid::setAssets(AssetList assets) {
   assets_ = std::move(assets);
   hovered_.reset();
   invalidate();
-}
-
-void AssetGrid::setDark(bool dark) {
-  if (dark_ == dark) return;
-  dark_ = dark;
-  viewport()->update();
 }
 
 void AssetGrid::invalidate() {
@@ -142,7 +137,7 @@ void AssetGrid::paintEvent(QPaintEvent* event) {
   painter.setRenderHint(QPainter::Antialiasing);
   const int top = verticalScrollBar()->value();
   const QRect shown = event->rect().translated(0, top);
-  const Palette& palette = paletteFor(dark_);
+  const Palette& palette = theme_.palette();
 
   QFont titleFont = font();
   titleFont.setPixelSize(11);
@@ -166,7 +161,7 @@ void AssetGrid::paintEvent(QPaintEvent* event) {
 }
 
 void AssetGrid::paintCard(QPainter& painter, const Asset& asset, const QRect& rect, bool hovered) {
-  const Palette& palette = paletteFor(dark_);
+  const Palette& palette = theme_.palette();
   painter.setPen(QPen(hovered ? palette.accentStrong : palette.border, 1));
   painter.setBrush(hovered ? palette.panel2 : palette.panel);
   painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);

@@ -19,6 +19,7 @@
 namespace plenk {
 
 class LibraryThumbnails;
+class ThemeStore;
 
 class AssetGrid : public QAbstractScrollArea {
   Q_OBJECT
@@ -30,10 +31,9 @@ class AssetGrid : public QAbstractScrollArea {
   static constexpr int kCardHeight = kPictureHeight + 30;
   static constexpr int kDeleteSize = 18;
 
-  AssetGrid(LibraryThumbnails& thumbnails, QWidget* parent = nullptr);
+  AssetGrid(LibraryThumbnails& thumbnails, const ThemeStore& theme, QWidget* parent = nullptr);
 
   void setAssets(AssetList assets);
-  void setDark(bool dark);
 
   // Where things are, in the viewport's coordinates at the current scroll
   // position (tests and the panel).
@@ -78,7 +78,7 @@ class AssetGrid : public QAbstractScrollArea {
 
   LibraryThumbnails& thumbnails_;
   AssetList assets_ = makeAssetList({});
-  bool dark_ = false;
+  const ThemeStore& theme_;
   bool laidOut_ = false;
   int laidOutWidth_ = -1;
   int contentHeight_ = 0;

@@ -6,7 +6,7 @@
 
 #include "editor/library/LibraryStore.h"
 #include "editor/library/LibraryThumbnails.h"
-#include "editor/theme/Palette.h"
+#include "editor/theme/ThemeStore.h"
 
 namespace plenk {
 
@@ -22,8 +22,9 @@ QSize ghostSize(const std::optional<QImage>& picture) {
 
 }  // namespace
 
-LibraryGhostView::LibraryGhostView(LibraryStore& library, LibraryThumbnails& thumbnails, QWidget* parent)
-    : QWidget(parent), library_(library), thumbnails_(thumbnails) {
+LibraryGhostView::LibraryGhostView(LibraryStore& library, LibraryThumbnails& thumbnails, const ThemeStore& theme,
+                                   QWidget* parent)
+    : QWidget(parent), library_(library), thumbnails_(thumbnails), theme_(theme) {
   setObjectName(QStringLiteral("libraryGhost"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -58,7 +59,7 @@ void LibraryGhostView::paintEvent(QPaintEvent*) {
   if (const std::optional<QImage> picture = thumbnails_.pictureOf(ghost->thumbnail); picture && !picture->isNull()) {
     painter.drawImage(QRectF(box).adjusted(1, 1, -1, -1), *picture);
   }
-  painter.setPen(QPen(paletteFor(dark_).accentStrong, 1));
+  painter.setPen(QPen(theme_.palette().accentStrong, 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
 }

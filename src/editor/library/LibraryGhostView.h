@@ -10,6 +10,7 @@ namespace plenk {
 
 class LibraryStore;
 class LibraryThumbnails;
+class ThemeStore;
 
 class LibraryGhostView : public QWidget {
   Q_OBJECT
@@ -17,8 +18,7 @@ class LibraryGhostView : public QWidget {
   static constexpr int kSide = 96;
 
   // `parent` covers the window; the ghost's position is in window pixels.
-  LibraryGhostView(LibraryStore& library, LibraryThumbnails& thumbnails, QWidget* parent);
-  void setDark(bool dark) { dark_ = dark; }
+  LibraryGhostView(LibraryStore& library, LibraryThumbnails& thumbnails, const ThemeStore& theme, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -28,7 +28,7 @@ class LibraryGhostView : public QWidget {
 
   LibraryStore& library_;
   LibraryThumbnails& thumbnails_;
-  bool dark_ = false;
+  const ThemeStore& theme_;
 };
 
 }  // namespace plenk

@@ -14,13 +14,13 @@
 #include "editor/library/LibraryCommands.h"
 #include "editor/library/LibraryStore.h"
 #include "editor/model/SceneStore.h"
-#include "editor/theme/Palette.h"
+#include "editor/theme/ThemeStore.h"
 
 namespace plenk {
 
 namespace {
 
-constexpr int kSpacing = 12;
+constexpr int kSpacing = FloatingPanel::kPadding;
 
 constexpr char kStyleSheet[] = R"(
 QLabel#libraryTitle { color: {text}; font-size: 14px; font-weight: bold; background: transparent; }
@@ -94,8 +94,8 @@ QToolButton* headerButton(QWidget* parent, const QString& tooltip) {
 
 }  // namespace
 
-LibraryPanel::LibraryPanel(LibraryPanelServices services, QWidget* parent)
-    : FloatingPanel(parent), services_(std::move(services)) {
+LibraryPanel::LibraryPanel(LibraryPanelServices services, const ThemeStore& theme, QWidget* parent)
+    : FloatingPanel(theme, Frame::docked, parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("libraryPanel"));
   setFixedWidth(kWidth);
   auto* column = new QVBoxLayout(this);
@@ -144,7 +144,7 @@ LibraryPanel::LibraryPanel(LibraryPanelServices services, QWidget* parent)
   hint_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   hint_->setContentsMargins(0, 4, 4, 0);
   column->addWidget(hint_);
-  grid_ = new AssetGrid(services_.thumbnails, this);
+  grid_ = new AssetGrid(services_.thumbnails, theme, this);
   column->addWidget(grid_, 1);
   column->addStretch(0);
 
@@ -173,7 +173,7 @@ LibraryPanel::LibraryPanel(LibraryPanelServices services, QWidget* parent)
   sceneChanges_ = services_.scene.subscribe([this](const SceneState& before, const SceneState& after) {
     if (before.selectedIds != after.selectedIds) selectionChanged();
   });
-  applyTheme();
+  LibraryPanel::themeChanged();
   libraryChanged();
   selectionChanged();
 }
@@ -183,20 +183,12 @@ LibraryPanel::~LibraryPanel() {
   services_.library.setGhost(std::nullopt);
 }
 
-void LibraryPanel::setDark(bool dark) {
-  if (dark_ == dark) return;
-  dark_ = dark;
-  applyTheme();
-}
-
-void LibraryPanel::applyTheme() {
-  const Palette& palette = paletteFor(dark_);
+void LibraryPanel::themeChanged() {
+  const Palette& palette = colours();
   setStyleSheet(themedStyleSheet(QString::fromUtf8(kStyleSheet), palette));
   import_->setIcon(panelIcon(PanelIcon::import, palette.muted));
   export_->setIcon(panelIcon(PanelIcon::exportTo, palette.muted));
   create_->setIcon(panelIcon(PanelIcon::plus, create_->isEnabled() ? palette.accentInk : palette.muted));
-  grid_->setDark(dark_);
-  update();
 }
 
 void LibraryPanel::placeIn(const QRect& area) {
@@ -218,7 +210,7 @@ void LibraryPanel::selectionChanged() {
   create_->setEnabled(any);
   create_->setToolTip(any ? QStringLiteral("Create an asset from the selection")
                           : QStringLiteral("Select objects on the canvas first"));
-  create_->setIcon(panelIcon(PanelIcon::plus, any ? paletteFor(dark_).accentInk : paletteFor(dark_).muted));
+  create_->setIcon(panelIcon(PanelIcon::plus, any ? colours().accentInk : colours().muted));
 }
 
 void LibraryPanel::createFromSelection() {
@@ -243,13 +235,6 @@ void LibraryPanel::runExport() {
         if (!path) return notices->notify(path.error());
         if (*path) notices->notify(exportedNotice(static_cast<int>(library->assets().size()), **path));
       });
-}
-
-void LibraryPanel::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  // Flush against the area's right, top and bottom edges: only the left
-  // border line shows.
-  paintPanelFrame(painter, rect().adjusted(0, -1, 1, 1), paletteFor(dark_), 0);
 }
 
 }  // namespace plenk

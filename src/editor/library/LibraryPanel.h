@@ -13,7 +13,7 @@
 #include <string>
 
 #include "editor/library/Asset.h"
-#include "editor/theme/FloatingPanel.h"
+#include "editor/widgets/FloatingPanel.h"
 #include "platform/base/Subscription.h"
 
 class QLabel;
@@ -47,10 +47,9 @@ class LibraryPanel : public FloatingPanel {
  public:
   static constexpr int kWidth = 260;
 
-  LibraryPanel(LibraryPanelServices services, QWidget* parent = nullptr);
+  LibraryPanel(LibraryPanelServices services, const ThemeStore& theme, QWidget* parent = nullptr);
   ~LibraryPanel() override;
 
-  void setDark(bool dark);
   // At the right edge of `area` (in the parent's coordinates), as high as it.
   void placeIn(const QRect& area);
 
@@ -71,17 +70,15 @@ class LibraryPanel : public FloatingPanel {
   void closed();
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void themeChanged() override;
 
  private:
   void libraryChanged();
   void selectionChanged();
-  void applyTheme();
   void runImport();
   void runExport();
 
   LibraryPanelServices services_;
-  bool dark_ = false;
   QLabel* title_ = nullptr;
   QToolButton* import_ = nullptr;
   QToolButton* export_ = nullptr;

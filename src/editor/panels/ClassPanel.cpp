@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "editor/canvas/style/SegmentedControl.h"
 #include "editor/model/SceneStore.h"
 #include "editor/model/Style.h"
 #include "editor/model/TextMetrics.h"
 #include "editor/panels/MemberRows.h"
+#include "editor/widgets/SegmentedRow.h"
 
 namespace plenk {
 
@@ -42,8 +42,8 @@ JsonArray removed(const JsonArray& items, int i) {
 
 bool ClassPanel::shownFor(const SceneState& state) { return showsSelection(state, classDiagram, ElementType::Object); }
 
-ClassPanel::ClassPanel(SceneStore& store, QWidget* parent)
-    : ElementPanel(store, QStringLiteral("Class"), classDiagram, ElementType::Object, parent) {
+ClassPanel::ClassPanel(SceneStore& store, const ThemeStore& theme, QWidget* parent)
+    : ElementPanel(store, theme, QStringLiteral("Class"), classDiagram, ElementType::Object, parent) {
   setObjectName(QStringLiteral("class-panel"));
 
   name_ = new QLineEdit;
@@ -51,10 +51,10 @@ ClassPanel::ClassPanel(SceneStore& store, QWidget* parent)
           [this](const QString& text) { write("objectName", Json(text.toStdString())); });
   addGroup(QStringLiteral("Name"), name_);
 
-  kind_ = new SegmentedControl({{QStringLiteral("Class"), Json("class")},
-                                {QStringLiteral("Abstract"), Json("abstract")},
-                                {QStringLiteral("Interface"), Json("interface")}});
-  kind_->onPick = [this](const Json& value) { write("classKind", value); };
+  kind_ = new SegmentedRow(theme, {{QStringLiteral("Class"), Json("class")},
+                                   {QStringLiteral("Abstract"), Json("abstract")},
+                                   {QStringLiteral("Interface"), Json("interface")}});
+  connect(kind_, &SegmentedRow::picked, this, [this](int index) { write("classKind", kind_->value(index)); });
   addGroup(QStringLiteral("Kind"), kind_);
 
   const auto attributeList = [this] { return listOf(shownElement(), Field::Attributes); };

@@ -11,18 +11,18 @@ class QToolButton;
 namespace plenk {
 
 class MemberRows;
-class SegmentedControl;
+class SegmentedRow;
 
 class ClassPanel : public ElementPanel {
   Q_OBJECT
  public:
-  ClassPanel(SceneStore& store, QWidget* parent = nullptr);
+  ClassPanel(SceneStore& store, const ThemeStore& theme, QWidget* parent = nullptr);
 
   // Exactly one element selected, a class box, in a class diagram.
   static bool shownFor(const SceneState& state);
 
   QLineEdit* nameField() const { return name_; }
-  SegmentedControl* kind() const { return kind_; }
+  SegmentedRow* kind() const { return kind_; }
   QToolButton* addAttributeButton() const { return addAttribute_; }
   MemberRows* attributes() const { return attributes_; }
   QToolButton* addMethodButton() const { return addMethod_; }
@@ -36,7 +36,7 @@ class ClassPanel : public ElementPanel {
   void write(const char* field, Json value);
 
   QLineEdit* name_ = nullptr;
-  SegmentedControl* kind_ = nullptr;
+  SegmentedRow* kind_ = nullptr;
   QToolButton* addAttribute_ = nullptr;
   MemberRows* attributes_ = nullptr;
   QToolButton* addMethod_ = nullptr;

@@ -6,9 +6,9 @@
 
 namespace plenk {
 
-ElementPanel::ElementPanel(SceneStore& store, const QString& title, KindFits kindFits, ElementType type,
-                           QWidget* parent)
-    : SidePanel(kPropertiesPanelWidth, title, parent), store_(store), kindFits_(kindFits), type_(type) {}
+ElementPanel::ElementPanel(SceneStore& store, const ThemeStore& theme, const QString& title, KindFits kindFits,
+                           ElementType type, QWidget* parent)
+    : SidePanel(theme, kPropertiesPanelWidth, title, parent), store_(store), kindFits_(kindFits), type_(type) {}
 
 bool ElementPanel::showsSelection(const SceneState& state, KindFits kindFits, ElementType type) {
   if (!kindFits(state)) return false;

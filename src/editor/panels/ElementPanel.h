@@ -21,7 +21,8 @@ class ElementPanel : public SidePanel {
   // The document is of the panel's kind (and notation).
   using KindFits = bool (*)(const SceneState& state);
 
-  ElementPanel(SceneStore& store, const QString& title, KindFits kindFits, ElementType type, QWidget* parent);
+  ElementPanel(SceneStore& store, const ThemeStore& theme, const QString& title, KindFits kindFits, ElementType type,
+               QWidget* parent);
 
   // The document fits and exactly one element is selected, of that type.
   static bool showsSelection(const SceneState& state, KindFits kindFits, ElementType type);

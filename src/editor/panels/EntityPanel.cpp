@@ -24,8 +24,8 @@ JsonArray attributesOf(const std::optional<Element>& e) {
 
 bool EntityPanel::shownFor(const SceneState& state) { return showsSelection(state, crowsFootDiagram, ElementType::Entity); }
 
-EntityPanel::EntityPanel(SceneStore& store, QWidget* parent)
-    : ElementPanel(store, QStringLiteral("Entity"), crowsFootDiagram, ElementType::Entity, parent) {
+EntityPanel::EntityPanel(SceneStore& store, const ThemeStore& theme, QWidget* parent)
+    : ElementPanel(store, theme, QStringLiteral("Entity"), crowsFootDiagram, ElementType::Entity, parent) {
   setObjectName(QStringLiteral("entity-panel"));
 
   name_ = new QLineEdit;

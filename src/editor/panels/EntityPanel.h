@@ -20,7 +20,7 @@ class MemberRows;
 class EntityPanel : public ElementPanel {
   Q_OBJECT
  public:
-  EntityPanel(SceneStore& store, QWidget* parent = nullptr);
+  EntityPanel(SceneStore& store, const ThemeStore& theme, QWidget* parent = nullptr);
 
   // Exactly one element selected, an entity, in a crow's-foot ER diagram.
   static bool shownFor(const SceneState& state);

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "editor/theme/Palette.h"
+#include "editor/theme/ThemeStore.h"
 
 namespace plenk {
 
@@ -12,18 +12,16 @@ constexpr int kHeight = 22;
 constexpr double kRadius = 5;
 }  // namespace
 
-FadeStrip::FadeStrip(QWidget* parent) : QWidget(parent) { setFixedHeight(kHeight); }
+FadeStrip::FadeStrip(const ThemeStore& theme, QWidget* parent) : QWidget(parent), theme_(theme) {
+  setFixedHeight(kHeight);
+  connect(&theme_, &ThemeStore::changed, this, qOverload<>(&QWidget::update));
+}
 
 QSize FadeStrip::sizeHint() const { return {200, kHeight}; }
 
 void FadeStrip::setColours(std::vector<QColor> colours) {
   if (colours == colours_) return;
   colours_ = std::move(colours);
-  update();
-}
-
-void FadeStrip::setDark(bool dark) {
-  dark_ = dark;
   update();
 }
 
@@ -42,7 +40,7 @@ void FadeStrip::paintEvent(QPaintEvent*) {
                colours_[i]);
   }
   p.restore();
-  p.setPen(QPen(paletteFor(dark_).border, 1));
+  p.setPen(QPen(theme_.palette().border, 1));
   p.setBrush(Qt::NoBrush);
   p.drawPath(outline);
 }

@@ -7,14 +7,15 @@
 
 namespace plenk {
 
+class ThemeStore;
+
 class FadeStrip : public QWidget {
   Q_OBJECT
  public:
-  explicit FadeStrip(QWidget* parent = nullptr);
+  explicit FadeStrip(const ThemeStore& theme, QWidget* parent = nullptr);
 
   void setColours(std::vector<QColor> colours);
   const std::vector<QColor>& colours() const { return colours_; }
-  void setDark(bool dark);
 
   QSize sizeHint() const override;
 
@@ -23,7 +24,7 @@ class FadeStrip : public QWidget {
 
  private:
   std::vector<QColor> colours_;
-  bool dark_ = false;
+  const ThemeStore& theme_;
 };
 
 }  // namespace plenk

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "editor/model/Utf8Text.h"
-#include "editor/theme/Palette.h"
+#include "editor/theme/ThemeStore.h"
 
 namespace plenk {
 
@@ -61,7 +61,8 @@ qreal layOut(QTextLayout& layout, int width, EachLine&& eachLine) {
 
 }  // namespace
 
-FindingList::FindingList(QWidget* parent) : QWidget(parent) {
+FindingList::FindingList(const ThemeStore& theme, QWidget* parent) : QWidget(parent), theme_(theme) {
+  connect(&theme_, &ThemeStore::changed, this, qOverload<>(&QWidget::update));
   QFont f = font();
   f.setPixelSize(kFontPixels);
   setFont(f);
@@ -79,11 +80,6 @@ void FindingList::setFindings(std::vector<ValidationIssue> findings) {
   laidOutWidth_ = -1;
   relayout();
   updateGeometry();
-  update();
-}
-
-void FindingList::setDark(bool dark) {
-  dark_ = dark;
   update();
 }
 
@@ -160,7 +156,7 @@ bool FindingList::event(QEvent* event) {
 }
 
 void FindingList::paintEvent(QPaintEvent* event) {
-  const Palette& pal = paletteFor(dark_);
+  const Palette& pal = theme_.palette();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRect dirty = event->rect();
@@ -219,7 +215,7 @@ void FindingList::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (!clicked) return;
   const std::optional<std::string>& id = findings_[static_cast<std::size_t>(entry)].elementId;
-  if (id && onPick) onPick(*id);
+  if (id) Q_EMIT picked(*id);
 }
 
 }  // namespace plenk

@@ -5,7 +5,6 @@
 // nothing. Only the entries in view are painted, so thousands cost little.
 
 #include <QWidget>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,16 +13,15 @@
 
 namespace plenk {
 
+class ThemeStore;
+
 class FindingList : public QWidget {
   Q_OBJECT
  public:
-  explicit FindingList(QWidget* parent = nullptr);
-
-  std::function<void(const std::string& elementId)> onPick;
+  explicit FindingList(const ThemeStore& theme, QWidget* parent = nullptr);
 
   void setFindings(std::vector<ValidationIssue> findings);
   const std::vector<ValidationIssue>& findings() const { return findings_; }
-  void setDark(bool dark);
 
   // The entry under a point of the widget, or -1.
   int entryAt(const QPoint& point) const;
@@ -32,6 +30,10 @@ class FindingList : public QWidget {
   QString toolTipAt(const QPoint& point) const;
 
   QSize sizeHint() const override;
+
+ Q_SIGNALS:
+  // An entry naming an element was clicked.
+  void picked(const std::string& elementId);
 
  protected:
   bool event(QEvent* event) override;
@@ -59,7 +61,7 @@ class FindingList : public QWidget {
   mutable int heightsWidth_ = -1;
   int hovered_ = -1;
   int pressed_ = -1;
-  bool dark_ = false;
+  const ThemeStore& theme_;
 };
 
 }  // namespace plenk

@@ -3,15 +3,15 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-#include "editor/canvas/style/SegmentedControl.h"
 #include "editor/model/MindMap.h"
 #include "editor/model/MindMetrics.h"
 #include "editor/model/SceneStore.h"
 #include "editor/model/Style.h"
 #include "editor/panels/BranchRecolor.h"
 #include "editor/panels/FadeStrip.h"
-#include "editor/panels/SwatchRow.h"
 #include "editor/render/FontList.h"
+#include "editor/widgets/SegmentedRow.h"
+#include "editor/widgets/SwatchRow.h"
 
 namespace plenk {
 
@@ -37,14 +37,15 @@ QStringList branchSwatches() {
 
 bool MindMapPanel::shownFor(const SceneState& state) { return showsSelection(state, mindMap, ElementType::MindNode); }
 
-MindMapPanel::MindMapPanel(SceneStore& store, QWidget* parent)
-    : ElementPanel(store, QStringLiteral("Central idea"), mindMap, ElementType::MindNode, parent) {
+MindMapPanel::MindMapPanel(SceneStore& store, const ThemeStore& theme, QWidget* parent)
+    : ElementPanel(store, theme, QStringLiteral("Central idea"), mindMap, ElementType::MindNode, parent) {
   setObjectName(QStringLiteral("mindmap-panel"));
 
-  size_ = new SegmentedControl(
-      {{QStringLiteral("S"), Json(14)}, {QStringLiteral("M"), Json(20)}, {QStringLiteral("L"), Json(28)},
-       {QStringLiteral("XL"), Json(40)}});
-  size_->onPick = [this](const Json& value) { write("fontSize", value); };
+  size_ = new SegmentedRow(theme, {{QStringLiteral("S"), Json(14)},
+                                   {QStringLiteral("M"), Json(20)},
+                                   {QStringLiteral("L"), Json(28)},
+                                   {QStringLiteral("XL"), Json(40)}});
+  connect(size_, &SegmentedRow::picked, this, [this](int index) { write("fontSize", size_->value(index)); });
   centralGroups_.push_back(addGroup(QStringLiteral("Size"), size_));
 
   auto* fontGrid = new QWidget;
@@ -72,21 +73,21 @@ MindMapPanel::MindMapPanel(SceneStore& store, QWidget* parent)
   }
   centralGroups_.push_back(addGroup(QStringLiteral("Font style"), fontGrid));
 
-  textColour_ = new SwatchRow({"#1e1e24", "#e03131", "#1971c2", "#2f9e44", "#7048e8"}, kSwatchColumns);
+  textColour_ = new SwatchRow(theme, {"#1e1e24", "#e03131", "#1971c2", "#2f9e44", "#7048e8"}, kSwatchColumns);
   connect(textColour_, &SwatchRow::picked, this,
           [this](const QString& colour) { write("strokeColor", Json(colour.toStdString())); });
   centralGroups_.push_back(addGroup(QStringLiteral("Text colour"), textColour_));
 
   background_ = new SwatchRow(
-      {"transparent", "#fff3bf", "#ffec99", "#d0ebff", "#d3f9d8", "#ffd8a8", "#eebefa", "#ffffff"}, kSwatchColumns);
+      theme, {"transparent", "#fff3bf", "#ffec99", "#d0ebff", "#d3f9d8", "#ffd8a8", "#eebefa", "#ffffff"}, kSwatchColumns);
   connect(background_, &SwatchRow::picked, this,
           [this](const QString& colour) { write("backgroundColor", Json(colour.toStdString())); });
   centralGroups_.push_back(addGroup(QStringLiteral("Background"), background_));
 
-  palette_ = new SwatchRow(branchSwatches(), kSwatchColumns);
+  palette_ = new SwatchRow(theme, branchSwatches(), kSwatchColumns);
   connect(palette_, &SwatchRow::picked, this, &MindMapPanel::recolour);
   branchGroups_.push_back(addGroup(QStringLiteral("Palette"), palette_));
-  fades_ = new FadeStrip;
+  fades_ = new FadeStrip(theme);
   branchGroups_.push_back(addGroup(QStringLiteral("Fades by depth"), fades_));
 
   start();
@@ -133,12 +134,6 @@ void MindMapPanel::showElement(const Element& e, bool) {
   std::vector<QColor> fades;
   for (const double step : kFadeSteps) fades.emplace_back(fromUtf8(tintColor(colour.toStdString(), step)));
   fades_->setColours(std::move(fades));
-}
-
-void MindMapPanel::themeChanged() {
-  if (!textColour_) return;
-  for (SwatchRow* row : {textColour_, background_, palette_}) row->setDark(isDark());
-  fades_->setDark(isDark());
 }
 
 }  // namespace plenk

@@ -15,13 +15,13 @@ class QPushButton;
 namespace plenk {
 
 class FadeStrip;
-class SegmentedControl;
+class SegmentedRow;
 class SwatchRow;
 
 class MindMapPanel : public ElementPanel {
   Q_OBJECT
  public:
-  MindMapPanel(SceneStore& store, QWidget* parent = nullptr);
+  MindMapPanel(SceneStore& store, const ThemeStore& theme, QWidget* parent = nullptr);
 
   // Exactly one element selected, a mind node, in a mind map.
   static bool shownFor(const SceneState& state);
@@ -29,7 +29,7 @@ class MindMapPanel : public ElementPanel {
   // True while the central idea's groups show (else the branch's).
   bool showsCentralIdea() const { return central_; }
 
-  SegmentedControl* size() const { return size_; }
+  SegmentedRow* size() const { return size_; }
   const std::vector<QPushButton*>& fontButtons() const { return fonts_; }
   SwatchRow* textColour() const { return textColour_; }
   SwatchRow* background() const { return background_; }
@@ -38,7 +38,6 @@ class MindMapPanel : public ElementPanel {
 
  protected:
   void showElement(const Element& element, bool another) override;
-  void themeChanged() override;
 
  private:
   void write(const char* field, Json value);
@@ -47,7 +46,7 @@ class MindMapPanel : public ElementPanel {
   bool central_ = false;
   std::vector<QWidget*> centralGroups_;
   std::vector<QWidget*> branchGroups_;
-  SegmentedControl* size_ = nullptr;
+  SegmentedRow* size_ = nullptr;
   std::vector<QPushButton*> fonts_;
   SwatchRow* textColour_ = nullptr;
   SwatchRow* background_ = nullptr;

@@ -4,18 +4,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "editor/theme/Palette.h"
+#include "editor/theme/ThemeStore.h"
 
 namespace plenk {
 
 namespace {
 
-constexpr int kSpacing = 12;
+constexpr int kSpacing = FloatingPanel::kPadding;
 constexpr int kCaptionGap = 4;
 
 constexpr char kStyleSheet[] = R"(
@@ -23,10 +22,10 @@ QLabel#panelTitle { color: {text}; font-size: 14px; font-weight: bold; backgroun
 QLabel#panelCaption { color: {muted}; font-size: 11px; font-weight: bold; background: transparent; }
 QLabel { color: {text}; background: transparent; }
 QScrollArea, QWidget#panelBody { background: transparent; border: none; }
-QPushButton#styleSegment, QPushButton#panelKey, QPushButton#panelToggle {
+QPushButton#panelKey, QPushButton#panelToggle {
   color: {text}; background: {panel2}; border: 1px solid {border}; border-radius: 6px; padding: 3px 0px;
   font-size: 11px; }
-QPushButton#styleSegment:checked, QPushButton#panelKey:checked, QPushButton#panelToggle:checked {
+QPushButton#panelKey:checked, QPushButton#panelToggle:checked {
   background: {accentSoft}; color: {accentSoftInk}; border-color: {accentStrong}; }
 QPushButton#panelFont { color: {text}; background: {panel2}; border: 1px solid {border}; border-radius: 6px;
   padding: 4px 0px; }
@@ -44,7 +43,8 @@ QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: trans
 
 }  // namespace
 
-SidePanel::SidePanel(int width, const QString& title, QWidget* parent) : FloatingPanel(parent) {
+SidePanel::SidePanel(const ThemeStore& theme, int width, const QString& title, QWidget* parent)
+    : FloatingPanel(theme, Frame::docked, parent) {
   setFixedWidth(width);
   setAttribute(Qt::WA_StyledBackground, false);
   auto* column = new QVBoxLayout(this);
@@ -75,7 +75,7 @@ SidePanel::SidePanel(int width, const QString& title, QWidget* parent) : Floatin
   content->setAutoFillBackground(false);
   column->addWidget(scroll_, 1);
 
-  applyTheme();
+  SidePanel::themeChanged();
 }
 
 QString SidePanel::title() const { return title_->text(); }
@@ -138,25 +138,6 @@ void SidePanel::placeIn(const QRect& area) {
   setGeometry(area.x() + area.width() - width(), area.y(), width(), area.height());
 }
 
-void SidePanel::setDark(bool dark) {
-  if (dark_ == dark) return;
-  dark_ = dark;
-  applyTheme();
-}
-
-void SidePanel::applyTheme() {
-  setStyleSheet(themedStyleSheet(QString::fromUtf8(kStyleSheet), paletteFor(dark_)));
-  themeChanged();
-  update();
-}
-
-void SidePanel::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  // Square corners: the panel stands flush against the area's edges. The
-  // frame reaches past the right, top and bottom edges so only its left
-  // border line shows.
-  paintPanelFrame(painter, rect().adjusted(0, -1, 1, 1), paletteFor(dark_), 0);
-}
-
+void SidePanel::themeChanged() { setStyleSheet(themedStyleSheet(QString::fromUtf8(kStyleSheet), colours())); }
 
 }  // namespace plenk

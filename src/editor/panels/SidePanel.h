@@ -8,7 +8,7 @@
 #include <string_view>
 #include <QWidget>
 
-#include "editor/theme/FloatingPanel.h"
+#include "editor/widgets/FloatingPanel.h"
 
 class QLabel;
 class QLineEdit;
@@ -34,13 +34,11 @@ QString fromUtf8(std::string_view text);
 class SidePanel : public FloatingPanel {
   Q_OBJECT
  public:
-  SidePanel(int width, const QString& title, QWidget* parent);
+  SidePanel(const ThemeStore& theme, int width, const QString& title, QWidget* parent);
 
   // Puts the panel at the right edge of `area` (in the parent's
   // coordinates), as high as the area.
   void placeIn(const QRect& area);
-  void setDark(bool dark);
-  bool isDark() const { return dark_; }
 
   QString title() const;
   QLabel* titleLabel() const { return title_; }
@@ -54,15 +52,11 @@ class SidePanel : public FloatingPanel {
   // A group: a caption in small bold muted text above its content, with an
   // optional small button at the caption's right end.
   QWidget* addGroup(const QString& caption, QWidget* content, QWidget* captionButton = nullptr);
-  // Panels with colours of their own beyond the style sheet repaint them here.
-  virtual void themeChanged() {}
-
-  void paintEvent(QPaintEvent* event) override;
+  // Panels with colours of their own beyond the style sheet repaint them in
+  // themeChanged, calling this first.
+  void themeChanged() override;
 
  private:
-  void applyTheme();
-
-  bool dark_ = false;
   QLabel* title_ = nullptr;
   QWidget* header_ = nullptr;
   QScrollArea* scroll_ = nullptr;

@@ -8,7 +8,7 @@
 #include "editor/kinds/Findings.h"
 #include "editor/model/SceneStore.h"
 #include "editor/panels/FindingList.h"
-#include "editor/theme/Palette.h"
+#include "editor/theme/ThemeStore.h"
 
 namespace plenk {
 
@@ -46,8 +46,8 @@ QString ValidationPanel::summaryFor(const std::vector<ValidationIssue>& findings
   return summaryText(findings, false);
 }
 
-ValidationPanel::ValidationPanel(SceneStore& store, QWidget* parent)
-    : SidePanel(kValidationPanelWidth, QStringLiteral("Validation"), parent), store_(store) {
+ValidationPanel::ValidationPanel(SceneStore& store, const ThemeStore& theme, QWidget* parent)
+    : SidePanel(theme, kValidationPanelWidth, QStringLiteral("Validation"), parent), store_(store) {
   setObjectName(QStringLiteral("validation-panel"));
   close_ = addCloseButton(QStringLiteral("Close"));
   connect(close_, &QToolButton::clicked, this, [this] {
@@ -63,8 +63,8 @@ ValidationPanel::ValidationPanel(SceneStore& store, QWidget* parent)
   summary_->setObjectName(QStringLiteral("validationSummary"));
   summary_->setTextFormat(Qt::RichText);
   column->addWidget(summary_);
-  list_ = new FindingList(content);
-  list_->onPick = [this](const std::string& id) { store_.select({id}); };
+  list_ = new FindingList(theme, content);
+  connect(list_, &FindingList::picked, this, [this](const std::string& id) { store_.select({id}); });
   column->addWidget(list_);
   addGroup(QString(), content);
 
@@ -103,8 +103,7 @@ void ValidationPanel::showFindings(std::vector<ValidationIssue> findings) {
 }
 
 void ValidationPanel::showSummary() {
-  const Palette& pal = paletteFor(isDark());
-  const QColor colour = findings_.empty() ? (isDark() ? kPassDark : kPassLight) : pal.text;
+  const QColor colour = findings_.empty() ? (theme().isDark() ? kPassDark : kPassLight) : colours().text;
   summary_->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
                         .arg(colour.name(), summaryText(findings_, true)));
 }
@@ -112,9 +111,8 @@ void ValidationPanel::showSummary() {
 QString ValidationPanel::summary() const { return summaryText(findings_, false); }
 
 void ValidationPanel::themeChanged() {
-  if (!summary_) return;
-  if (!summary_->text().isEmpty()) showSummary();
-  list_->setDark(isDark());
+  SidePanel::themeChanged();
+  if (summary_ && !summary_->text().isEmpty()) showSummary();
 }
 
 }  // namespace plenk

@@ -25,7 +25,7 @@ struct SceneState;
 class ValidationPanel : public SidePanel {
   Q_OBJECT
  public:
-  ValidationPanel(SceneStore& store, QWidget* parent = nullptr);
+  ValidationPanel(SceneStore& store, const ThemeStore& theme, QWidget* parent = nullptr);
 
   // The document's kind has rules.
   static bool shownFor(const SceneState& state);

@@ -13,6 +13,7 @@
 #include "editor/feedback/ModalCard.h"
 #include "editor/settings/UpdateStore.h"
 #include "editor/theme/ThemeStore.h"
+#include "editor/widgets/SegmentedRow.h"
 
 namespace plenk {
 
@@ -36,14 +37,7 @@ constexpr QStringView kStyle =
     u"QPushButton#settingsClose {"
     u"  border: none; border-radius: 6px; color: {muted}; background: transparent; padding: 2px 8px; font-size: 14px;"
     u"}"
-    u"QPushButton#settingsClose:hover { background: {panel2}; color: {text}; }"
-    u"QPushButton[segment=\"true\"] {"
-    u"  border: 1px solid {border}; background: {panel}; color: {text}; padding: 5px 14px; border-radius: 0px;"
-    u"}"
-    u"QPushButton[segment=\"true\"]:hover { background: {panel2}; }"
-    u"QPushButton[segment=\"true\"]:checked { background: {accentSoft}; color: {accentSoftInk};"
-    u"  border-color: {accentStrong}; }"
-    u"QPushButton[segment=\"true\"]:focus { border-color: {ring}; }";
+    u"QPushButton#settingsClose:hover { background: {panel2}; color: {text}; }";
 
 QLabel* label(const QString& text, const char* name, QWidget* parent) {
   auto* l = new QLabel(text, parent);
@@ -128,10 +122,7 @@ SettingsDialog::SettingsDialog(QWidget* window, ThemeStore& theme, UpdateStore& 
     ++row;
   };
 
-  auto* appearance = new QWidget(content_);
-  auto* switchRow = new QHBoxLayout(appearance);
-  switchRow->setContentsMargins(0, 0, 0, 0);
-  switchRow->setSpacing(0);
+  appearance_ = new SegmentedRow(theme_, SegmentedRow::Look::attached, content_);
   const struct {
     ThemePref pref;
     const char* name;
@@ -139,23 +130,16 @@ SettingsDialog::SettingsDialog(QWidget* window, ThemeStore& theme, UpdateStore& 
   } choices[] = {{ThemePref::light, "appearanceLight", tr("Light")},
                  {ThemePref::dark, "appearanceDark", tr("Dark")},
                  {ThemePref::system, "appearanceSystem", tr("System")}};
-  for (int i = 0; i < 3; ++i) {
-    auto* button = new QPushButton(choices[i].text, appearance);
-    button->setObjectName(QString::fromLatin1(choices[i].name));
-    button->setProperty("segment", true);
-    button->setCheckable(true);
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    const ThemePref pref = choices[i].pref;
-    connect(button, &QPushButton::clicked, this, [this, pref] {
-      theme_.setPref(pref);
-      // A press on the current choice must not clear its highlight.
-      showTheme();
-    });
-    switchRow->addWidget(button);
-    appearance_[i] = button;
+  for (const auto& choice : choices) {
+    appearance_->addSegment(choice.text, Json(std::string(themePrefText(choice.pref))))
+        ->setObjectName(QString::fromLatin1(choice.name));
   }
-  addRow(tr("Appearance"), appearance);
+  connect(appearance_, &SegmentedRow::picked, this, [this](int index) {
+    theme_.setPref(themePrefFromText(appearance_->value(index).stringOr("")));
+    // A press on the current choice keeps its highlight.
+    showTheme();
+  });
+  addRow(tr("Appearance"), appearance_);
   systemHint_ = label(QString(), "settingsHint", content_);
   systemHint_->setProperty("role", QStringLiteral("systemHint"));
   addHint(systemHint_);
@@ -236,8 +220,7 @@ void SettingsDialog::restyle() { content_->setStyleSheet(themedStyleSheet(kStyle
 
 void SettingsDialog::showTheme() {
   const ThemePref current = theme_.pref();
-  const ThemePref prefs[] = {ThemePref::light, ThemePref::dark, ThemePref::system};
-  for (int i = 0; i < 3; ++i) appearance_[i]->setChecked(prefs[i] == current);
+  appearance_->setShownValue(Json(std::string(themePrefText(current))));
   systemHint_->setVisible(current == ThemePref::system);
   systemHint_->setText(tr("Following the operating system - currently ") +
                        QString::fromLatin1(themeNameText(theme_.resolved())) + QStringLiteral("."));

@@ -16,6 +16,7 @@ class QWidget;
 
 namespace plenk {
 
+class SegmentedRow;
 class ThemeStore;
 class UpdateStore;
 
@@ -48,7 +49,7 @@ class SettingsDialog : public QObject {
   QPointer<ModalCard> card_;
   QWidget* cardFrame_ = nullptr;  // the card inside the backdrop, where Escape arrives
   QWidget* content_ = nullptr;
-  QPushButton* appearance_[3] = {};
+  SegmentedRow* appearance_ = nullptr;  // light, dark, system
   QLabel* systemHint_ = nullptr;
   QPushButton* updateButton_ = nullptr;
   QLabel* updateHint_ = nullptr;

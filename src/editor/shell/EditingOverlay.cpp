@@ -42,10 +42,10 @@ EditingOverlay::EditingOverlay(QWidget* editingArea, SceneStore& scene, Workspac
   connect(library_, &QToolButton::clicked, this, &EditingOverlay::openLibrary);
 
   // The properties panels lie over the validation panel when both show.
-  validation_ = new ValidationPanel(scene_, area_);
-  classPanel_ = new ClassPanel(scene_, area_);
-  entityPanel_ = new EntityPanel(scene_, area_);
-  mindMapPanel_ = new MindMapPanel(scene_, area_);
+  validation_ = new ValidationPanel(scene_, theme_, area_);
+  classPanel_ = new ClassPanel(scene_, theme_, area_);
+  entityPanel_ = new EntityPanel(scene_, theme_, area_);
+  mindMapPanel_ = new MindMapPanel(scene_, theme_, area_);
   connect(validate_, &QToolButton::clicked, this, [this] {
     validation_->setOpen(true);
     update();
@@ -88,7 +88,6 @@ void EditingOverlay::openLibrary() {
   if (libraryPanel_ || !makeLibraryPanel_) return;
   libraryPanel_ = makeLibraryPanel_(area_);
   if (!libraryPanel_) return;
-  libraryPanel_->setDark(theme_.isDark());
   connect(libraryPanel_, &LibraryPanel::closed, this, [this] {
     // Closing forgets the fields: the next opening starts afresh.
     if (libraryPanel_) {
@@ -106,12 +105,6 @@ void EditingOverlay::applyTheme() {
   const QColor ink = theme_.palette().text;
   validate_->setIcon(floatingIcon(FloatingIcon::validate, ink));
   library_->setIcon(floatingIcon(FloatingIcon::library, ink));
-  const bool dark = theme_.isDark();
-  validation_->setDark(dark);
-  classPanel_->setDark(dark);
-  entityPanel_->setDark(dark);
-  mindMapPanel_->setDark(dark);
-  if (libraryPanel_) libraryPanel_->setDark(dark);
 }
 
 void EditingOverlay::update() {

@@ -106,7 +106,7 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
                        this);
   explorer_ = new Explorer(*workspace_, *documents_, *scene_, *notices_, *dialogs_, *theme_, this);
 
-  editingArea_ = new CanvasArea(*scene_, this);
+  editingArea_ = new CanvasArea(*scene_, *theme_, this);
   editingArea_->setObjectName("editingArea");
   editingArea_->setAttribute(Qt::WA_StyledBackground);
   overlay_ = new EditingOverlay(editingArea_, *scene_, *workspace_, *theme_);
@@ -148,10 +148,10 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   overlay_->enableLibrary([this](QWidget* area) {
     return new LibraryPanel(LibraryPanelServices{*library_, *libraryCommands_, *scene_, *notices_, *libraryThumbnails_,
                                                  [this](const Asset& asset, QPoint at) { dropAsset(asset, at); }},
-                            area);
+                            *theme_, area);
   });
   // Above everything, the toast included, while an asset is dragged.
-  libraryGhost_ = new LibraryGhostView(*library_, *libraryThumbnails_, this);
+  libraryGhost_ = new LibraryGhostView(*library_, *libraryThumbnails_, *theme_, this);
 
   connect(theme_.get(), &ThemeStore::changed, this, &MainView::applyTheme);
   applyTheme();
@@ -227,8 +227,6 @@ void MainView::applyTheme() {
     applyThemeToApplication(*app, theme_->resolved());
   }
   setStyleSheet(themedStyleSheet(shellStyleSheetTemplate(), palette));
-  editingArea_->setDarkTheme(theme_->isDark());
-  if (libraryGhost_) libraryGhost_->setDark(theme_->isDark());
   applyThemeToWindow(*window(), theme_->resolved());
 }
 

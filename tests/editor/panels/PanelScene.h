@@ -11,6 +11,7 @@
 
 #include "../canvas/ElementRecord.h"
 #include "../shell/WidgetsApp.h"
+#include "../theme/TestTheme.h"
 #include "editor/model/SceneStore.h"
 
 namespace plenk::testing {
@@ -42,6 +43,7 @@ class PanelScene {
 
   QApplication& app = widgetsApp();  // before any widget
   SceneStore store;
+  TestTheme theme;
   QWidget area;  // never shown, so no panel opens a window of its own
 };
 

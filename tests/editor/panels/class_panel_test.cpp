@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "PanelScene.h"
-#include "editor/canvas/style/SegmentedControl.h"
+#include "editor/widgets/SegmentedRow.h"
 #include "editor/model/Binding.h"
 #include "editor/model/TextMetrics.h"
 #include "editor/panels/MemberRows.h"
@@ -40,14 +40,14 @@ class ClassPanelTest : public ::testing::Test, public testing::PanelScene {
     EXPECT_EQ(box().width(), size.width);
     EXPECT_EQ(box().height(), size.height);
   }
-  static QPushButton* segment(SegmentedControl* control, const QString& label) {
-    for (QPushButton* b : control->buttons()) {
+  static QAbstractButton* segment(SegmentedRow* control, const QString& label) {
+    for (QAbstractButton* b : control->segments()) {
       if (b->text() == label) return b;
     }
     return nullptr;
   }
 
-  ClassPanel panel{store, &area};
+  ClassPanel panel{store, theme.store, &area};
 };
 
 TEST_F(ClassPanelTest, ShowsTheBoxAndItsControls) {

@@ -63,7 +63,7 @@ class EntityPanelTest : public ::testing::Test, public testing::PanelScene {
     EXPECT_EQ(entity().height(), size.height);
   }
 
-  EntityPanel panel{store, &area};
+  EntityPanel panel{store, theme.store, &area};
 };
 
 TEST_F(EntityPanelTest, RowsShowTheKeyOnItsButtonAndTheTextInTheField) {

@@ -8,13 +8,13 @@
 #include <QPushButton>
 
 #include "PanelScene.h"
-#include "editor/canvas/style/SegmentedControl.h"
-#include "editor/canvas/style/StyleSwatch.h"
 #include "editor/model/MindMetrics.h"
 #include "editor/panels/BranchRecolor.h"
-#include "editor/panels/ColourChooser.h"
 #include "editor/panels/FadeStrip.h"
-#include "editor/panels/SwatchRow.h"
+#include "editor/widgets/ColourChooser.h"
+#include "editor/widgets/SegmentedRow.h"
+#include "editor/widgets/Swatch.h"
+#include "editor/widgets/SwatchRow.h"
 
 namespace plenk {
 namespace {
@@ -33,8 +33,8 @@ std::vector<Element> twoBranches() {
           node("b", 1, "c", "#1971c2"), record("t", "text")};
 }
 
-StyleSwatch* swatch(SwatchRow* row, const QString& colour) {
-  for (StyleSwatch* s : row->swatches()) {
+Swatch* swatch(SwatchRow* row, const QString& colour) {
+  for (Swatch* s : row->swatches()) {
     if (s->colour() == colour) return s;
   }
   return nullptr;
@@ -42,8 +42,8 @@ StyleSwatch* swatch(SwatchRow* row, const QString& colour) {
 
 QStringList activeSwatches(SwatchRow* row) {
   QStringList active;
-  for (StyleSwatch* s : row->swatches()) {
-    if (s->isActive()) active << s->colour();
+  for (Swatch* s : row->swatches()) {
+    if (s->isChecked()) active << s->colour();
   }
   return active;
 }
@@ -63,7 +63,7 @@ TEST(RecolorBranch, ColoursTheRootAndEverythingBelowButNoCentralIdea) {
 
 class MindMapPanelTest : public ::testing::Test, public testing::PanelScene {
  protected:
-  MindMapPanel panel{store, &area};
+  MindMapPanel panel{store, theme.store, &area};
 };
 
 TEST_F(MindMapPanelTest, TheCentralIdeaShowsItsLook) {
@@ -89,7 +89,7 @@ TEST_F(MindMapPanelTest, TheCentralIdeaShowsItsLook) {
 TEST_F(MindMapPanelTest, CentralIdeaChoicesAreWrittenAtOnceWithoutAStep) {
   scene("mindmap", {node("c", 0, "")}, {"c"});
   const Element central = find("c");
-  for (QPushButton* b : panel.size()->buttons()) {
+  for (QAbstractButton* b : panel.size()->segments()) {
     if (b->text() == "XL") b->click();
   }
   EXPECT_EQ(find("c").number(Field::FontSize), 40);

@@ -34,7 +34,7 @@ class PanelFocusTest : public ::testing::Test, public testing::PanelScene {
     return takers;
   }
 
-  ClassPanel panel{store, &area};
+  ClassPanel panel{store, theme.store, &area};
 };
 
 TEST_F(PanelFocusTest, OnlyFieldsTakeTheKeyboard) {

@@ -14,9 +14,9 @@ using testing::record;
 
 class PanelVisibilityTest : public ::testing::Test, public testing::PanelScene {
  protected:
-  ClassPanel classPanel{store, &area};
-  EntityPanel entityPanel{store, &area};
-  MindMapPanel mindPanel{store, &area};
+  ClassPanel classPanel{store, theme.store, &area};
+  EntityPanel entityPanel{store, theme.store, &area};
+  MindMapPanel mindPanel{store, theme.store, &area};
 };
 
 struct VisibilityCase {

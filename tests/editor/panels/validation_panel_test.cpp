@@ -60,11 +60,11 @@ class ValidationPanelTest : public ::testing::Test, public testing::PanelScene {
     panel.setOpen(true);
     panel.list()->resize(236, 400);
   }
-  ValidationPanel panel{store, &area};
+  ValidationPanel panel{store, theme.store, &area};
 };
 
 TEST_F(ValidationPanelTest, StartsClosedAndShowsOnlyWhileOpenInAKindWithRules) {
-  ValidationPanel fresh(store, &area);
+  ValidationPanel fresh(store, theme.store, &area);
   EXPECT_FALSE(fresh.isOpen());
   EXPECT_TRUE(fresh.isHidden());
   EXPECT_EQ(fresh.width(), 260);
@@ -101,9 +101,9 @@ TEST_F(ValidationPanelTest, ANewFlowchartPassesAndAnUnconnectedProcessGivesFourE
   scene("flowchart", {});
   EXPECT_EQ(panel.summary(), "✓ All rules pass");
   EXPECT_TRUE(panel.summaryLabel()->text().contains("#2f9e44"));
-  panel.setDark(true);
+  theme.show(ThemeName::dark);
   EXPECT_TRUE(panel.summaryLabel()->text().contains("#51cf66"));
-  panel.setDark(false);
+  theme.show(ThemeName::light);
 
   store.addElement(record("p", "rectangle"));
   EXPECT_EQ(panel.summary(), "4 errors · 0 warnings");

@@ -12,7 +12,7 @@
 
 #include "editor/canvas/clipboard/SystemClipboard.h"
 #include "editor/model/SceneStore.h"
-#include "editor/theme/Palette.h"
+#include "editor/theme/ThemeStore.h"
 
 namespace plenk {
 
@@ -67,20 +67,18 @@ QFont pixelFont(const QFont& base, int pixels) {
 // A thin line between groups of entries.
 class MenuDivider : public QWidget {
  public:
-  explicit MenuDivider(QWidget* parent) : QWidget(parent) { setFixedHeight(kDividerHeight); }
-  void setDark(bool dark) {
-    dark_ = dark;
-    update();
+  MenuDivider(const ThemeStore& theme, QWidget* parent) : QWidget(parent), theme_(theme) {
+    setFixedHeight(kDividerHeight);
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.fillRect(QRect(kPadding, height() / 2, width() - 2 * kPadding, 1), paletteFor(dark_).border);
+    p.fillRect(QRect(kPadding, height() / 2, width() - 2 * kPadding, 1), theme_.palette().border);
   }
 
  private:
-  bool dark_ = false;
+  const ThemeStore& theme_;
 };
 
 }  // namespace
@@ -110,17 +108,13 @@ bool menuCommandEnabled(MenuCommand command, const SceneState& state) {
   return false;
 }
 
-ContextMenuEntry::ContextMenuEntry(const MenuItem& item, QWidget* parent) : QAbstractButton(parent), item_(item) {
+ContextMenuEntry::ContextMenuEntry(const MenuItem& item, const ThemeStore& theme, QWidget* parent)
+    : QAbstractButton(parent), item_(item), theme_(theme) {
   setText(qs(item.label));
   if (!item.tooltip.empty()) setToolTip(qs(item.tooltip));
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_Hover);
   setFixedHeight(kEntryHeight);
-}
-
-void ContextMenuEntry::setDark(bool dark) {
-  dark_ = dark;
-  update();
 }
 
 QSize ContextMenuEntry::sizeHint() const {
@@ -132,7 +126,7 @@ QSize ContextMenuEntry::sizeHint() const {
 }
 
 void ContextMenuEntry::paintEvent(QPaintEvent*) {
-  const Palette& palette = paletteFor(dark_);
+  const Palette& palette = theme_.palette();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   if (!isEnabled()) p.setOpacity(kDisabledOpacity);
@@ -162,18 +156,20 @@ void ContextMenuEntry::leaveEvent(QEvent* event) {
   update();
 }
 
-CanvasContextMenu::CanvasContextMenu(SceneStore& store, QWidget* window)
-    : QWidget(window), store_(store), window_(window) {
+CanvasContextMenu::CanvasContextMenu(SceneStore& store, const ThemeStore& theme, QWidget* window)
+    : QWidget(window), store_(store), window_(window), theme_(theme) {
+  // The entries and dividers read the theme as they paint; they repaint with the menu.
+  connect(&theme_, &ThemeStore::changed, this, qOverload<>(&QWidget::update));
   setObjectName(QStringLiteral("canvasContextMenu"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
   layout->setSpacing(0);
   for (const MenuItem& item : contextMenuItems()) {
     if (!item.command) {
-      layout->addWidget(new MenuDivider(this));
+      layout->addWidget(new MenuDivider(theme_, this));
       continue;
     }
-    auto* entry = new ContextMenuEntry(item, this);
+    auto* entry = new ContextMenuEntry(item, theme_, this);
     connect(entry, &QAbstractButton::clicked, this, [this, entry] { choose(entry->item()); });
     layout->addWidget(entry);
     entries_.push_back(entry);
@@ -183,15 +179,6 @@ CanvasContextMenu::CanvasContextMenu(SceneStore& store, QWidget* window)
 }
 
 CanvasContextMenu::~CanvasContextMenu() { qApp->removeEventFilter(this); }
-
-void CanvasContextMenu::setDark(bool dark) {
-  dark_ = dark;
-  for (ContextMenuEntry* entry : entries_) entry->setDark(dark);
-  for (QWidget* child : findChildren<QWidget*>()) {
-    if (auto* divider = dynamic_cast<MenuDivider*>(child)) divider->setDark(dark);
-  }
-  update();
-}
 
 void CanvasContextMenu::setExportSelection(std::function<void(ElementList)> exportSelection) {
   exportSelection_ = std::move(exportSelection);
@@ -311,7 +298,7 @@ bool CanvasContextMenu::eventFilter(QObject* watched, QEvent* event) {
 
 void CanvasContextMenu::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  paintPanelFrame(p, rect(), paletteFor(dark_), kRadius);
+  paintPanelFrame(p, rect(), theme_.palette(), kRadius);
 }
 
 void CanvasContextMenu::mousePressEvent(QMouseEvent* event) { event->accept(); }

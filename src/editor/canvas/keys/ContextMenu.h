@@ -22,6 +22,7 @@ namespace plenk {
 
 class SceneStore;
 class SystemClipboard;
+class ThemeStore;
 struct SceneState;
 
 enum class MenuCommand {
@@ -58,10 +59,9 @@ bool menuCommandEnabled(MenuCommand command, const SceneState& state);
 class ContextMenuEntry : public QAbstractButton {
   Q_OBJECT
  public:
-  ContextMenuEntry(const MenuItem& item, QWidget* parent);
+  ContextMenuEntry(const MenuItem& item, const ThemeStore& theme, QWidget* parent);
 
   const MenuItem& item() const { return item_; }
-  void setDark(bool dark);
   QSize sizeHint() const override;
 
  protected:
@@ -71,7 +71,7 @@ class ContextMenuEntry : public QAbstractButton {
 
  private:
   MenuItem item_;
-  bool dark_ = false;
+  const ThemeStore& theme_;
 };
 
 class CanvasContextMenu : public QWidget {
@@ -80,10 +80,9 @@ class CanvasContextMenu : public QWidget {
   static constexpr int kMinWidth = 190;
 
   // Floats over `window`, hidden until openAt.
-  CanvasContextMenu(SceneStore& store, QWidget* window);
+  CanvasContextMenu(SceneStore& store, const ThemeStore& theme, QWidget* window);
   ~CanvasContextMenu() override;
 
-  void setDark(bool dark);
   // Receives the selected elements, in list order, for "Export to PNG".
   void setExportSelection(std::function<void(ElementList)> exportSelection);
   // Pastes through the system clipboard and offers "Copy as PNG" and "Copy as SVG".
@@ -117,7 +116,7 @@ class CanvasContextMenu : public QWidget {
   std::function<void(ElementList)> exportSelection_;
   SystemClipboard* clipboard_ = nullptr;
   ContextAnchor anchor_;
-  bool dark_ = false;
+  const ThemeStore& theme_;
   // Keeps the entries' states current while the menu is open.
   Subscription subscription_;
 };

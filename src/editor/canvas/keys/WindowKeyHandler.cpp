@@ -7,7 +7,7 @@
 
 #include "editor/canvas/CanvasWidget.h"
 #include "editor/model/SceneStore.h"
-#include "editor/theme/FloatingPanel.h"
+#include "editor/widgets/FloatingPanel.h"
 
 namespace plenk {
 

@@ -9,7 +9,7 @@
 
 #include "editor/canvas/palette/ImageInsertion.h"
 #include "editor/canvas/palette/ToolIcons.h"
-#include "editor/theme/Palette.h"
+#include "editor/theme/ThemeStore.h"
 
 namespace plenk {
 namespace {
@@ -43,8 +43,8 @@ BarColours barColours(bool dark) {
 // when its tool is the current one; only the store changes that, never a click.
 class ToolButton : public QAbstractButton {
  public:
-  ToolButton(const PaletteEntry& entry, const bool& dark, QWidget* parent)
-      : QAbstractButton(parent), entry_(entry), dark_(dark) {
+  ToolButton(const PaletteEntry& entry, const ThemeStore& theme, QWidget* parent)
+      : QAbstractButton(parent), entry_(entry), theme_(theme) {
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(kToolButtonSize, kToolButtonSize);
@@ -57,7 +57,7 @@ class ToolButton : public QAbstractButton {
   void nextCheckState() override {}
 
   void paintEvent(QPaintEvent*) override {
-    const BarColours c = barColours(dark_);
+    const BarColours c = barColours(theme_.isDark());
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool active = isChecked();
@@ -80,12 +80,17 @@ class ToolButton : public QAbstractButton {
 
  private:
   PaletteEntry entry_;
-  const bool& dark_;
+  const ThemeStore& theme_;
 };
 
 }  // namespace
 
-ToolBar::ToolBar(SceneStore& store, QWidget* parent) : QWidget(parent), store_(store) {
+ToolBar::ToolBar(SceneStore& store, const ThemeStore& theme, QWidget* parent)
+    : QWidget(parent), store_(store), theme_(theme) {
+  connect(&theme_, &ThemeStore::changed, this, [this] {
+    update();
+    for (QAbstractButton* button : buttons_) button->update();
+  });
   onInsertImage = [this] { insertImage(store_, window()); };
   subscription_ = store_.subscribe([this](const SceneState& before, const SceneState& after) {
     if (before.diagramType != after.diagramType || before.erNotation != after.erNotation) rebuild();
@@ -113,7 +118,7 @@ void ToolBar::rebuild() {
     entries_ = entries;
     int x = kToolBarMargin;
     for (const PaletteEntry& entry : entries_) {
-      auto* button = new ToolButton(entry, dark_, this);
+      auto* button = new ToolButton(entry, theme_, this);
       button->move(x, kToolBarMargin);
       button->show();
       connect(button, &QAbstractButton::clicked, this, [this, entry] { clicked(entry); });
@@ -160,15 +165,8 @@ void ToolBar::reposition() {
   move(area_->x() + (area_->width() - width()) / 2, area_->y() + kToolBarTopOffset);
 }
 
-void ToolBar::setDark(bool dark) {
-  if (dark_ == dark) return;
-  dark_ = dark;
-  update();
-  for (QAbstractButton* button : buttons_) button->update();
-}
-
 void ToolBar::paintEvent(QPaintEvent*) {
-  const BarColours c = barColours(dark_);
+  const BarColours c = barColours(theme_.isDark());
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF panel = QRectF(0, 0, width(), height() - kShadowDepth);

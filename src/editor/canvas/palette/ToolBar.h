@@ -20,6 +20,8 @@ class QAbstractButton;
 
 namespace plenk {
 
+class ThemeStore;
+
 inline constexpr int kToolButtonSize = 38;
 inline constexpr int kToolButtonGap = 2;
 inline constexpr int kToolBarMargin = 5;
@@ -30,7 +32,7 @@ class ToolBar : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ToolBar(SceneStore& store, QWidget* parent = nullptr);
+  ToolBar(SceneStore& store, const ThemeStore& theme, QWidget* parent = nullptr);
   ~ToolBar() override;
 
   // Runs when the image entry is clicked, after the click has finished; by
@@ -40,10 +42,6 @@ class ToolBar : public QWidget {
   // Keeps the bar centred horizontally in area (in the parent's coordinates),
   // kToolBarTopOffset below its top, also when the palette changes its width.
   void placeIn(const QRect& area);
-
-  // Dark panel colours, for a dark theme.
-  void setDark(bool dark);
-  bool isDark() const { return dark_; }
 
   // The buttons in palette order (each checked when its tool is current).
   std::vector<QAbstractButton*> buttons() const;
@@ -62,7 +60,7 @@ class ToolBar : public QWidget {
   std::span<const PaletteEntry> entries_;
   std::vector<QAbstractButton*> buttons_;
   std::optional<QRect> area_;
-  bool dark_ = false;
+  const ThemeStore& theme_;
   Subscription subscription_;
 };
 

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -13,17 +12,16 @@
 #include <cmath>
 
 #include "editor/canvas/style/StyleRules.h"
-#include "editor/canvas/style/StyleSwatch.h"
 #include "editor/model/SceneStore.h"
-#include "editor/theme/Palette.h"
+#include "editor/theme/ThemeStore.h"
+#include "editor/widgets/Swatch.h"
 
 namespace plenk {
 
 namespace {
 
-constexpr int kRowSpacing = 12;
+constexpr int kRowSpacing = FloatingPanel::kPadding;
 constexpr int kCaptionGap = 4;
-constexpr double kPanelRadius = 10;
 constexpr int kOpacityStep = 10;
 constexpr int kOpacityMin = 10;
 constexpr int kOpacityMax = 100;
@@ -33,9 +31,6 @@ const char* const kBackgroundColours[] = {"transparent", "#ffc9c9", "#b2f2bb", "
 
 constexpr char kStyleSheet[] = R"(
 QLabel#styleCaption { color: {muted}; font-size: 11px; font-weight: bold; background: transparent; }
-QPushButton#styleSegment { color: {text}; background: {panel2}; border: 1px solid {border}; border-radius: 6px;
-  padding: 3px 0px; font-size: 11px; }
-QPushButton#styleSegment:checked { background: {accentSoft}; color: {accentSoftInk}; border-color: {accentStrong}; }
 QLineEdit, QComboBox { color: {text}; background: {panel}; border: 1px solid {border}; border-radius: 6px;
   padding: 2px 6px; }
 QLineEdit:focus, QComboBox:focus { border-color: {accentStrong}; }
@@ -77,11 +72,12 @@ bool showsAlike(const SceneState& a, const SceneState& b) {
 
 }  // namespace
 
-StylePanel::StylePanel(SceneStore& store, QWidget* parent) : FloatingPanel(parent), store_(store) {
+StylePanel::StylePanel(SceneStore& store, const ThemeStore& theme, QWidget* parent)
+    : FloatingPanel(theme, Frame::floating, parent), store_(store) {
   setObjectName(QStringLiteral("properties-panel"));
   setFixedWidth(kStylePanelWidth);
   build();
-  applyTheme();
+  StylePanel::themeChanged();
   subscription_ = store_.subscribe([this](const SceneState& before, const SceneState& after) {
     if (showsAlike(before, after)) return;
     refresh();
@@ -106,11 +102,13 @@ StylePanel::Row StylePanel::addRow(const QString& caption, QWidget* control) {
   return allRows_.back();
 }
 
-SegmentedControl* StylePanel::addSegments(Row& row, const QString& caption, std::vector<SegmentOption> options,
-                                          const char* field) {
-  auto* segments = new SegmentedControl(std::move(options));
+SegmentedRow* StylePanel::addSegments(Row& row, const QString& caption, std::vector<SegmentOption> options,
+                                      const char* field) {
+  auto* segments = new SegmentedRow(theme(), std::move(options));
   const std::string name = field;
-  segments->onPick = [this, name](const Json& value) { store_.setStyle(Json::object({{name, value}})); };
+  connect(segments, &SegmentedRow::picked, this, [this, segments, name](int index) {
+    store_.setStyle(Json::object({{name, segments->value(index)}}));
+  });
   row = addRow(caption, segments);
   return segments;
 }
@@ -141,13 +139,13 @@ void StylePanel::build() {
   rows_->setContentsMargins(kRowSpacing, kRowSpacing, kRowSpacing, kRowSpacing);
   rows_->setSpacing(kRowSpacing);
 
-  const auto swatchLine = [this](const char* const* colours, std::vector<StyleSwatch*>& out) {
+  const auto swatchLine = [this](const char* const* colours, std::vector<Swatch*>& out) {
     auto* line = new QWidget;
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     for (int i = 0; i < 5; ++i) {
-      auto* swatch = new StyleSwatch(QString::fromLatin1(colours[i]), line);
+      auto* swatch = new Swatch(theme(), QString::fromLatin1(colours[i]), Swatch::Size::compact, line);
       layout->addWidget(swatch);
       out.push_back(swatch);
     }
@@ -156,22 +154,22 @@ void StylePanel::build() {
   };
 
   auto [strokeLine, strokeLayout] = swatchLine(kStrokeColours, strokeSwatches_);
-  strokePicker_ = new StyleSwatch(QString::fromLatin1(kStrokeColours[0]), strokeLine);
+  strokePicker_ = new Swatch(theme(), QString::fromLatin1(kStrokeColours[0]), Swatch::Size::compact, strokeLine);
   strokeLayout->addWidget(strokePicker_);
-  for (StyleSwatch* swatch : strokeSwatches_) {
-    connect(swatch, &StyleSwatch::clicked, this, [this, swatch] {
+  for (Swatch* swatch : strokeSwatches_) {
+    connect(swatch, &Swatch::clicked, this, [this, swatch] {
       store_.setStyle(Json::object({{"strokeColor", Json(swatch->colour().toStdString())}}));
     });
   }
-  connect(strokePicker_, &StyleSwatch::clicked, this, [this] {
+  connect(strokePicker_, &Swatch::clicked, this, [this] {
     const QColor chosen = QColorDialog::getColor(QColor(strokePicker_->colour()), this);
     if (chosen.isValid()) store_.setStyle(Json::object({{"strokeColor", Json(chosen.name().toStdString())}}));
   });
   stroke_ = addRow(QStringLiteral("Stroke"), strokeLine);
 
   auto [backgroundLine, backgroundLayout] = swatchLine(kBackgroundColours, backgroundSwatches_);
-  for (StyleSwatch* swatch : backgroundSwatches_) {
-    connect(swatch, &StyleSwatch::clicked, this, [this, swatch] {
+  for (Swatch* swatch : backgroundSwatches_) {
+    connect(swatch, &Swatch::clicked, this, [this, swatch] {
       store_.setStyle(Json::object({{"backgroundColor", Json(swatch->colour().toStdString())}}));
     });
   }
@@ -262,10 +260,10 @@ void StylePanel::refresh() {
 
   const Style shown = displayedStyle(s);
   const QString strokeColour = qs(shown.strokeColor);
-  for (StyleSwatch* swatch : strokeSwatches_) swatch->setActive(swatch->colour() == strokeColour);
+  for (Swatch* swatch : strokeSwatches_) swatch->setChecked(swatch->colour() == strokeColour);
   strokePicker_->setColour(strokeColour);
   const QString backgroundColour = qs(shown.backgroundColor);
-  for (StyleSwatch* swatch : backgroundSwatches_) swatch->setActive(swatch->colour() == backgroundColour);
+  for (Swatch* swatch : backgroundSwatches_) swatch->setChecked(swatch->colour() == backgroundColour);
 
   fillRow_.box->setVisible(shown.backgroundColor != "transparent");
   fill_->setShownValue(Json(shown.fillStyle));
@@ -321,25 +319,6 @@ QStringList StylePanel::shownCaptions() const {
   return captions;
 }
 
-void StylePanel::setDark(bool dark) {
-  if (dark_ == dark) return;
-  dark_ = dark;
-  applyTheme();
-}
-
-void StylePanel::applyTheme() {
-  const Palette& p = paletteFor(dark_);
-  setStyleSheet(themedStyleSheet(QString::fromUtf8(kStyleSheet), p));
-  for (StyleSwatch* swatch : strokeSwatches_) swatch->setDark(dark_);
-  for (StyleSwatch* swatch : backgroundSwatches_) swatch->setDark(dark_);
-  strokePicker_->setDark(dark_);
-  update();
-}
-
-void StylePanel::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  paintPanelFrame(painter, rect(), paletteFor(dark_), kPanelRadius);
-}
-
+void StylePanel::themeChanged() { setStyleSheet(themedStyleSheet(QString::fromUtf8(kStyleSheet), colours())); }
 
 }  // namespace plenk

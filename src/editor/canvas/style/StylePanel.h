@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "editor/canvas/style/SegmentedControl.h"
-#include "editor/theme/FloatingPanel.h"
+#include "editor/widgets/FloatingPanel.h"
+#include "editor/widgets/SegmentedRow.h"
 #include "platform/base/Subscription.h"
 
 class QComboBox;
@@ -21,7 +21,7 @@ class QVBoxLayout;
 namespace plenk {
 
 class SceneStore;
-class StyleSwatch;
+class Swatch;
 
 inline constexpr int kStylePanelWidth = 200;
 inline constexpr int kStylePanelInset = 12;  // from the canvas area's top and left edges
@@ -29,25 +29,23 @@ inline constexpr int kStylePanelInset = 12;  // from the canvas area's top and l
 class StylePanel : public FloatingPanel {
   Q_OBJECT
  public:
-  explicit StylePanel(SceneStore& store, QWidget* parent = nullptr);
+  StylePanel(SceneStore& store, const ThemeStore& theme, QWidget* parent = nullptr);
   ~StylePanel() override;
-
-  void setDark(bool dark);
 
   // The captions of the rows shown, top to bottom.
   QStringList shownCaptions() const;
 
-  const std::vector<StyleSwatch*>& strokeSwatches() const { return strokeSwatches_; }
-  StyleSwatch* strokePicker() const { return strokePicker_; }
-  const std::vector<StyleSwatch*>& backgroundSwatches() const { return backgroundSwatches_; }
-  SegmentedControl* fill() const { return fill_; }
-  SegmentedControl* strokeWidth() const { return strokeWidth_; }
-  SegmentedControl* strokeStyle() const { return strokeStyle_; }
-  SegmentedControl* roughness() const { return roughness_; }
-  SegmentedControl* font() const { return font_; }
-  SegmentedControl* startHead() const { return startHead_; }
-  SegmentedControl* endHead() const { return endHead_; }
-  SegmentedControl* labelPosition() const { return labelPosition_; }
+  const std::vector<Swatch*>& strokeSwatches() const { return strokeSwatches_; }
+  Swatch* strokePicker() const { return strokePicker_; }
+  const std::vector<Swatch*>& backgroundSwatches() const { return backgroundSwatches_; }
+  SegmentedRow* fill() const { return fill_; }
+  SegmentedRow* strokeWidth() const { return strokeWidth_; }
+  SegmentedRow* strokeStyle() const { return strokeStyle_; }
+  SegmentedRow* roughness() const { return roughness_; }
+  SegmentedRow* font() const { return font_; }
+  SegmentedRow* startHead() const { return startHead_; }
+  SegmentedRow* endHead() const { return endHead_; }
+  SegmentedRow* labelPosition() const { return labelPosition_; }
   QComboBox* relationship() const { return relationship_; }
   QLineEdit* startMultiplicity() const { return startMultiplicity_; }
   QLineEdit* endMultiplicity() const { return endMultiplicity_; }
@@ -58,9 +56,6 @@ class StylePanel : public FloatingPanel {
   QLineEdit* chenEnd() const { return chenEnd_; }
   QSlider* opacity() const { return opacity_; }
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
  private:
   struct Row {
     QWidget* box;
@@ -69,7 +64,6 @@ class StylePanel : public FloatingPanel {
 
   SceneStore& store_;
   Subscription subscription_;
-  bool dark_ = false;
   QVBoxLayout* rows_ = nullptr;
   std::vector<Row> allRows_;
 
@@ -79,17 +73,17 @@ class StylePanel : public FloatingPanel {
   Row startCardRow_{}, endCardRow_{}, nameRow_{}, chenStartRow_{}, chenEndRow_{};
   Row opacityRow_{};
 
-  std::vector<StyleSwatch*> strokeSwatches_;
-  StyleSwatch* strokePicker_ = nullptr;
-  std::vector<StyleSwatch*> backgroundSwatches_;
-  SegmentedControl* fill_ = nullptr;
-  SegmentedControl* strokeWidth_ = nullptr;
-  SegmentedControl* strokeStyle_ = nullptr;
-  SegmentedControl* roughness_ = nullptr;
-  SegmentedControl* font_ = nullptr;
-  SegmentedControl* startHead_ = nullptr;
-  SegmentedControl* endHead_ = nullptr;
-  SegmentedControl* labelPosition_ = nullptr;
+  std::vector<Swatch*> strokeSwatches_;
+  Swatch* strokePicker_ = nullptr;
+  std::vector<Swatch*> backgroundSwatches_;
+  SegmentedRow* fill_ = nullptr;
+  SegmentedRow* strokeWidth_ = nullptr;
+  SegmentedRow* strokeStyle_ = nullptr;
+  SegmentedRow* roughness_ = nullptr;
+  SegmentedRow* font_ = nullptr;
+  SegmentedRow* startHead_ = nullptr;
+  SegmentedRow* endHead_ = nullptr;
+  SegmentedRow* labelPosition_ = nullptr;
   QComboBox* relationship_ = nullptr;
   QLineEdit* startMultiplicity_ = nullptr;
   QLineEdit* endMultiplicity_ = nullptr;
@@ -101,13 +95,12 @@ class StylePanel : public FloatingPanel {
   QSlider* opacity_ = nullptr;
 
   Row addRow(const QString& caption, QWidget* control);
-  SegmentedControl* addSegments(Row& row, const QString& caption, std::vector<SegmentOption> options,
-                                const char* field);
+  SegmentedRow* addSegments(Row& row, const QString& caption, std::vector<SegmentOption> options, const char* field);
   QLineEdit* addTextRow(Row& row, const QString& caption, const QString& placeholder, const char* field);
   QComboBox* addDropDownRow(Row& row, const QString& caption, const std::vector<std::pair<QString, QString>>& items);
   void build();
   void refresh();
-  void applyTheme();
+  void themeChanged() override;
 };
 
 }  // namespace plenk

@@ -20,6 +20,7 @@
 #include "editor/render/DarkFilter.h"
 #include "editor/render/FontList.h"
 #include "editor/render/TextDrawing.h"
+#include "editor/theme/ThemeStore.h"
 
 namespace plenk {
 
@@ -36,7 +37,11 @@ bool isMindKind(TextEditKind kind) {
 
 }  // namespace
 
-TextEditor::TextEditor(SceneStore& store, QWidget* parent) : QTextEdit(parent), store_(store) {
+TextEditor::TextEditor(SceneStore& store, const ThemeStore& theme, QWidget* parent)
+    : QTextEdit(parent), store_(store), theme_(theme) {
+  connect(&theme_, &ThemeStore::changed, this, [this] {
+    if (open_) place();
+  });
   setObjectName(QStringLiteral("canvasTextEditor"));
   setAcceptRichText(false);
   setFrameStyle(QFrame::NoFrame);
@@ -65,12 +70,6 @@ TextEditor::TextEditor(SceneStore& store, QWidget* parent) : QTextEdit(parent), 
 TextEditor::~TextEditor() { subscription_ = Subscription(); }
 
 void TextEditor::setFocusHome(QWidget* home) { focusHome_ = home; }
-
-void TextEditor::setDark(bool dark) {
-  if (dark_ == dark) return;
-  dark_ = dark;
-  if (open_) place();
-}
 
 void TextEditor::sync(const SceneState& before, const SceneState& after) {
   if (open_) {
@@ -200,7 +199,7 @@ void TextEditor::place() {
 
   QColor colour = kind_ == TextEditKind::BranchKeyword ? colorFromText(look.colour, strokeColorOf(*element))
                                                         : strokeColorOf(*element);
-  if (dark_) colour = darkFiltered(colour);
+  if (theme_.isDark()) colour = darkFiltered(colour);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Text, colour);
   QColor placeholder = colour;

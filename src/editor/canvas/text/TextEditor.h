@@ -16,18 +16,18 @@
 namespace plenk {
 
 class SceneStore;
+class ThemeStore;
 struct SceneState;
 
 class TextEditor : public QTextEdit {
   Q_OBJECT
  public:
-  TextEditor(SceneStore& store, QWidget* parent = nullptr);
+  TextEditor(SceneStore& store, const ThemeStore& theme, QWidget* parent = nullptr);
   ~TextEditor() override;
 
   // Where the focus goes when the field lets go of it (Escape, Enter or Tab
   // on a mind node): the drawing surface, so its keys work at once.
   void setFocusHome(QWidget* home);
-  void setDark(bool dark);
 
   bool isOpen() const { return open_; }
   const std::string& elementId() const { return id_; }
@@ -57,7 +57,7 @@ class TextEditor : public QTextEdit {
   std::string id_;
   TextEditKind kind_ = TextEditKind::Label;
   bool open_ = false;
-  bool dark_ = false;
+  const ThemeStore& theme_;
   // Set while the field's own text is being set or cut, which is no typing.
   bool settingText_ = false;
   int placements_ = 0;

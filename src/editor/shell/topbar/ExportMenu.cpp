@@ -12,9 +12,9 @@
 #include "editor/shell/topbar/BarButton.h"
 #include "editor/shell/topbar/ExportPng.h"
 #include "editor/shell/topbar/Popover.h"
-#include "editor/shell/topbar/SegmentedRow.h"
-#include "editor/shell/topbar/SwatchButton.h"
 #include "editor/theme/ThemeStore.h"
+#include "editor/widgets/SegmentedRow.h"
+#include "editor/widgets/Swatch.h"
 
 namespace plenk {
 namespace {
@@ -81,35 +81,36 @@ void ExportMenu::buildPanel() {
   column->setSpacing(8);
 
   column->addWidget(new QLabel(tr("Resolution"), panel_));
-  resolution_ = new SegmentedRow(theme_, panel_);
+  resolution_ = new SegmentedRow(theme_, SegmentedRow::Look::joined, panel_);
   resolution_->setObjectName("exportResolution");
   for (int scale = 1; scale <= kMaxScale; ++scale) {
-    BarButton* segment = resolution_->addSegment(QString::number(scale) + QStringLiteral("×"), {},
-                                                 [this, scale] { setScale(scale); });
+    auto* segment = new BarButton(theme_, BarButton::Look::plain, resolution_);
+    segment->setText(QString::number(scale) + QStringLiteral("×"));
     segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    resolution_->addSegment(segment);
   }
+  connect(resolution_, &SegmentedRow::picked, this, [this](int index) { setScale(index + 1); });
   column->addWidget(resolution_);
 
   column->addSpacing(4);
   column->addWidget(new QLabel(tr("Background"), panel_));
   auto* swatchRow = new QHBoxLayout;
   swatchRow->setSpacing(4);
-  const auto addSwatch = [&](SwatchButton::Kind kind, const char* colour, const QString& toolTip) {
-    auto* swatch = new SwatchButton(theme_, kind, QColor(QString::fromLatin1(colour)), panel_);
+  const auto addSwatch = [&](const char* colour, const QString& toolTip) {
+    auto* swatch = new Swatch(theme_, QString::fromLatin1(colour), Swatch::Size::large, panel_);
     if (!toolTip.isEmpty()) swatch->setToolTip(toolTip);
     swatch->setAccessibleName(toolTip.isEmpty() ? QString::fromLatin1(colour) : toolTip);
     swatchRow->addWidget(swatch);
     swatches_.push_back(swatch);
     return swatch;
   };
-  connect(addSwatch(SwatchButton::Kind::transparent, kCustomDefault, tr("Transparent")), &SwatchButton::clicked,
-          this, [this] { setBackground(kTransparent); });
+  connect(addSwatch(kTransparent, tr("Transparent")), &Swatch::clicked, this, [this] { setBackground(kTransparent); });
   for (const char* colour : kFixedBackgrounds) {
-    connect(addSwatch(SwatchButton::Kind::colour, colour, {}), &SwatchButton::clicked, this,
-            [this, colour] { setBackground(colour); });
+    connect(addSwatch(colour, {}), &Swatch::clicked, this, [this, colour] { setBackground(colour); });
   }
-  connect(addSwatch(SwatchButton::Kind::custom, kCustomDefault, tr("Custom colour")), &SwatchButton::clicked, this,
-          &ExportMenu::pickCustomColour);
+  Swatch* custom = addSwatch(kCustomDefault, tr("Custom colour"));
+  custom->setPlusMark(true);
+  connect(custom, &Swatch::clicked, this, &ExportMenu::pickCustomColour);
   swatchRow->addStretch(1);
   column->addLayout(swatchRow);
 
@@ -153,20 +154,13 @@ void ExportMenu::setBackground(std::string background) {
 void ExportMenu::showChoices() {
   resolution_->setCurrent(scale_ - 1);
   const bool transparent = background_ == kTransparent;
-  for (SwatchButton* swatch : swatches_) {
-    switch (swatch->kind()) {
-      case SwatchButton::Kind::transparent:
-        swatch->setChecked(transparent);
-        break;
-      case SwatchButton::Kind::colour:
-        swatch->setChecked(!transparent && swatch->colour().name().toStdString() == background_);
-        break;
-      case SwatchButton::Kind::custom:
-        swatch->setColour(QColor(QString::fromStdString(transparent ? kCustomDefault : background_)));
-        swatch->setChecked(!transparent && !isFixedBackground(background_));
-        break;
-    }
+  swatches_.front()->setChecked(transparent);
+  for (std::size_t i = 1; i + 1 < swatches_.size(); ++i) {
+    swatches_[i]->setChecked(!transparent && swatches_[i]->colour().toStdString() == background_);
   }
+  Swatch* custom = swatches_.back();
+  custom->setColour(QString::fromStdString(transparent ? kCustomDefault : background_));
+  custom->setChecked(!transparent && !isFixedBackground(background_));
 }
 
 void ExportMenu::pickCustomColour() {
@@ -176,7 +170,7 @@ void ExportMenu::pickCustomColour() {
     connect(colourDialog_, &QColorDialog::colorSelected, this,
             [this](const QColor& colour) { setBackground(colour.name().toStdString()); });
   }
-  colourDialog_->setCurrentColor(swatches_.back()->colour());
+  colourDialog_->setCurrentColor(QColor(swatches_.back()->colour()));
   colourDialog_->open();
 }
 

@@ -20,7 +20,7 @@ class BarButton;
 class NativeDialogs;
 class SceneStore;
 class SegmentedRow;
-class SwatchButton;
+class Swatch;
 class ThemeStore;
 class WorkspaceHost;
 
@@ -63,7 +63,7 @@ class ExportMenu : public QWidget {
   BarButton* button_ = nullptr;
   QPointer<Popover> panel_;
   SegmentedRow* resolution_ = nullptr;
-  std::vector<SwatchButton*> swatches_;  // transparent, the fixed colours, then the custom colour
+  std::vector<Swatch*> swatches_;  // transparent, the fixed colours, then the custom colour
   QPointer<QColorDialog> colourDialog_;
 };
 

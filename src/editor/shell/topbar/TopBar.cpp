@@ -14,10 +14,10 @@
 #include "editor/shell/topbar/BarButton.h"
 #include "editor/shell/topbar/ExportMenu.h"
 #include "editor/shell/topbar/SaveMenu.h"
-#include "editor/shell/topbar/SegmentedRow.h"
 #include "editor/shell/topbar/TopBarIcons.h"
 #include "editor/shell/topbar/WindowButtons.h"
 #include "editor/theme/ThemeStore.h"
+#include "editor/widgets/SegmentedRow.h"
 #include "editor/workspace/DocumentCommands.h"
 #include "editor/workspace/WorkspaceStore.h"
 
@@ -162,21 +162,25 @@ TopBar::TopBar(const TopBarContext& context, QWidget* parent) : WindowDragArea(p
   kindBadge_->setObjectName("kindBadge");
   bar->addWidget(kindBadge_, 0, Qt::AlignVCenter);
   bar->addSpacing(8);
-  erSwitch_ = new SegmentedRow(theme, this);
+  erSwitch_ = new SegmentedRow(theme, SegmentedRow::Look::joined, this);
   erSwitch_->setObjectName("erNotationSwitch");
-  const auto notationButton = [this](ErNotation choice) {
-    const std::string notation(erNotationText(choice));
-    return [this, notation] {
-      // Choosing the notation already in use changes nothing, so it must not
-      // mark the document as changed either.
-      if (context_.scene.state().erNotation.stringOr("") != notation) context_.scene.setErNotation(notation);
-    };
+  const auto addNotation = [this, &theme](ErNotation choice, const QString& text, const QString& toolTip,
+                                          const char* name) {
+    auto* button = new BarButton(theme, BarButton::Look::plain, erSwitch_);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(toolTip);
+    erSwitch_->addSegment(button, Json(std::string(erNotationText(choice))));
   };
-  erSwitch_->addSegment(QStringLiteral("Crow's foot"), QStringLiteral("Crow's-foot notation"),
-                        notationButton(ErNotation::CrowsFoot))
-      ->setObjectName("crowsFootButton");
-  erSwitch_->addSegment(QStringLiteral("Chen"), QStringLiteral("Chen notation"), notationButton(ErNotation::Chen))
-      ->setObjectName("chenButton");
+  addNotation(ErNotation::CrowsFoot, QStringLiteral("Crow's foot"), QStringLiteral("Crow's-foot notation"),
+              "crowsFootButton");
+  addNotation(ErNotation::Chen, QStringLiteral("Chen"), QStringLiteral("Chen notation"), "chenButton");
+  connect(erSwitch_, &SegmentedRow::picked, this, [this](int index) {
+    const std::string notation(erSwitch_->value(index).stringOr(""));
+    // Choosing the notation already in use changes nothing, so it must not
+    // mark the document as changed either.
+    if (context_.scene.state().erNotation.stringOr("") != notation) context_.scene.setErNotation(notation);
+  });
   bar->addWidget(erSwitch_);
 
   // Centre: the document's name, over the bar's own background.

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "../../shell/WidgetsApp.h"
+#include "../../theme/TestTheme.h"
 #include "editor/canvas/CanvasArea.h"
 #include "editor/canvas/CanvasWidget.h"
 #include "editor/model/Element.h"
@@ -50,7 +51,8 @@ class ContextMenuTest : public ::testing::Test {
   QApplication& app = plenk::testing::widgetsApp();
   QWidget window;
   SceneStore store;
-  CanvasContextMenu menu{store, &window};
+  testing::TestTheme theme;
+  CanvasContextMenu menu{store, theme.store, &window};
 };
 
 TEST_F(ContextMenuTest, EntriesInOrderWithHintsTooltipsAndDividers) {
@@ -177,7 +179,8 @@ TEST(CanvasAreaContextMenu, TheControllersRightClickOpensItOverTheWindow) {
   QWidget window;
   window.resize(800, 600);
   SceneStore store;
-  auto* area = new CanvasArea(store, &window);
+  testing::TestTheme theme;
+  auto* area = new CanvasArea(store, theme.store, &window);
   area->setGeometry(0, 40, 800, 560);
   window.show();
   std::vector<std::size_t> exported;

@@ -25,7 +25,7 @@
 #include "editor/feedback/PromptStore.h"
 #include "editor/model/Element.h"
 #include "editor/model/SceneStore.h"
-#include "editor/theme/FloatingPanel.h"
+#include "editor/widgets/FloatingPanel.h"
 
 namespace plenk {
 namespace {
@@ -201,7 +201,7 @@ class CanvasKeysTest : public testing::FeedbackWindow {
     QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
     field = new QLineEdit(&window);
     field->setGeometry(140, 10, 200, 30);
-    area = new CanvasArea(store, &window);
+    area = new CanvasArea(store, theme, &window);
     area->setGeometry(0, 50, 800, 550);
     button->show();
     field->show();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../../shell/WidgetsApp.h"
+#include "../../theme/TestTheme.h"
 #include "editor/canvas/Minimap.h"
 #include "editor/model/SceneIndex.h"
 #include "editor/model/SceneStore.h"
@@ -68,7 +69,7 @@ class MinimapTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::widgetsApp();
-    map = std::make_unique<Minimap>(store);
+    map = std::make_unique<Minimap>(store, theme.store);
     map->setAreaSize(800, 600);
   }
   QColor surfaceAt(Point world) const {
@@ -83,6 +84,7 @@ class MinimapTest : public ::testing::Test {
   }
 
   SceneStore store;
+  testing::TestTheme theme;
   std::unique_ptr<Minimap> map;
 };
 
@@ -173,7 +175,7 @@ TEST_F(MinimapTest, PressAndPrimaryDragCentreTheCameraWithoutAnUndoStep) {
 
 TEST_F(MinimapTest, DarkThemeShowsTheSurfaceThroughTheFilterOnADarkPanel) {
   store.setElements(ElementList({rect("a", 0, 0, 800, 600, "#ffffff")}));
-  map->setDark(true);
+  theme.show(ThemeName::dark);
   const QImage shot = map->grab().toImage();
   const double dpr = shot.devicePixelRatio();
   const Point inside = map->mapping().toSurface({400, 300});

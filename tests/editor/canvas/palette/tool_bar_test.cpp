@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../../shell/WidgetsApp.h"
+#include "../../theme/TestTheme.h"
 
 namespace plenk {
 namespace {
@@ -35,7 +36,8 @@ class ToolBarTest : public ::testing::Test {
 
   QApplication& app = plenk::testing::widgetsApp();  // before any widget
   SceneStore store;
-  ToolBar bar{store};
+  testing::TestTheme theme;
+  ToolBar bar{store, theme.store};
 };
 
 TEST_F(ToolBarTest, OneSquareButtonPerEntryWithItsToolTip) {
@@ -112,9 +114,9 @@ TEST_F(ToolBarTest, StaysCentredNearTheTopOfItsArea) {
 
 TEST_F(ToolBarTest, PaintsInLightAndDark) {
   for (const bool dark : {false, true}) {
-    bar.setDark(dark);
+    theme.show(dark ? ThemeName::dark : ThemeName::light);
     const QImage image = bar.grab().toImage();
-    // The panel is opaque in its middle and takes its colours from the flag.
+    // The panel is opaque in its middle and takes its colours from the theme.
     const QColor middle = image.pixelColor(image.width() / 2, 3);
     EXPECT_EQ(middle.alpha(), 255);
     EXPECT_EQ(middle.lightness() < 128, dark);

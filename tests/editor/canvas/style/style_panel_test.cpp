@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "../../shell/WidgetsApp.h"
+#include "../../theme/TestTheme.h"
 #include "../ElementRecord.h"
 #include "editor/canvas/CanvasArea.h"
 #include "editor/canvas/CanvasWidget.h"
-#include "editor/canvas/style/StyleSwatch.h"
 #include "editor/model/SceneStore.h"
+#include "editor/widgets/Swatch.h"
 
 namespace plenk {
 namespace {
@@ -45,9 +46,9 @@ class StylePanelTest : public ::testing::Test {
     }
     return nullptr;
   }
-  static void click(QPushButton* button) { button->click(); }
-  static QPushButton* segment(SegmentedControl* control, const QString& label) {
-    for (QPushButton* b : control->buttons()) {
+  static void click(QAbstractButton* button) { button->click(); }
+  static QAbstractButton* segment(SegmentedRow* control, const QString& label) {
+    for (QAbstractButton* b : control->segments()) {
       if (b->text() == label) return b;
     }
     return nullptr;
@@ -55,8 +56,9 @@ class StylePanelTest : public ::testing::Test {
 
   QApplication& app = plenk::testing::widgetsApp();  // before any widget
   SceneStore store;
+  testing::TestTheme theme;
   QWidget area;  // never shown, so the panel opens no window of its own
-  StylePanel panel{store, &area};
+  StylePanel panel{store, theme.store, &area};
 };
 
 const QStringList kGeneralRows = {"Stroke", "Stroke width", "Stroke style", "Roughness", "Opacity · 100%"};
@@ -178,8 +180,8 @@ TEST_F(StylePanelTest, SeveralSelectedShowTheDefaultsAndPickingSetsThemAll) {
         {"a", "b"});
   const auto active = [&] {
     QStringList out;
-    for (StyleSwatch* s : panel.strokeSwatches()) {
-      if (s->isActive()) out << s->colour();
+    for (Swatch* s : panel.strokeSwatches()) {
+      if (s->isChecked()) out << s->colour();
     }
     return out;
   };
@@ -286,7 +288,8 @@ TEST_F(StylePanelTest, OpacityStaysInTensFromTenToHundred) {
 TEST(StylePanelPlacement, FloatsAtTheAreasTopLeftAndKeepsItsClicks) {
   plenk::testing::widgetsApp();
   SceneStore store;
-  CanvasArea area(store);
+  testing::TestTheme theme;
+  CanvasArea area(store, theme.store);
   area.resize(900, 600);
   store.setTool("rectangle");
   StylePanel* panel = area.stylePanel();
@@ -312,7 +315,8 @@ TEST(StylePanelPlacement, FloatsAtTheAreasTopLeftAndKeepsItsClicks) {
 TEST(StylePanelInput, ControlsLeaveTheKeyboardAndTheWheelToTheCanvas) {
   plenk::testing::widgetsApp();
   SceneStore store;
-  CanvasArea area(store);
+  testing::TestTheme theme;
+  CanvasArea area(store, theme.store);
   area.resize(900, 600);
   area.show();
   StylePanel* panel = area.stylePanel();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../shell/WidgetsApp.h"
+#include "../../theme/TestTheme.h"
 #include "../ElementRecord.h"
 #include "editor/canvas/CanvasArea.h"
 #include "editor/canvas/CanvasWidget.h"
@@ -34,7 +35,7 @@ class TextEditorTest : public ::testing::Test {
                                   {"label", Json("old")}}),
     }));
     window.resize(900, 700);
-    area = new CanvasArea(store, &window);
+    area = new CanvasArea(store, theme.store, &window);
     area->setGeometry(0, 0, 900, 700);
     window.show();
     window.activateWindow();
@@ -56,6 +57,7 @@ class TextEditorTest : public ::testing::Test {
 
   QApplication& app = plenk::testing::widgetsApp();  // before any widget
   SceneStore store;
+  testing::TestTheme theme;
   QWidget window;
   CanvasArea* area = nullptr;
   TextEditor* editor = nullptr;

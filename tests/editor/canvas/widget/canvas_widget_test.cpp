@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "../../shell/WidgetsApp.h"
+#include "../../theme/TestTheme.h"
 #include "editor/canvas/CanvasArea.h"
 #include "editor/canvas/CanvasWidget.h"
 #include "editor/model/SceneStore.h"
@@ -24,7 +25,7 @@ class CanvasWidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::widgetsApp();
-    area_ = std::make_unique<CanvasArea>(store_);
+    area_ = std::make_unique<CanvasArea>(store_, theme_.store);
     area_->resize(800, 600);
     area_->show();
     QApplication::processEvents();
@@ -52,6 +53,7 @@ class CanvasWidgetTest : public ::testing::Test {
   }
 
   SceneStore store_;
+  testing::TestTheme theme_;
   std::unique_ptr<CanvasArea> area_;
 };
 
@@ -191,7 +193,7 @@ TEST_F(CanvasWidgetTest, APenLiftedWithoutItsReleaseEndsTheStroke) {
 
 TEST_F(CanvasWidgetTest, TheDarkThemeShowsTheSurfaceThroughItsFilter) {
   const QImage light = canvas().grab().toImage();
-  canvas().setDarkTheme(true);
+  theme_.show(ThemeName::dark);
   const QImage dark = canvas().grab().toImage();
   // A spot of bare canvas (no dot there): white by day, near-black by night.
   const QPoint spot(5, 5);

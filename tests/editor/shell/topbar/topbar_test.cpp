@@ -25,11 +25,11 @@
 #include "editor/shell/topbar/ExportMenu.h"
 #include "editor/shell/topbar/Popover.h"
 #include "editor/shell/topbar/SaveMenu.h"
-#include "editor/shell/topbar/SegmentedRow.h"
-#include "editor/shell/topbar/SwatchButton.h"
 #include "editor/shell/topbar/TopBar.h"
 #include "editor/shell/topbar/WindowButtons.h"
 #include "editor/theme/ThemeStore.h"
+#include "editor/widgets/SegmentedRow.h"
+#include "editor/widgets/Swatch.h"
 #include "editor/workspace/DocumentCommands.h"
 #include "editor/workspace/NativeDialogs.h"
 #include "editor/workspace/WorkspaceHost.h"
@@ -277,11 +277,11 @@ TEST_F(TopBarTest, ExportWritesThePictureWithTheChosenScaleAndBackground) {
     return window.findChild<SegmentedRow*>("exportResolution")->segments().at(scale - 1);
   };
   const auto swatch = [&](const QString& name) {
-    for (SwatchButton* s : panel->findChildren<SwatchButton*>()) {
+    for (Swatch* s : panel->findChildren<Swatch*>()) {
       if (s->accessibleName() == name) return s;
     }
     ADD_FAILURE() << name.toStdString();
-    return static_cast<SwatchButton*>(nullptr);
+    return static_cast<Swatch*>(nullptr);
   };
   struct Case {
     int scale;  // 0: as the menu starts
@@ -325,22 +325,22 @@ TEST_F(TopBarTest, ExportWritesThePictureWithTheChosenScaleAndBackground) {
 
 TEST_F(TopBarTest, CustomColourSwatchShowsTheChosenColour) {
   ExportMenu* menu = bar->exportMenu();
-  SwatchButton* custom = nullptr;
-  for (SwatchButton* s : menu->panel()->findChildren<SwatchButton*>()) {
+  Swatch* custom = nullptr;
+  for (Swatch* s : menu->panel()->findChildren<Swatch*>()) {
     if (s->toolTip() == "Custom colour") custom = s;
   }
   ASSERT_NE(custom, nullptr);
-  EXPECT_EQ(custom->colour(), QColor("#ffffff"));
+  EXPECT_EQ(custom->colour(), "#ffffff");
   EXPECT_FALSE(custom->isChecked());
   menu->setBackground("#3366CC");
   EXPECT_EQ(menu->background(), "#3366cc");
-  EXPECT_EQ(custom->colour(), QColor("#3366cc"));
+  EXPECT_EQ(custom->colour(), "#3366cc");
   EXPECT_TRUE(custom->isChecked());
   // A ready-made colour is its own swatch's, not the custom one's.
   menu->setBackground("#ffec99");
   EXPECT_FALSE(custom->isChecked());
   menu->setBackground("transparent");
-  EXPECT_EQ(custom->colour(), QColor("#ffffff"));
+  EXPECT_EQ(custom->colour(), "#ffffff");
 }
 
 TEST_F(TopBarTest, CancelledExportWritesNothing) {

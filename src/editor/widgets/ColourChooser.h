@@ -3,14 +3,14 @@
 // the current colour that opens the system's colour dialog and reports the
 // colour confirmed there.
 
-#include "editor/canvas/style/StyleSwatch.h"
+#include "editor/widgets/Swatch.h"
 
 namespace plenk {
 
-class ColourChooser : public StyleSwatch {
+class ColourChooser : public Swatch {
   Q_OBJECT
  public:
-  explicit ColourChooser(QWidget* parent = nullptr);
+  explicit ColourChooser(const ThemeStore& theme, QWidget* parent = nullptr);
 
   // Reports `colour` as chosen, as the dialog does when confirmed.
   void choose(const QString& colour);

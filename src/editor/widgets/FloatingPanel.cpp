@@ -1,4 +1,4 @@
-#include "editor/theme/FloatingPanel.h"
+#include "editor/widgets/FloatingPanel.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -8,10 +8,13 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QWheelEvent>
+
+#include "editor/theme/ThemeStore.h"
 
 namespace plenk {
 
@@ -49,7 +52,29 @@ bool isTypingField(const QWidget* widget) {
   return false;
 }
 
-FloatingPanel::FloatingPanel(QWidget* parent) : QWidget(parent) {}
+FloatingPanel::FloatingPanel(const ThemeStore& theme, Frame frame, QWidget* parent)
+    : QWidget(parent), theme_(theme), frame_(frame) {
+  connect(&theme_, &ThemeStore::changed, this, [this] {
+    themeChanged();
+    update();
+  });
+}
+
+const Palette& FloatingPanel::colours() const { return theme_.palette(); }
+
+void FloatingPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  switch (frame_) {
+    case Frame::floating:
+      paintPanelFrame(painter, rect(), colours(), kRadius);
+      break;
+    case Frame::docked:
+      // The frame reaches past the right, top and bottom edges so only its
+      // left border line shows.
+      paintPanelFrame(painter, rect().adjusted(0, -1, 1, 1), colours(), 0);
+      break;
+  }
+}
 
 void FloatingPanel::mousePressEvent(QMouseEvent* event) { event->accept(); }
 void FloatingPanel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }

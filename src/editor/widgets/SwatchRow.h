@@ -11,19 +11,19 @@
 namespace plenk {
 
 class ColourChooser;
-class StyleSwatch;
+class Swatch;
+class ThemeStore;
 
 class SwatchRow : public QWidget {
   Q_OBJECT
  public:
-  SwatchRow(const QStringList& colours, int columns, QWidget* parent = nullptr);
+  SwatchRow(const ThemeStore& theme, const QStringList& colours, int columns, QWidget* parent = nullptr);
 
   // Outlines the swatch equal to `current` (ignoring letter case when
   // asked) and shows `chooserColour` on the chooser.
   void setShown(const QString& current, const QString& chooserColour, Qt::CaseSensitivity matching);
-  void setDark(bool dark);
 
-  const std::vector<StyleSwatch*>& swatches() const { return swatches_; }
+  const std::vector<Swatch*>& swatches() const { return swatches_; }
   ColourChooser* chooser() const { return chooser_; }
 
  Q_SIGNALS:
@@ -31,7 +31,7 @@ class SwatchRow : public QWidget {
   void picked(const QString& colour);
 
  private:
-  std::vector<StyleSwatch*> swatches_;
+  std::vector<Swatch*> swatches_;
   ColourChooser* chooser_ = nullptr;
 };
 

@@ -9,17 +9,42 @@
 // Only fields the user types into take the focus. The wheel over a list or
 // a slider goes to whatever lies beneath the panel instead of changing the
 // value under the pointer.
+//
+// It paints its own frame in the theme's panel colours and follows every
+// change of the theme; panels with colours of their own beyond that repaint
+// them in themeChanged.
 
 #include <QWidget>
 
+#include "editor/theme/Palette.h"
+
 namespace plenk {
+
+class ThemeStore;
 
 class FloatingPanel : public QWidget {
   Q_OBJECT
  public:
-  explicit FloatingPanel(QWidget* parent = nullptr);
+  // Where the panel stands: free over the canvas with rounded corners, or
+  // docked flush against the area's right edge, square, with only its left
+  // border line showing.
+  enum class Frame { floating, docked };
+  // The room between a panel's frame and its content, and the corner radius
+  // of a floating panel.
+  static constexpr int kPadding = 12;
+  static constexpr double kRadius = 10;
+
+  FloatingPanel(const ThemeStore& theme, Frame frame, QWidget* parent = nullptr);
+
+  const ThemeStore& theme() const { return theme_; }
+  // The colours of the theme shown now.
+  const Palette& colours() const;
 
  protected:
+  // Called once the theme changed, before the panel repaints.
+  virtual void themeChanged() {}
+
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -37,6 +62,9 @@ class FloatingPanel : public QWidget {
   void keepKeyboardOff(QWidget* widget);
   // Sends the wheel to the widget beneath the panel at its position.
   void passWheelBeneath(const QWheelEvent& event);
+
+  const ThemeStore& theme_;
+  Frame frame_;
 };
 
 // Whether the widget is a field the user types text into (a line or text

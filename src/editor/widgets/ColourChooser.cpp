@@ -1,4 +1,4 @@
-#include "editor/panels/ColourChooser.h"
+#include "editor/widgets/ColourChooser.h"
 
 #include <QColorDialog>
 #include <QConicalGradient>
@@ -7,8 +7,9 @@
 
 namespace plenk {
 
-ColourChooser::ColourChooser(QWidget* parent) : StyleSwatch(QStringLiteral("#000000"), parent) {
-  connect(this, &StyleSwatch::clicked, this, [this] {
+ColourChooser::ColourChooser(const ThemeStore& theme, QWidget* parent)
+    : Swatch(theme, QStringLiteral("#000000"), Size::compact, parent) {
+  connect(this, &Swatch::clicked, this, [this] {
     const QColor picked = QColorDialog::getColor(QColor(colour()), window());
     if (picked.isValid()) choose(picked.name());
   });
