@@ -264,7 +264,7 @@ BENCHMARK(BM_ZoomSettle)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisec
 void BM_SelectAllFrame(benchmark::State& state) {
   const ElementList scene = dragScene(static_cast<int>(state.range(0)));
   HeadlessCanvas canvas(scene);
-  const KeyCommands commands{canvas.store(), [] {}};
+  const CommandHooks commands{canvas.store(), [] {}};
   KeyPress selectAll;
   selectAll.key = Qt::Key_A;
   selectAll.text = QStringLiteral("\x01");

@@ -84,7 +84,7 @@ TEST_F(TextEditorTest, KeysTypedStraightAfterOpeningLandInTheField) {
     QApplication::sendEvent(QApplication::focusWidget(), &press);
   }
   EXPECT_EQ(find("t")->string(Field::Text), "Hello!?");
-  EXPECT_EQ(store.state().tool, "select");
+  EXPECT_EQ(store.state().tool, Tool::Select);
 }
 
 TEST_F(TextEditorTest, TypingReachesTheSceneAndEscapeKeepsIt) {
@@ -184,7 +184,7 @@ TEST_F(TextEditorTest, AnUndoClosesTheFieldWithoutWritingItsText) {
 TEST_F(TextEditorTest, ChoosingAToolFinishesTheEdit) {
   open("t");
   for (int i = 0; i < 5; ++i) key(Qt::Key_Backspace);
-  store.setTool("rectangle");
+  store.setTool(Tool::Rectangle);
   QApplication::processEvents();
   EXPECT_FALSE(editor->isVisible());
   EXPECT_FALSE(find("t")) << "an emptied free text is removed";
