@@ -43,7 +43,7 @@
 #include "editor/canvas/CanvasFrame.h"
 #include "editor/canvas/CanvasSurface.h"
 #include "editor/canvas/keys/KeyHandler.h"
-#include "editor/canvas/text/TextEditor.h"
+#include "editor/canvas/text/InPlaceTextField.h"
 #include "editor/model/Binding.h"
 #include "editor/model/ElementFactory.h"
 #include "editor/model/Geometry.h"
@@ -291,7 +291,7 @@ void timeTyping(benchmark::State& state, std::vector<Element> items, const Eleme
   HeadlessCanvas canvas(ElementList(std::move(items)));
   QWidget area;  // never shown: the field needs a parent, not a window
   area.resize(kWidth, kHeight);
-  TextEditor editor(canvas.store(), &area);
+  InPlaceTextField editor(canvas.store(), &area);
   canvas.store().select({id});
   canvas.store().setEditingId(id);
   canvas.frame();

@@ -7,14 +7,14 @@
 #include "editor/canvas/keys/ContextMenu.h"
 #include "editor/canvas/palette/ToolBar.h"
 #include "editor/canvas/style/StylePanel.h"
-#include "editor/canvas/text/TextEditor.h"
+#include "editor/canvas/text/InPlaceTextField.h"
 
 namespace plenk {
 
 CanvasArea::CanvasArea(SceneStore& store, QWidget* parent) : QWidget(parent), store_(store) {
   canvas_ = new CanvasWidget(store, this);
-  textEditor_ = new TextEditor(store, this);
-  textEditor_->setFocusHome(canvas_);
+  textField_ = new InPlaceTextField(store, this);
+  textField_->setFocusHome(canvas_);
   toolBar_ = new ToolBar(store, this);
   minimap_ = new Minimap(store, this);
   stylePanel_ = new StylePanel(store, this);
@@ -37,7 +37,7 @@ void CanvasArea::setDarkTheme(bool dark) {
   toolBar_->setDark(dark);
   minimap_->setDark(dark);
   stylePanel_->setDark(dark);
-  textEditor_->setDark(dark);
+  textField_->setDark(dark);
   if (contextMenu_) contextMenu_->setDark(dark);
 }
 

@@ -19,7 +19,7 @@ class Minimap;
 class SceneStore;
 class StylePanel;
 class SystemClipboard;
-class TextEditor;
+class InPlaceTextField;
 class ToolBar;
 
 class CanvasArea : public QWidget {
@@ -35,7 +35,7 @@ class CanvasArea : public QWidget {
   ToolBar* toolBar() const { return toolBar_; }
   Minimap* minimap() const { return minimap_; }
   StylePanel* stylePanel() const { return stylePanel_; }
-  TextEditor* textEditor() const { return textEditor_; }
+  InPlaceTextField* textField() const { return textField_; }
 
   void setDarkTheme(bool dark);
   // What "Export to PNG" of the context menu does with the selected elements.
@@ -54,7 +54,7 @@ class CanvasArea : public QWidget {
   ToolBar* toolBar_ = nullptr;
   Minimap* minimap_ = nullptr;
   StylePanel* stylePanel_ = nullptr;
-  TextEditor* textEditor_ = nullptr;
+  InPlaceTextField* textField_ = nullptr;
   QPointer<CanvasContextMenu> contextMenu_;
   std::function<void(ElementList)> exportSelection_;
   SystemClipboard* clipboard_ = nullptr;

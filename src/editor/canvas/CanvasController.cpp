@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "editor/canvas/text/TextEdit.h"
+#include "editor/canvas/text/TextEditRules.h"
 #include "editor/canvas/tools/ToolTable.h"
 #include "editor/kinds/Findings.h"
 #include "editor/model/Binding.h"

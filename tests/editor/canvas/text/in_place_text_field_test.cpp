@@ -1,4 +1,4 @@
-#include "editor/canvas/text/TextEditor.h"
+#include "editor/canvas/text/InPlaceTextField.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 
 using plenk::testing::record;
 
-class TextEditorTest : public ::testing::Test {
+class InPlaceTextFieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
     store.resetScene("mindmap");
@@ -39,7 +39,7 @@ class TextEditorTest : public ::testing::Test {
     window.show();
     window.activateWindow();
     QApplication::processEvents();
-    editor = area->textEditor();
+    editor = area->textField();
   }
   const Element* find(std::string_view id) const { return store.state().elements.find(id); }
   void open(std::string id) {
@@ -58,10 +58,10 @@ class TextEditorTest : public ::testing::Test {
   SceneStore store;
   QWidget window;
   CanvasArea* area = nullptr;
-  TextEditor* editor = nullptr;
+  InPlaceTextField* editor = nullptr;
 };
 
-TEST_F(TextEditorTest, OpensOnTheEditedElementWithItsTextAndTheFocus) {
+TEST_F(InPlaceTextFieldTest, OpensOnTheEditedElementWithItsTextAndTheFocus) {
   open("c");
   ASSERT_TRUE(editor->isVisible());
   EXPECT_EQ(editor->toPlainText(), "Central Idea");
@@ -75,7 +75,7 @@ TEST_F(TextEditorTest, OpensOnTheEditedElementWithItsTextAndTheFocus) {
   EXPECT_FALSE(editor->isVisible());
 }
 
-TEST_F(TextEditorTest, KeysTypedStraightAfterOpeningLandInTheField) {
+TEST_F(InPlaceTextFieldTest, KeysTypedStraightAfterOpeningLandInTheField) {
   area->canvas()->setFocus();
   store.setEditingId(std::string("t"));
   // No turn of the event loop yet: the keys go wherever the focus is now.
@@ -87,7 +87,7 @@ TEST_F(TextEditorTest, KeysTypedStraightAfterOpeningLandInTheField) {
   EXPECT_EQ(store.state().tool, Tool::Select);
 }
 
-TEST_F(TextEditorTest, TypingReachesTheSceneAndEscapeKeepsIt) {
+TEST_F(InPlaceTextFieldTest, TypingReachesTheSceneAndEscapeKeepsIt) {
   open("t");
   type(QStringLiteral(" world"));
   EXPECT_EQ(find("t")->string(Field::Text), "Hello world") << "written back while typing";
@@ -98,7 +98,7 @@ TEST_F(TextEditorTest, TypingReachesTheSceneAndEscapeKeepsIt) {
   EXPECT_TRUE(area->canvas()->hasFocus()) << "the canvas's keys work at once";
 }
 
-TEST_F(TextEditorTest, EnterAndTabOnMindNodes) {
+TEST_F(InPlaceTextFieldTest, EnterAndTabOnMindNodes) {
   const std::size_t before = store.state().elements.size();
   open("c");
   key(Qt::Key_Return);
@@ -124,7 +124,7 @@ TEST_F(TextEditorTest, EnterAndTabOnMindNodes) {
   EXPECT_EQ(editor->elementId(), child.id());
 }
 
-TEST_F(TextEditorTest, AnInputMethodComposesIntoTheField) {
+TEST_F(InPlaceTextFieldTest, AnInputMethodComposesIntoTheField) {
   open("r");
   QInputMethodEvent composing(QStringLiteral("nihon"), {});
   QApplication::sendEvent(editor, &composing);
@@ -135,14 +135,14 @@ TEST_F(TextEditorTest, AnInputMethodComposesIntoTheField) {
   EXPECT_EQ(find("r")->string(Field::Label), "old 日本");
 }
 
-TEST_F(TextEditorTest, ABranchKeywordStopsAtTwentyCharacters) {
+TEST_F(InPlaceTextFieldTest, ABranchKeywordStopsAtTwentyCharacters) {
   open("b");
   type(QStringLiteral("-abcdefghijklmnopqrstuvw"));
   EXPECT_EQ(editor->toPlainText(), "branch-abcdefghijklm");
   EXPECT_EQ(find("b")->string(Field::Text), "branch-abcdefghijklm");
 }
 
-TEST_F(TextEditorTest, TheFieldFollowsTheCamera) {
+TEST_F(InPlaceTextFieldTest, TheFieldFollowsTheCamera) {
   open("r");
   const auto centre = [&] { return QRectF(editor->geometry()).center(); };
   store.setCamera(Camera{0, 0, 1});
@@ -158,7 +158,7 @@ TEST_F(TextEditorTest, TheFieldFollowsTheCamera) {
   EXPECT_EQ(editor->width(), 2 * 200 - 8);
 }
 
-TEST_F(TextEditorTest, AnUndoClosesTheFieldWithoutWritingItsText) {
+TEST_F(InPlaceTextFieldTest, AnUndoClosesTheFieldWithoutWritingItsText) {
   // A label typed after the step the double-click took: undo takes both back.
   store.commit();
   open("r");
@@ -181,7 +181,7 @@ TEST_F(TextEditorTest, AnUndoClosesTheFieldWithoutWritingItsText) {
   EXPECT_EQ(store.state().elements.size(), 4u);
 }
 
-TEST_F(TextEditorTest, ChoosingAToolFinishesTheEdit) {
+TEST_F(InPlaceTextFieldTest, ChoosingAToolFinishesTheEdit) {
   open("t");
   for (int i = 0; i < 5; ++i) key(Qt::Key_Backspace);
   store.setTool(Tool::Rectangle);
@@ -190,7 +190,7 @@ TEST_F(TextEditorTest, ChoosingAToolFinishesTheEdit) {
   EXPECT_FALSE(find("t")) << "an emptied free text is removed";
 }
 
-TEST_F(TextEditorTest, UndoInsideTheFieldTakesBackTypingOnly) {
+TEST_F(InPlaceTextFieldTest, UndoInsideTheFieldTakesBackTypingOnly) {
   open("t");
   type(QStringLiteral("!"));
   key(Qt::Key_Z, Qt::ControlModifier);

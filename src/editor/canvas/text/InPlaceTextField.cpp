@@ -1,4 +1,4 @@
-#include "editor/canvas/text/TextEditor.h"
+#include "editor/canvas/text/InPlaceTextField.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
@@ -36,8 +36,8 @@ bool isMindKind(TextEditKind kind) {
 
 }  // namespace
 
-TextEditor::TextEditor(SceneStore& store, QWidget* parent) : QTextEdit(parent), store_(store) {
-  setObjectName(QStringLiteral("canvasTextEditor"));
+InPlaceTextField::InPlaceTextField(SceneStore& store, QWidget* parent) : QTextEdit(parent), store_(store) {
+  setObjectName(QStringLiteral("canvasTextField"));
   setAcceptRichText(false);
   setFrameStyle(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -49,9 +49,9 @@ TextEditor::TextEditor(SceneStore& store, QWidget* parent) : QTextEdit(parent), 
   setAutoFillBackground(false);
   viewport()->setAutoFillBackground(false);
   setStyleSheet(QStringLiteral(
-      "QTextEdit#canvasTextEditor { background: transparent; border: none; margin: 0; padding: 0; }"));
+      "QTextEdit#canvasTextField { background: transparent; border: none; margin: 0; padding: 0; }"));
   hide();
-  connect(this, &QTextEdit::textChanged, this, &TextEditor::typed);
+  connect(this, &QTextEdit::textChanged, this, &InPlaceTextField::typed);
   subscription_ = store_.subscribe([this](const SceneState& before, const SceneState& after) { sync(before, after); });
   // A scene may already name an element being edited.
   const SceneState& now = store_.state();
@@ -62,17 +62,17 @@ TextEditor::TextEditor(SceneStore& store, QWidget* parent) : QTextEdit(parent), 
   }
 }
 
-TextEditor::~TextEditor() { subscription_ = Subscription(); }
+InPlaceTextField::~InPlaceTextField() { subscription_ = Subscription(); }
 
-void TextEditor::setFocusHome(QWidget* home) { focusHome_ = home; }
+void InPlaceTextField::setFocusHome(QWidget* home) { focusHome_ = home; }
 
-void TextEditor::setDark(bool dark) {
+void InPlaceTextField::setDark(bool dark) {
   if (dark_ == dark) return;
   dark_ = dark;
   if (open_) place();
 }
 
-void TextEditor::sync(const SceneState& before, const SceneState& after) {
+void InPlaceTextField::sync(const SceneState& before, const SceneState& after) {
   if (open_) {
     const Element* element = after.elements.find(id_);
     const bool stillEditing = after.editingId && *after.editingId == id_;
@@ -113,7 +113,7 @@ void TextEditor::sync(const SceneState& before, const SceneState& after) {
   }
 }
 
-void TextEditor::open(const Element& element, TextEditKind kind) {
+void InPlaceTextField::open(const Element& element, TextEditKind kind) {
   id_ = std::string(element.id());
   kind_ = kind;
   open_ = true;
@@ -140,7 +140,7 @@ void TextEditor::open(const Element& element, TextEditKind kind) {
   QTimer::singleShot(0, this, takeFocus);
 }
 
-void TextEditor::close() {
+void InPlaceTextField::close() {
   if (!open_) return;
   open_ = false;
   const bool hadFocus = hasFocus();
@@ -151,7 +151,7 @@ void TextEditor::close() {
   settingText_ = false;
 }
 
-void TextEditor::commit() {
+void InPlaceTextField::commit() {
   if (!open_) return;
   const std::string id = id_;
   const TextEditKind kind = kind_;
@@ -160,7 +160,7 @@ void TextEditor::commit() {
   commitTextEdit(store_, id, kind, text);
 }
 
-void TextEditor::leave() {
+void InPlaceTextField::leave() {
   // Moving the focus commits (focusOutEvent); without a home to move it to,
   // commit directly.
   if (focusHome_ && hasFocus()) {
@@ -171,7 +171,7 @@ void TextEditor::leave() {
   if (open_) commit();
 }
 
-void TextEditor::place() {
+void InPlaceTextField::place() {
   ++placements_;
   const Element* element = store_.state().elements.find(id_);
   if (!element) return;
@@ -244,7 +244,7 @@ void TextEditor::place() {
   verticalScrollBar()->setValue(0);
 }
 
-void TextEditor::applyLineHeight() {
+void InPlaceTextField::applyLineHeight() {
   // Every line is 1.25 font sizes high, as drawn. New lines take their format
   // from the line they are split from, so only a new zoom needs this again.
   const QTextBlockFormat current = document()->firstBlock().blockFormat();
@@ -265,7 +265,7 @@ void TextEditor::applyLineHeight() {
   settingText_ = was;
 }
 
-void TextEditor::typed() {
+void InPlaceTextField::typed() {
   if (settingText_ || !open_) return;
   keepWithinLimit();
   const int placed = placements_;
@@ -275,7 +275,7 @@ void TextEditor::typed() {
   if (open_ && placements_ == placed) place();
 }
 
-void TextEditor::keepWithinLimit() {
+void InPlaceTextField::keepWithinLimit() {
   if (kind_ != TextEditKind::BranchKeyword) return;
   const QString text = toPlainText();
   const qsizetype end = keywordLength(text);
@@ -288,7 +288,7 @@ void TextEditor::keepWithinLimit() {
   settingText_ = false;
 }
 
-bool TextEditor::event(QEvent* event) {
+bool InPlaceTextField::event(QEvent* event) {
   // Tab on a mind node adds a child; it never moves the focus along.
   if (event->type() == QEvent::KeyPress && open_ && isMindKind(kind_)) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -300,7 +300,7 @@ bool TextEditor::event(QEvent* event) {
   return QTextEdit::event(event);
 }
 
-void TextEditor::keyPressEvent(QKeyEvent* event) {
+void InPlaceTextField::keyPressEvent(QKeyEvent* event) {
   if (!open_) return QTextEdit::keyPressEvent(event);
   const int key = event->key();
   if (key == Qt::Key_Escape) {
@@ -329,7 +329,7 @@ void TextEditor::keyPressEvent(QKeyEvent* event) {
   QTextEdit::keyPressEvent(event);
 }
 
-void TextEditor::focusOutEvent(QFocusEvent* event) {
+void InPlaceTextField::focusOutEvent(QFocusEvent* event) {
   QTextEdit::focusOutEvent(event);
   // Switching to another program or opening a menu keeps the field open: the
   // typing goes on when the user comes back.
