@@ -150,6 +150,17 @@ inline constexpr std::array<ToolRow, kToolCount> kRows = table({
 
 inline constexpr const std::array<ToolRow, kToolCount>& kTools = tools::kRows;
 
+// A tool that makes an element on the canvas names the type it makes.
+constexpr bool makersNameTheirType() noexcept {
+  for (const ToolRow& row : kTools) {
+    const bool makes = row.gesture == ToolGesture::DragOut || row.gesture == ToolGesture::Stroke ||
+                       row.gesture == ToolGesture::PlaceText;
+    if (makes && row.creates == ElementType::Unknown) return false;
+  }
+  return true;
+}
+static_assert(makersNameTheirType(), "a tool that drags out, strokes or places text needs the type it creates");
+
 constexpr const ToolRow& toolRow(Tool tool) noexcept {
   const auto i = static_cast<std::size_t>(tool);
   return kTools[i < kToolCount ? i : 0];
