@@ -44,7 +44,7 @@
 #include "editor/canvas/CanvasFrame.h"
 #include "editor/canvas/CanvasSurface.h"
 #include "editor/canvas/keys/KeyHandler.h"
-#include "editor/canvas/text/TextEditor.h"
+#include "editor/canvas/text/InPlaceTextField.h"
 #include "editor/model/Binding.h"
 #include "editor/model/ElementFactory.h"
 #include "editor/model/Geometry.h"
@@ -265,7 +265,7 @@ BENCHMARK(BM_ZoomSettle)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisec
 void BM_SelectAllFrame(benchmark::State& state) {
   const ElementList scene = dragScene(static_cast<int>(state.range(0)));
   HeadlessCanvas canvas(scene);
-  const KeyCommands commands{canvas.store(), [] {}};
+  const CommandHooks commands{canvas.store(), [] {}};
   KeyPress selectAll;
   selectAll.key = Qt::Key_A;
   selectAll.text = QStringLiteral("\x01");
@@ -293,7 +293,7 @@ void timeTyping(benchmark::State& state, std::vector<Element> items, const Eleme
   QWidget area;  // never shown: the field needs a parent, not a window
   area.resize(kWidth, kHeight);
   bench::LightTheme theme;
-  TextEditor editor(canvas.store(), theme.store, &area);
+  InPlaceTextField editor(canvas.store(), theme.store, &area);
   canvas.store().select({id});
   canvas.store().setEditingId(id);
   canvas.frame();

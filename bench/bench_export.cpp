@@ -56,7 +56,7 @@ void BM_CopySelection(benchmark::State& state) {
   for (const Element& e : store.state().elements) ids.emplace_back(e.id());
   store.select(ids);
   const KeyPress ctrlC{Qt::Key_C, QStringLiteral("c"), true};
-  for (auto _ : state) handleKey(ctrlC, KeyCommands{store, {}, {}});
+  for (auto _ : state) handleKey(ctrlC, CommandHooks{store});
   // The pictures of a copy this large take far longer than the copy.
   QThreadPool::globalInstance()->waitForDone();
 }

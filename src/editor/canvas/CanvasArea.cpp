@@ -7,15 +7,15 @@
 #include "editor/canvas/keys/ContextMenu.h"
 #include "editor/canvas/palette/ToolBar.h"
 #include "editor/canvas/style/StylePanel.h"
-#include "editor/canvas/text/TextEditor.h"
+#include "editor/canvas/text/InPlaceTextField.h"
 
 namespace plenk {
 
 CanvasArea::CanvasArea(SceneStore& store, const ThemeStore& theme, QWidget* parent)
     : QWidget(parent), store_(store), theme_(theme) {
   canvas_ = new CanvasWidget(store, theme, this);
-  textEditor_ = new TextEditor(store, theme, this);
-  textEditor_->setFocusHome(canvas_);
+  textField_ = new InPlaceTextField(store, theme, this);
+  textField_->setFocusHome(canvas_);
   toolBar_ = new ToolBar(store, theme, this);
   minimap_ = new Minimap(store, theme, this);
   stylePanel_ = new StylePanel(store, theme, this);

@@ -20,7 +20,7 @@ class SceneStore;
 class ThemeStore;
 class StylePanel;
 class SystemClipboard;
-class TextEditor;
+class InPlaceTextField;
 class ToolBar;
 
 class CanvasArea : public QWidget {
@@ -36,7 +36,7 @@ class CanvasArea : public QWidget {
   ToolBar* toolBar() const { return toolBar_; }
   Minimap* minimap() const { return minimap_; }
   StylePanel* stylePanel() const { return stylePanel_; }
-  TextEditor* textEditor() const { return textEditor_; }
+  InPlaceTextField* textField() const { return textField_; }
 
   // What "Export to PNG" of the context menu does with the selected elements.
   void setExportSelection(std::function<void(ElementList)> exportSelection);
@@ -54,7 +54,7 @@ class CanvasArea : public QWidget {
   ToolBar* toolBar_ = nullptr;
   Minimap* minimap_ = nullptr;
   StylePanel* stylePanel_ = nullptr;
-  TextEditor* textEditor_ = nullptr;
+  InPlaceTextField* textField_ = nullptr;
   QPointer<CanvasContextMenu> contextMenu_;
   std::function<void(ElementList)> exportSelection_;
   SystemClipboard* clipboard_ = nullptr;

@@ -5,7 +5,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "editor/canvas/text/TextEdit.h"
+#include "editor/canvas/text/TextEditRules.h"
+#include "editor/canvas/tools/ToolTable.h"
 #include "editor/kinds/Findings.h"
 #include "editor/model/Binding.h"
 #include "editor/model/ElementFactory.h"
@@ -31,51 +32,6 @@ Json pointJson(Point p) { return Json::array({p.x, p.y}); }
 Json bindingTo(const Element* target) {
   if (!target) return nullptr;
   return Json::object({{"elementId", target->id()}});
-}
-
-// The tools that drag out a new element: the type each makes and what it
-// adds to the factory's record.
-using PrepareElement = Element (*)(const Element&, std::string_view tool);
-
-Element asCreated(const Element& e, std::string_view) { return e; }
-Element asRelation(const Element& e, std::string_view tool) { return applyRelationPreset(e, tool); }
-Element asErRelationship(const Element& e, std::string_view) { return applyCrowsFootPreset(e); }
-Element asCrossLink(const Element& e, std::string_view) {
-  return e.with({{Field::StartArrowhead, "arrow"}, {Field::EndArrowhead, "arrow"}, {Field::StrokeStyle, "dashed"}});
-}
-
-struct CreationTool {
-  std::string_view tool;
-  std::string_view type;
-  PrepareElement prepare;
-};
-
-constexpr CreationTool kCreationTools[] = {
-    {"rectangle", "rectangle", asCreated},
-    {"ellipse", "ellipse", asCreated},
-    {"diamond", "diamond", asCreated},
-    {"stadium", "stadium", asCreated},
-    {"parallelogram", "parallelogram", asCreated},
-    {"connector", "connector", asCreated},
-    {"note", "note", asCreated},
-    {"object", "object", asCreated},
-    {"entity", "entity", asCreated},
-    {"line", "line", asCreated},
-    {"arrow", "arrow", asCreated},
-    {"association", "line", asRelation},
-    {"aggregation", "line", asRelation},
-    {"composition", "line", asRelation},
-    {"inheritance", "line", asRelation},
-    {"implementation", "line", asRelation},
-    {"erConnect", "line", asErRelationship},
-    {"mindCross", "line", asCrossLink},
-};
-
-const CreationTool* creationTool(std::string_view tool) noexcept {
-  for (const CreationTool& t : kCreationTools) {
-    if (t.tool == tool) return &t;
-  }
-  return nullptr;
 }
 
 // What a double-click on an element of each type does besides selecting it.
@@ -182,8 +138,14 @@ void CanvasController::setCursor(std::string_view cursor) {
 }
 
 void CanvasController::showToolCursor() {
-  const std::string& tool = state().tool;
-  setCursor(tool == "hand" ? "grab" : tool == "select" ? "default" : "crosshair");
+  switch (toolRow(state().tool).gesture) {
+    case ToolGesture::Pan:
+      return setCursor("grab");
+    case ToolGesture::Select:
+      return setCursor("default");
+    default:
+      return setCursor("crosshair");
+  }
 }
 
 std::string_view CanvasController::hoverCursor(Point p) const {
@@ -237,12 +199,13 @@ void CanvasController::pointerDown(const PointerInput& input) {
   const Point p = scenePoint(input.sx, input.sy);
   origin_ = {input.sx, input.sy, p};
   lastScene_ = p;
-  if (state().tool == "hand" || input.button == 1 || spaceHeld_) {
+  const ToolGesture gesture = toolRow(state().tool).gesture;
+  if (gesture == ToolGesture::Pan || input.button == 1 || spaceHeld_) {
     panStart_ = state().camera;
     mode_ = PointerMode::Pan;
     return;
   }
-  if (state().tool == "select") {
+  if (gesture == ToolGesture::Select) {
     pressSelect(input, p);
   } else {
     pressTool(input, p);
@@ -338,31 +301,40 @@ void CanvasController::pressElement(const Element& hit, bool shift) {
 
 void CanvasController::pressTool(const PointerInput& input, Point p) {
   const SceneState& s = state();
-  const std::string tool = s.tool;
-  if (tool == "text") {
-    const std::string id = addTextAt(p);
-    store_.setTool("select");
-    store_.setEditingId(id);
-    return;
+  const ToolRow& tool = toolRow(s.tool);
+  switch (tool.gesture) {
+    case ToolGesture::PlaceText: {
+      const std::string id = addTextAt(p);
+      store_.setTool(Tool::Select);
+      store_.setEditingId(id);
+      return;
+    }
+    case ToolGesture::CentralIdea:
+      return pressMindCentral(p);
+    case ToolGesture::Branch:
+      return pressMindBranch(p);
+    case ToolGesture::Stroke:
+      strokePoints_ = {pointJson({0, 0})};
+      strokePressures_ = {Json(strokePressure(input.pressure))};
+      preview_ = createElement(elementTypeName(tool.creates), p.x, p.y, s.style)
+                     .with({{Field::Points, Json(strokePoints_)}, {Field::Pressures, Json(strokePressures_)}});
+      mode_ = PointerMode::Draw;
+      repaint();
+      return;
+    case ToolGesture::DragOut: {
+      // The factory starts a line or arrow as two points on the press point.
+      Element created = createElement(elementTypeName(tool.creates), p.x, p.y, s.style);
+      preview_ = tool.prepare ? tool.prepare(created) : std::move(created);
+      mode_ = PointerMode::Create;
+      repaint();
+      return;
+    }
+    case ToolGesture::Select:
+    case ToolGesture::Pan:
+    case ToolGesture::InsertImage:
+      // A picture is inserted from the palette, not by pressing on the canvas.
+      return;
   }
-  if (tool == "mindCentral") return pressMindCentral(p);
-  if (tool == "mindBranch") return pressMindBranch(p);
-  if (tool == "draw") {
-    strokePoints_ = {pointJson({0, 0})};
-    strokePressures_ = {Json(strokePressure(input.pressure))};
-    preview_ = createElement("draw", p.x, p.y, s.style)
-                   .with({{Field::Points, Json(strokePoints_)}, {Field::Pressures, Json(strokePressures_)}});
-    mode_ = PointerMode::Draw;
-    repaint();
-    return;
-  }
-  if (const CreationTool* creation = creationTool(tool)) {
-    // The factory starts a line or arrow as two points on the press point.
-    preview_ = creation->prepare(createElement(creation->type, p.x, p.y, s.style), tool);
-    mode_ = PointerMode::Create;
-    repaint();
-  }
-  // Any other tool (a picture is inserted from the palette) does nothing here.
 }
 
 std::string CanvasController::addTextAt(Point p) {
@@ -388,11 +360,11 @@ std::string CanvasController::addCentralIdeaAt(Point p) {
 void CanvasController::pressMindCentral(Point p) {
   if (const Element* central = findCentralIdea(state().elements)) {
     store_.select({std::string(central->id())});
-    store_.setTool("select");
+    store_.setTool(Tool::Select);
     return;
   }
   const std::string id = addCentralIdeaAt(p);
-  store_.setTool("select");
+  store_.setTool(Tool::Select);
   store_.setEditingId(id);
 }
 
@@ -404,7 +376,7 @@ void CanvasController::pressMindBranch(Point p) {
     parent = std::string(central->id());
   }
   // The tool changes first: changing it closes the text editor the new node opens.
-  store_.setTool("select");
+  store_.setTool(Tool::Select);
   if (parent) {
     addChildBranch(store_, *parent);
   } else {
@@ -419,7 +391,7 @@ void CanvasController::pointerMove(const PointerInput& input) {
   if (mode_ != PointerMode::Idle) lastScene_ = p;
   switch (mode_) {
     case PointerMode::Idle:
-      if (state().tool == "select") {
+      if (toolRow(state().tool).gesture == ToolGesture::Select) {
         setCursor(hoverCursor(p));
       } else {
         showToolCursor();
@@ -610,7 +582,7 @@ void CanvasController::finishCreation() {
   store_.addElement(e);
   if (line) store_.setElements(rerouteBoundLines(state().elements));
   store_.select({id});
-  store_.setTool("select");
+  store_.setTool(Tool::Select);
   if (kind == ElementType::Note) store_.setEditingId(id);
 }
 

@@ -163,9 +163,9 @@ void SceneStore::recordStep(SceneState& s) {
   s.future = Snapshots();
 }
 
-void SceneStore::setTool(std::string tool) {
+void SceneStore::setTool(Tool tool) {
   SceneState s = next();
-  s.tool = std::move(tool);
+  s.tool = tool;
   s.editingId.reset();
   replace(std::move(s));
 }
@@ -173,7 +173,7 @@ void SceneStore::setTool(std::string tool) {
 void SceneStore::setErNotation(std::string notation) {
   SceneState s = next();
   s.erNotation = Json(std::move(notation));
-  s.tool = "select";
+  s.tool = Tool::Select;
   s.dirty = true;
   replace(std::move(s));
 }
@@ -409,7 +409,7 @@ void SceneStore::load(const Document& document, bool dirty) {
   s.past = Snapshots();
   s.future = Snapshots();
   s.dirty = dirty;
-  s.tool = "select";
+  s.tool = Tool::Select;
   s.fitNonce += 1;
   replace(std::move(s));
 }
@@ -427,7 +427,7 @@ void SceneStore::resetScene(std::string_view kind) {
   s.past = Snapshots();
   s.future = Snapshots();
   s.dirty = false;
-  s.tool = "select";
+  s.tool = Tool::Select;
   replace(std::move(s));
 }
 

@@ -23,6 +23,7 @@
 #include "editor/model/ElementList.h"
 #include "editor/model/Point.h"
 #include "editor/model/Style.h"
+#include "editor/model/Tool.h"
 #include "platform/base/Subscription.h"
 #include "platform/json/Json.h"
 
@@ -68,7 +69,7 @@ struct Viewport {
 struct SceneState {
   ElementList elements;
   Camera camera;
-  std::string tool = "select";
+  Tool tool = Tool::Select;
   // May name ids that no longer exist: match it against `elements`.
   std::vector<std::string> selectedIds;
   std::optional<std::string> editingId;
@@ -110,7 +111,7 @@ class SceneStore {
   // another's) takes effect at once. A Subscription may outlive the store.
   Subscription subscribe(Listener listener);
 
-  void setTool(std::string tool);
+  void setTool(Tool tool);
   void setErNotation(std::string notation);
   void setCamera(const Camera& camera);
   void setViewport(double w, double h);

@@ -245,13 +245,13 @@ void MainView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Shortcuts work wherever the focus is in the window.
   if (!keys_) {
-    keys_ = WindowKeyHandler::install(window(), KeyCommands{*scene_, [this] {
+    keys_ = WindowKeyHandler::install(window(), CommandHooks{*scene_, [this] {
                                         documents_->saveDocument([](const Result<bool>& saved) {
                                           // A keyboard save tells the user nothing of a failure.
                                           if (!saved) qWarning("Saving failed: %s", saved.error().c_str());
                                         });
                                       },
-                                      [this] { clipboard_->paste(); }});
+                                      clipboard_.get()});
   }
   applyThemeToWindow(*window(), theme_->resolved());
   // Once per run, once the first frame is on the screen: whether a newer

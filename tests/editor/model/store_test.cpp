@@ -41,7 +41,7 @@ TEST(SceneStore, StartsEmptyAndClean) {
   const SceneState& s = store.state();
   EXPECT_TRUE(s.elements.empty());
   EXPECT_EQ(s.camera, (Camera{0, 0, 1}));
-  EXPECT_EQ(s.tool, "select");
+  EXPECT_EQ(s.tool, Tool::Select);
   EXPECT_FALSE(s.editingId);
   EXPECT_EQ(s.style, Style{});
   EXPECT_EQ(s.diagramType.stringOr(""), "freestyle");
@@ -158,7 +158,7 @@ struct ActionCase {
 };
 
 const ActionCase kActions[] = {
-    {"setTool", [](SceneStore& s) { s.setTool("rectangle"); }, false, false},
+    {"setTool", [](SceneStore& s) { s.setTool(Tool::Rectangle); }, false, false},
     {"setCamera", [](SceneStore& s) { s.setCamera({5, 6, 2}); }, false, false},
     {"setViewport", [](SceneStore& s) { s.setViewport(800, 600); }, false, false},
     {"select", [](SceneStore& s) { s.select({"b"}); }, false, false},
@@ -197,17 +197,17 @@ TEST(SceneStore, DirtyAndHistoryFollowEachAction) {
 TEST(SceneStore, SetToolLeavesTextEditing) {
   Scene scene({"a"});
   scene.store.setEditingId("a");
-  scene.store.setTool("hand");
-  EXPECT_EQ(scene.s().tool, "hand");
+  scene.store.setTool(Tool::Hand);
+  EXPECT_EQ(scene.s().tool, Tool::Hand);
   EXPECT_FALSE(scene.s().editingId);
 }
 
 TEST(SceneStore, SetErNotationReturnsToSelectWithoutAStep) {
   Scene scene({"a"});
-  scene.store.setTool("entity");
+  scene.store.setTool(Tool::Entity);
   scene.store.setErNotation("chen");
   EXPECT_EQ(scene.s().erNotation.asString(), "chen");
-  EXPECT_EQ(scene.s().tool, "select");
+  EXPECT_EQ(scene.s().tool, Tool::Select);
   EXPECT_TRUE(scene.s().dirty);
   EXPECT_TRUE(scene.s().past.isEmpty());
 }
@@ -366,7 +366,7 @@ TEST(SceneStore, ResetStartsABlankDocumentKeepingStyleAndClipboard) {
   scene.store.setStyle(Json::object({{"strokeWidth", 4}}), false);
   scene.store.setCamera({3, 4, 2});
   scene.store.commit();
-  scene.store.setTool("rectangle");
+  scene.store.setTool(Tool::Rectangle);
   const std::int64_t nonce = scene.s().fitNonce;
   scene.store.resetScene("mindmap");
   const SceneState& s = scene.s();
@@ -375,7 +375,7 @@ TEST(SceneStore, ResetStartsABlankDocumentKeepingStyleAndClipboard) {
   EXPECT_EQ(s.camera, Camera{});
   EXPECT_TRUE(s.past.isEmpty());
   EXPECT_TRUE(s.selectedIds.empty());
-  EXPECT_EQ(s.tool, "select");
+  EXPECT_EQ(s.tool, Tool::Select);
   EXPECT_FALSE(s.dirty);
   EXPECT_EQ(s.fitNonce, nonce);
   EXPECT_EQ(s.style.strokeWidth, 4);

@@ -46,7 +46,7 @@ void placeText(SceneStore& store, std::string text, Point centre) {
                           {Field::Height, size.height},
                           {Field::Text, Json(std::move(text))}});
   store.addElements({element});
-  store.setTool("select");
+  store.setTool(Tool::Select);
 }
 
 }  // namespace

@@ -29,32 +29,26 @@ constexpr int kHintGap = 24;
 constexpr int kDividerHeight = 9;
 constexpr double kDisabledOpacity = 0.4;
 
-constexpr MenuItem kDivider{};
+// The entries top to bottom; none marks a divider.
+constexpr std::optional<CommandId> kEntries[] = {
+    CommandId::Copy,         CommandId::CopyPng,   CommandId::CopySvg,    CommandId::Paste,    CommandId::Delete,
+    std::nullopt,            CommandId::Group,     CommandId::Ungroup,    std::nullopt,        CommandId::Union,
+    CommandId::Intersect,    CommandId::Subtract,  CommandId::Exclude,    std::nullopt,        CommandId::ExportPng,
+    std::nullopt,            CommandId::BringToFront, CommandId::SendToBack,
+};
 
-MenuItem combineItem(const CombineOperationInfo& info) {
-  return {MenuCommand::combine, info.label, {}, info.tooltip, info.operation};
+std::vector<MenuItem> menuItems() {
+  std::vector<MenuItem> items;
+  for (const std::optional<CommandId>& id : kEntries) {
+    if (!id) {
+      items.emplace_back();
+      continue;
+    }
+    const CommandRow& row = commandRow(*id);
+    items.push_back({*id, row.label, shortcutText(*id), row.tooltip});
+  }
+  return items;
 }
-
-const std::array<MenuItem, 18> kItems = {{
-    {MenuCommand::copy, "Copy", "Ctrl+C", {}},
-    {MenuCommand::copyPng, "Copy as PNG", {}, {}},
-    {MenuCommand::copySvg, "Copy as SVG", {}, {}},
-    {MenuCommand::paste, "Paste", "Ctrl+V", {}},
-    {MenuCommand::deleteSelection, "Delete", "Del", {}},
-    kDivider,
-    {MenuCommand::group, "Group", "Ctrl+G", {}},
-    {MenuCommand::ungroup, "Ungroup", "Ctrl+Shift+G", {}},
-    kDivider,
-    combineItem(kCombineOperations[0]),
-    combineItem(kCombineOperations[1]),
-    combineItem(kCombineOperations[2]),
-    combineItem(kCombineOperations[3]),
-    kDivider,
-    {MenuCommand::exportPng, "Export to PNG", {}, {}},
-    kDivider,
-    {MenuCommand::bringToFront, "Bring to front", "Ctrl+]", {}},
-    {MenuCommand::sendToBack, "Send to back", "Ctrl+[", {}},
-}};
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -83,29 +77,9 @@ class MenuDivider : public QWidget {
 
 }  // namespace
 
-std::span<const MenuItem> contextMenuItems() { return kItems; }
-
-bool menuCommandEnabled(MenuCommand command, const SceneState& state) {
-  const std::vector<Element> selected = state.selectedElements();
-  switch (command) {
-    case MenuCommand::paste:
-      return !state.clipboard.empty();
-    case MenuCommand::group:
-      return selected.size() >= 2;
-    case MenuCommand::ungroup:
-      return std::any_of(selected.begin(), selected.end(), [](const Element& e) { return !e.groupId().empty(); });
-    case MenuCommand::combine:
-      return selected.size() >= 2 && std::all_of(selected.begin(), selected.end(), isCombinable);
-    case MenuCommand::copy:
-    case MenuCommand::copyPng:
-    case MenuCommand::copySvg:
-    case MenuCommand::deleteSelection:
-    case MenuCommand::exportPng:
-    case MenuCommand::bringToFront:
-    case MenuCommand::sendToBack:
-      return !selected.empty();
-  }
-  return false;
+std::span<const MenuItem> contextMenuItems() {
+  static const std::vector<MenuItem> items = menuItems();
+  return items;
 }
 
 ContextMenuEntry::ContextMenuEntry(const MenuItem& item, const ThemeStore& theme, QWidget* parent)
@@ -195,9 +169,8 @@ void CanvasContextMenu::refresh() {
   for (ContextMenuEntry* entry : entries_) entry->setEnabled(enabled(*entry->item().command));
 }
 
-bool CanvasContextMenu::enabled(MenuCommand command) const {
-  if (menuCommandEnabled(command, store_.state())) return true;
-  return command == MenuCommand::paste && clipboard_ && clipboard_->offersPaste();
+bool CanvasContextMenu::enabled(CommandId command) const {
+  return commandEnabled(command, CommandScope{store_.state(), clipboard_});
 }
 
 void CanvasContextMenu::openAt(const ContextAnchor& anchor) {
@@ -230,34 +203,8 @@ void CanvasContextMenu::choose(const MenuItem& item) {
   if (!item.command || !enabled(*item.command)) return;
   const ContextAnchor anchor = anchor_;
   closeMenu();
-  switch (*item.command) {
-    case MenuCommand::copy:
-      return store_.copySelection();
-    case MenuCommand::copyPng:
-    case MenuCommand::copySvg:
-      if (clipboard_) {
-        clipboard_->copyPicture(*item.command == MenuCommand::copyPng ? PictureFormat::png : PictureFormat::svg,
-                                ElementList(store_.state().selectedElements()));
-      }
-      return;
-    case MenuCommand::paste:
-      return clipboard_ ? clipboard_->paste(anchor.scene) : store_.paste(anchor.scene);
-    case MenuCommand::deleteSelection:
-      return store_.deleteSelected();
-    case MenuCommand::group:
-      return store_.group();
-    case MenuCommand::ungroup:
-      return store_.ungroup();
-    case MenuCommand::combine:
-      return store_.combineSelection(item.combine);
-    case MenuCommand::exportPng:
-      if (exportSelection_) exportSelection_(ElementList(store_.state().selectedElements()));
-      return;
-    case MenuCommand::bringToFront:
-      return store_.bringToFront();
-    case MenuCommand::sendToBack:
-      return store_.bringToBack();
-  }
+  runCommand(*item.command, CommandHooks{store_, nullptr, clipboard_, exportSelection_},
+             CommandCall{CommandSource::Menu, anchor.scene});
 }
 
 bool CanvasContextMenu::insideMenu(const QObject* target) const {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include <QAbstractButton>
@@ -14,7 +15,7 @@
 #include <QWidget>
 
 #include "editor/canvas/CanvasController.h"
-#include "editor/model/Combine.h"
+#include "editor/canvas/commands/EditorCommands.h"
 #include "editor/model/ElementList.h"
 #include "platform/base/Subscription.h"
 
@@ -25,34 +26,17 @@ class SystemClipboard;
 class ThemeStore;
 struct SceneState;
 
-enum class MenuCommand {
-  copy,
-  copyPng,
-  copySvg,
-  paste,
-  deleteSelection,
-  group,
-  ungroup,
-  combine,
-  exportPng,
-  bringToFront,
-  sendToBack,
-};
-
-// One row of the menu; a row without a command is a divider.
+// One row of the menu, read from the command table; a row without a command
+// is a divider.
 struct MenuItem {
-  std::optional<MenuCommand> command;
+  std::optional<CommandId> command;
   std::string_view label;
-  std::string_view hint;     // the key hint shown beside the label
+  std::string hint;  // the command's key, shown beside the label
   std::string_view tooltip;
-  CombineOperation combine = CombineOperation::Union;  // for MenuCommand::combine
 };
 
 // The rows, top to bottom.
 std::span<const MenuItem> contextMenuItems();
-
-// Whether the command has anything to work on in that scene.
-bool menuCommandEnabled(MenuCommand command, const SceneState& state);
 
 // One entry: its label on the left, its key hint right-aligned in small muted
 // type, and faded while disabled.
@@ -106,7 +90,7 @@ class CanvasContextMenu : public QWidget {
 
  private:
   void refresh();
-  bool enabled(MenuCommand command) const;
+  bool enabled(CommandId command) const;
   void choose(const MenuItem& item);
   bool insideMenu(const QObject* target) const;
 

@@ -1,19 +1,11 @@
 #include "editor/canvas/keys/KeyHandler.h"
 
-#include <algorithm>
-
 #include "editor/canvas/keys/ToolKeys.h"
-#include "editor/model/ElementFactory.h"
-#include "editor/model/MindMap.h"
-#include "editor/model/MindMapActions.h"
 #include "editor/model/SceneStore.h"
 
 namespace plenk {
 
 namespace {
-
-// Copies land this far right of and below their originals.
-constexpr double kDuplicateOffset = 16;
 
 // The letter the key stands for, lower-cased, so Shift never changes which
 // shortcut a letter selects; 0 for anything else.
@@ -26,155 +18,59 @@ char letterOf(const KeyPress& press) {
   return 0;
 }
 
-// Brackets are read as typed: layouts put them on different physical keys.
-bool isBracket(const KeyPress& press, Qt::Key key, QChar typed) {
-  return press.key == key || (press.text.size() == 1 && press.text.front() == typed);
-}
-
-std::optional<KeyCommand> ctrlCommand(const KeyPress& press) {
-  switch (letterOf(press)) {
-    case 'z':
-      return press.shift ? KeyCommand::redo : KeyCommand::undo;
-    case 'y':
-      return KeyCommand::redo;
-    case 'a':
-      return KeyCommand::selectAll;
-    case 'd':
-      return KeyCommand::duplicate;
-    case 'c':
-      return KeyCommand::copy;
-    case 'x':
-      return KeyCommand::cut;
-    case 'v':
-      return KeyCommand::paste;
-    case 'g':
-      return press.shift ? KeyCommand::ungroup : KeyCommand::group;
-    default:
-      break;
-  }
-  if (isBracket(press, Qt::Key_BracketRight, u']')) return KeyCommand::bringToFront;
-  if (isBracket(press, Qt::Key_BracketLeft, u'[')) return KeyCommand::bringToBack;
-  return std::nullopt;
-}
-
-// The one selected element when it is a mind node of a mind map.
-const Element* singleSelectedMindNode(const SceneState& state) {
-  if (state.kind() != DiagramKind::Mindmap) return nullptr;
-  const std::vector<Element> selected = state.selectedElements();
-  if (selected.size() != 1 || selected.front().kind() != ElementType::MindNode) return nullptr;
-  return state.elements.find(selected.front().id());
-}
-
-// In a kind whose Del takes the subtree (mind maps) a node goes with all below it.
-void deleteSelection(SceneStore& store) {
-  const SceneState& state = store.state();
-  if (kindRow(state.kind()).deleteTakesSubtree) {
-    std::vector<std::string> ids = state.selectedIds;
-    for (const Element& e : state.selectedElements()) {
-      if (e.kind() != ElementType::MindNode) continue;
-      for (std::string& below : mindDescendants(state.elements, e.id())) {
-        if (std::find(ids.begin(), ids.end(), below) == ids.end()) ids.push_back(std::move(below));
-      }
+// The command one of whose keys the press is, when that key counts in the scene.
+std::optional<CommandId> commandFor(const KeyPress& press, const SceneState& state, bool typing) {
+  for (std::size_t i = 0; i < kCommandCount; ++i) {
+    const CommandRow& row = commandRow(static_cast<CommandId>(i));
+    if (typing && !row.has(kKeyWhileTyping)) continue;
+    for (const KeyChord& chord : row.keys) {
+      if (!chordMatches(chord, press)) continue;
+      if (row.has(kKeyNeedsEnabled) && !row.enabled(CommandScope{state})) break;
+      return row.id;
     }
-    if (ids.size() != state.selectedIds.size()) store.select(std::move(ids));
   }
-  store.deleteSelected();
-}
-
-std::vector<std::string> allIds(const SceneState& state) {
-  std::vector<std::string> ids;
-  ids.reserve(state.elements.size());
-  for (const Element& e : state.elements) ids.emplace_back(e.id());
-  return ids;
+  return std::nullopt;
 }
 
 }  // namespace
 
+bool chordMatches(const KeyChord& chord, const KeyPress& press) {
+  if (!chord.key || (chord.ctrl && !press.ctrl)) return false;
+  if ((chord.shift == KeyChord::Shift::Held && !press.shift) ||
+      (chord.shift == KeyChord::Shift::NotHeld && press.shift)) {
+    return false;
+  }
+  if (chord.key >= Qt::Key_A && chord.key <= Qt::Key_Z) return letterOf(press) == 'a' + (chord.key - Qt::Key_A);
+  // Characters such as brackets are read as typed as well: layouts put them on different keys.
+  return press.key == chord.key || (chord.typed && press.text.size() == 1 && press.text.front() == QChar(chord.typed));
+}
+
 std::optional<KeyAction> matchKey(const KeyPress& press, const SceneState& state) {
-  if (press.ctrl && letterOf(press) == 's') return KeyAction{KeyCommand::save, {}};
-  if (press.typingTarget) return std::nullopt;
-  if (press.ctrl) {
-    if (const std::optional<KeyCommand> command = ctrlCommand(press)) return KeyAction{*command, {}};
+  if (press.typingTarget) {
+    if (const auto command = commandFor(press, state, true)) return KeyAction{*command};
+    return std::nullopt;
   }
-  // From here on Ctrl and Alt do not matter, apart from the tool letters.
-  const bool tab = press.key == Qt::Key_Tab;
-  const bool enter = press.key == Qt::Key_Return || press.key == Qt::Key_Enter;
-  if ((tab || enter) && singleSelectedMindNode(state)) {
-    return KeyAction{tab ? KeyCommand::addChildBranch : KeyCommand::addSiblingBranch, {}};
-  }
-  if (press.key == Qt::Key_Delete || press.key == Qt::Key_Backspace) return KeyAction{KeyCommand::deleteSelection, {}};
-  if (press.key == Qt::Key_Escape) return KeyAction{KeyCommand::escape, {}};
+  if (const auto command = commandFor(press, state, false)) return KeyAction{*command};
+  // The tool letters, without Ctrl (Alt does not matter).
   if (press.ctrl) return std::nullopt;
   if (const char letter = letterOf(press)) {
     if (const auto tool = toolForKey(state.kind(), state.notation(), letter)) {
-      return KeyAction{KeyCommand::chooseTool, std::string(*tool)};
+      return KeyAction{CommandId::ChooseTool, *tool};
     }
   }
   return std::nullopt;
 }
 
-bool suppressesDefault(KeyCommand command) {
-  return command != KeyCommand::escape && command != KeyCommand::chooseTool;
+bool suppressesDefault(CommandId command) { return !commandRow(command).has(kKeyPassesOn); }
+
+void runKeyAction(const KeyAction& action, const CommandHooks& hooks) {
+  runCommand(action.command, hooks, CommandCall{CommandSource::Key, std::nullopt, action.tool});
 }
 
-void duplicateSelection(SceneStore& store) {
-  const std::vector<Element> selected = store.state().selectedElements();
-  if (selected.empty()) return;
-  store.addElements(cloneElements(selected, kDuplicateOffset, kDuplicateOffset));
-}
-
-void runKeyAction(const KeyAction& action, const KeyCommands& commands) {
-  SceneStore& store = commands.store;
-  switch (action.command) {
-    case KeyCommand::save:
-      if (commands.save) commands.save();
-      return;
-    case KeyCommand::undo:
-      return store.undo();
-    case KeyCommand::redo:
-      return store.redo();
-    case KeyCommand::selectAll:
-      return store.select(allIds(store.state()));
-    case KeyCommand::duplicate:
-      return duplicateSelection(store);
-    case KeyCommand::copy:
-      return store.copySelection();
-    case KeyCommand::cut:
-      store.copySelection();
-      return store.deleteSelected();
-    case KeyCommand::paste:
-      return commands.paste ? commands.paste() : store.paste();
-    case KeyCommand::group:
-      return store.group();
-    case KeyCommand::ungroup:
-      return store.ungroup();
-    case KeyCommand::bringToFront:
-      return store.bringToFront();
-    case KeyCommand::bringToBack:
-      return store.bringToBack();
-    case KeyCommand::addChildBranch:
-    case KeyCommand::addSiblingBranch: {
-      const Element* node = singleSelectedMindNode(store.state());
-      if (!node) return;
-      const std::string id(node->id());
-      if (action.command == KeyCommand::addChildBranch) return addChildBranch(store, id);
-      return addSiblingBranch(store, id);
-    }
-    case KeyCommand::deleteSelection:
-      return deleteSelection(store);
-    case KeyCommand::escape:
-      store.clearSelection();
-      store.setEditingId(std::nullopt);
-      return store.setTool("select");
-    case KeyCommand::chooseTool:
-      return store.setTool(action.tool);
-  }
-}
-
-KeyResult handleKey(const KeyPress& press, const KeyCommands& commands) {
-  const std::optional<KeyAction> action = matchKey(press, commands.store.state());
+KeyResult handleKey(const KeyPress& press, const CommandHooks& hooks) {
+  const std::optional<KeyAction> action = matchKey(press, hooks.store.state());
   if (!action) return {};
-  runKeyAction(*action, commands);
+  runKeyAction(*action, hooks);
   return {true, suppressesDefault(action->command)};
 }
 

@@ -12,7 +12,7 @@ bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 
 }  // namespace
 
-std::optional<std::string_view> toolForKey(DiagramKind kind, ErNotation erNotation, char letter) {
+std::optional<Tool> toolForKey(DiagramKind kind, ErNotation erNotation, char letter) {
   if (!isLetter(letter)) return std::nullopt;
   for (const PaletteEntry& entry : paletteFor(kind, erNotation)) {
     if (entry.insertsImage() || !isLetter(entry.key)) continue;

@@ -5,14 +5,14 @@
 // a file dialog rather than becoming the current tool.
 
 #include <optional>
-#include <string_view>
 
 #include "editor/model/DiagramKind.h"
+#include "editor/model/Tool.h"
 
 namespace plenk {
 
 // The tool `letter` (either case) maps to in that kind and ER notation, or none.
 // Kinds without a palette of their own use the free-drawing keys.
-std::optional<std::string_view> toolForKey(DiagramKind kind, ErNotation erNotation, char letter);
+std::optional<Tool> toolForKey(DiagramKind kind, ErNotation erNotation, char letter);
 
 }  // namespace plenk

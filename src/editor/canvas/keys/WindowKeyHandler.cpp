@@ -31,11 +31,11 @@ KeyPress keyPressOf(const QKeyEvent& event, bool typingTarget) {
   return press;
 }
 
-WindowKeyHandler* WindowKeyHandler::install(QWidget* window, KeyCommands commands) {
+WindowKeyHandler* WindowKeyHandler::install(QWidget* window, CommandHooks commands) {
   return new WindowKeyHandler(window, std::move(commands));
 }
 
-WindowKeyHandler::WindowKeyHandler(QWidget* window, KeyCommands commands)
+WindowKeyHandler::WindowKeyHandler(QWidget* window, CommandHooks commands)
     : QObject(window), window_(window), commands_(std::move(commands)) {
   qApp->installEventFilter(this);
 }

@@ -25,9 +25,9 @@ class WindowKeyHandler : public QObject {
  public:
   // Starts handling the keys of `window`; handling ends when the returned
   // object (a child of the window) is deleted.
-  static WindowKeyHandler* install(QWidget* window, KeyCommands commands);
+  static WindowKeyHandler* install(QWidget* window, CommandHooks commands);
 
-  WindowKeyHandler(QWidget* window, KeyCommands commands);
+  WindowKeyHandler(QWidget* window, CommandHooks commands);
   ~WindowKeyHandler() override;
 
  protected:
@@ -44,7 +44,7 @@ class WindowKeyHandler : public QObject {
   bool spaceKey(QEvent& event, const QWidget& target);
 
   QPointer<QWidget> window_;
-  KeyCommands commands_;
+  CommandHooks commands_;
   // The canvas that took the Space press, until its release.
   QPointer<CanvasWidget> spaceCanvas_;
 };

@@ -69,7 +69,7 @@ bool placeImage(SceneStore& store, const QByteArray& bytes, const QString& media
   const SceneState& s = store.state();
   const Rect at = insertedImageRect(image.width(), image.height(), centre.value_or(viewCentre(s.camera, s.viewport)));
   store.addElements({createImageElement(at.x, at.y, at.width, at.height, std::move(src))});
-  store.setTool("select");
+  store.setTool(Tool::Select);
   return true;
 }
 

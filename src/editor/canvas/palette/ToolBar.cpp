@@ -134,7 +134,7 @@ void ToolBar::rebuild() {
 }
 
 void ToolBar::showActiveTool() {
-  const std::string& tool = store_.state().tool;
+  const Tool tool = store_.state().tool;
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const PaletteEntry& entry = entries_[i];
     buttons_[i]->setChecked(!entry.insertsImage() && entry.tool == tool);
@@ -143,7 +143,7 @@ void ToolBar::showActiveTool() {
 
 void ToolBar::clicked(const PaletteEntry& entry) {
   if (!entry.insertsImage()) {
-    store_.setTool(std::string(entry.tool));
+    store_.setTool(entry.tool);
     return;
   }
   // The file dialog runs an event loop of its own: start it once the click

@@ -5,79 +5,47 @@ namespace {
 
 using R = ToolIconRole;
 
-// Every palette opens with the same two navigation entries.
-constexpr PaletteEntry kSelect = {"select", "Select", 'V', R::Select};
-constexpr PaletteEntry kPan = {"hand", "Pan", 'H', R::Pan};
-
 constexpr PaletteEntry kFreeDrawing[] = {
-    kSelect,
-    kPan,
-    {"rectangle", "Rectangle", 'R', R::Rectangle},
-    {"diamond", "Diamond", 'D', R::Diamond},
-    {"ellipse", "Ellipse", 'O', R::Ellipse},
-    {"arrow", "Arrow", 'A', R::Arrow},
-    {"line", "Line", 'L', R::Line},
-    {"draw", "Draw", 'P', R::Draw},
-    {"text", "Text", 'T', R::Text},
-    {kInsertImageTool, "Insert image", '9', R::Image},
-    {"note", "Note", 'N', R::Note},
+    Tool::Select, Tool::Hand, Tool::Rectangle, Tool::Diamond, Tool::Ellipse, Tool::Arrow,
+    Tool::Line,   Tool::Draw, Tool::Text,      Tool::Image,   Tool::Note,
 };
 
 constexpr PaletteEntry kFlowChart[] = {
-    kSelect,
-    kPan,
-    {"stadium", "Terminal (Start/End)", 'R', R::Terminal},
-    {"rectangle", "Process", 'P', R::Process},
-    {"diamond", "Decision", 'D', R::Decision},
-    {"parallelogram", "Input / Output", 'I', R::InputOutput},
-    {"connector", "Connector", 'C', R::Connector},
-    {"arrow", "Flow arrow", 'A', R::FlowArrow},
-    {"text", "Text", 'T', R::Text},
-    {"note", "Note", 'N', R::Note},
+    Tool::Select,
+    Tool::Hand,
+    Tool::Stadium,
+    {Tool::Rectangle, "Process", 'P', R::Process},
+    {Tool::Diamond, "Decision", 'D', R::Decision},
+    Tool::Parallelogram,
+    Tool::Connector,
+    {Tool::Arrow, "Flow arrow", 'A', R::FlowArrow},
+    Tool::Text,
+    Tool::Note,
 };
 
 constexpr PaletteEntry kClassDiagram[] = {
-    kSelect,
-    kPan,
-    {"object", "Class", 'O', R::Class},
-    {"association", "Association", 'A', R::Association},
-    {"aggregation", "Aggregation", 'G', R::Aggregation},
-    {"composition", "Composition", 'C', R::Composition},
-    {"inheritance", "Inheritance", 'I', R::Inheritance},
-    {"implementation", "Implementation", 'M', R::Implementation},
-    {"text", "Text", 'T', R::Text},
-    {"note", "Note", 'N', R::Note},
+    Tool::Select,      Tool::Hand,           Tool::Object, Tool::Association, Tool::Aggregation,
+    Tool::Composition, Tool::Inheritance, Tool::Implementation, Tool::Text,  Tool::Note,
 };
 
 constexpr PaletteEntry kCrowsFoot[] = {
-    kSelect,
-    kPan,
-    {"entity", "Entity", 'E', R::Entity},
-    {"erConnect", "Relationship", 'A', R::ErRelationship},
-    {"text", "Text", 'T', R::Text},
-    {"note", "Note", 'N', R::Note},
+    Tool::Select, Tool::Hand, Tool::Entity, Tool::ErConnect, Tool::Text, Tool::Note,
 };
 
 // Chen diagrams are drawn with the plain shapes, so they show the plain icons.
 constexpr PaletteEntry kChen[] = {
-    kSelect,
-    kPan,
-    {"rectangle", "Entity", 'E', R::Rectangle},
-    {"diamond", "Relationship", 'R', R::Diamond},
-    {"ellipse", "Attribute", 'B', R::Ellipse},
-    {"line", "Connector", 'L', R::Line},
-    {"text", "Text", 'T', R::Text},
-    {"note", "Note", 'N', R::Note},
+    Tool::Select,
+    Tool::Hand,
+    {Tool::Rectangle, "Entity", 'E', R::Rectangle},
+    {Tool::Diamond, "Relationship", 'R', R::Diamond},
+    {Tool::Ellipse, "Attribute", 'B', R::Ellipse},
+    {Tool::Line, "Connector", 'L', R::Line},
+    Tool::Text,
+    Tool::Note,
 };
 
 constexpr PaletteEntry kMindMap[] = {
-    kSelect,
-    kPan,
-    {"mindCentral", "Central idea", 'C', R::CentralIdea},
-    {"mindBranch", "Branch (Tab)", 'B', R::Branch},
-    {"mindCross", "Cross-link", 'X', R::CrossLink},
-    {kInsertImageTool, "Insert image", '9', R::Image},
-    {"note", "Note", 'N', R::Note},
+    Tool::Select, Tool::Hand, Tool::MindCentral, Tool::MindBranch, Tool::MindCross, Tool::Image, Tool::Note,
 };
 
 // The palette of each kind; ER's two palettes differ by notation.

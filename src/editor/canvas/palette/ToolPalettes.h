@@ -1,70 +1,31 @@
 #pragma once
 // The tool palettes: which tools the toolbar offers for each diagram kind, in
-// order, with the label, key hint and icon of each. The same store tool can
-// appear under different names in different kinds (a rectangle is a "Process"
-// in a flow chart), so the table is per kind, not per tool.
+// order. An entry is the tool's own row of the tool table unless the kind
+// names the tool otherwise (a rectangle is a "Process" in a flow chart).
 
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "editor/canvas/tools/ToolTable.h"
 #include "editor/model/DiagramKind.h"
 
 namespace plenk {
 
-// What an entry's icon depicts. One tool may have several roles (the flow
-// chart's process is a rectangle) and Chen ER entries reuse the plain shapes.
-enum class ToolIconRole {
-  Select,
-  Pan,
-  Rectangle,
-  Diamond,
-  Ellipse,
-  Arrow,
-  Line,
-  Draw,
-  Text,
-  Image,
-  Note,
-  Terminal,
-  Process,
-  Decision,
-  InputOutput,
-  Connector,
-  FlowArrow,
-  Class,
-  Association,
-  Aggregation,
-  Composition,
-  Inheritance,
-  Implementation,
-  Entity,
-  ErRelationship,
-  CentralIdea,
-  Branch,
-  CrossLink,
-};
-
-inline constexpr ToolIconRole kAllToolIconRoles[] = {
-    ToolIconRole::Select,       ToolIconRole::Pan,         ToolIconRole::Rectangle,    ToolIconRole::Diamond,
-    ToolIconRole::Ellipse,      ToolIconRole::Arrow,       ToolIconRole::Line,         ToolIconRole::Draw,
-    ToolIconRole::Text,         ToolIconRole::Image,       ToolIconRole::Note,         ToolIconRole::Terminal,
-    ToolIconRole::Process,      ToolIconRole::Decision,    ToolIconRole::InputOutput,  ToolIconRole::Connector,
-    ToolIconRole::FlowArrow,    ToolIconRole::Class,       ToolIconRole::Association,  ToolIconRole::Aggregation,
-    ToolIconRole::Composition,  ToolIconRole::Inheritance, ToolIconRole::Implementation, ToolIconRole::Entity,
-    ToolIconRole::ErRelationship, ToolIconRole::CentralIdea, ToolIconRole::Branch,     ToolIconRole::CrossLink,
-};
-
-// The toolbar entry that inserts a picture instead of becoming the tool.
-inline constexpr std::string_view kInsertImageTool = "image";
-
 struct PaletteEntry {
-  std::string_view tool;   // the store's tool name
+  Tool tool;
   std::string_view label;  // shown in the tooltip
-  char key;                // the key hint on the button
+  char key;                // the key hint on the button, and the tool's key
   ToolIconRole icon;
 
-  bool insertsImage() const noexcept { return tool == kInsertImageTool; }
+  // The tool's own entry from the tool table.
+  constexpr PaletteEntry(Tool t) noexcept  // NOLINT(google-explicit-constructor): palettes list tools
+      : tool(t), label(toolRow(t).label), key(toolRow(t).key), icon(toolRow(t).icon) {}
+  // The tool under the name a kind gives it.
+  constexpr PaletteEntry(Tool t, std::string_view l, char k, ToolIconRole i) noexcept
+      : tool(t), label(l), key(k), icon(i) {}
+
+  bool insertsImage() const noexcept { return toolRow(tool).gesture == ToolGesture::InsertImage; }
 };
 
 // The palette of a diagram kind; the ER notation picks between the two ER

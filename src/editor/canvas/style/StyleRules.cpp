@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/canvas/tools/ToolTable.h"
+
 namespace plenk {
 
 namespace {
@@ -20,12 +22,12 @@ void readNumber(const Element& e, Field field, double& out) {
 bool stylePanelVisible(const SceneState& s) {
   const std::vector<Element> selected = s.selectedElements();
   if (s.kind() == DiagramKind::Mindmap) return selected.size() == 1 && isConnector(selected.front().kind());
-  return !selected.empty() || (s.tool != "select" && s.tool != "hand");
+  return !selected.empty() || !isNavigation(s.tool);
 }
 
 bool styleRowApplies(const SceneState& s, bool (*applies)(const ElementTraits&)) {
   const std::vector<Element> selected = s.selectedElements();
-  if (selected.empty()) return applies(traitsOf(elementTypeFromName(s.tool)));
+  if (selected.empty()) return applies(traitsOf(toolRow(s.tool).styleRowsOf));
   return std::any_of(selected.begin(), selected.end(), [&](const Element& e) { return applies(traitsOf(e.kind())); });
 }
 

@@ -18,7 +18,7 @@ namespace plenk {
 bool stylePanelVisible(const SceneState& s);
 
 // Some selected element's type passes `applies`, or, with nothing selected,
-// the type the tool names does.
+// the type the tool shows the style rows of does.
 bool styleRowApplies(const SceneState& s, bool (*applies)(const ElementTraits&));
 
 // The one selected line or arrow, when exactly one element is selected and it is one.

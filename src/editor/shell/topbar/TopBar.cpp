@@ -192,18 +192,9 @@ TopBar::TopBar(const TopBarContext& context, QWidget* parent) : WindowDragArea(p
   right->setSpacing(kGroupSpacing);
   bar->addLayout(right);
 
-  undo_ = addButton(right, "undoButton", tr("Undo (Ctrl+Z)"));
-  undo_->setGlyph(TopBarIcon::undo);
-  undo_->setAccessibleName(tr("Undo"));
-  connect(undo_, &BarButton::clicked, this, [this] { context_.scene.undo(); });
-  redo_ = addButton(right, "redoButton", tr("Redo (Ctrl+Shift+Z)"));
-  redo_->setGlyph(TopBarIcon::redo);
-  redo_->setAccessibleName(tr("Redo"));
-  connect(redo_, &BarButton::clicked, this, [this] { context_.scene.redo(); });
-  delete_ = addButton(right, "deleteButton", tr("Delete (Del)"));
-  delete_->setGlyph(TopBarIcon::trash);
-  delete_->setAccessibleName(tr("Delete"));
-  connect(delete_, &BarButton::clicked, this, [this] { context_.scene.deleteSelected(); });
+  undo_ = addCommandButton(right, "undoButton", CommandId::Undo, TopBarIcon::undo);
+  redo_ = addCommandButton(right, "redoButton", CommandId::Redo, TopBarIcon::redo);
+  delete_ = addCommandButton(right, "deleteButton", CommandId::Delete, TopBarIcon::trash);
 
   addDivider(right);
   BarButton* zoomOut = addButton(right, "zoomOutButton", tr("Zoom out"));
@@ -317,6 +308,17 @@ BarButton* TopBar::addButton(QLayout* row, const char* name, const QString& tool
   return button;
 }
 
+BarButton* TopBar::addCommandButton(QLayout* row, const char* name, CommandId command, TopBarIcon glyph) {
+  const CommandRow& entry = commandRow(command);
+  BarButton* button = addButton(row, name, QString::fromStdString(labelWithShortcut(command)));
+  button->setGlyph(glyph);
+  button->setAccessibleName(QString::fromUtf8(entry.label.data(), static_cast<qsizetype>(entry.label.size())));
+  connect(button, &BarButton::clicked, this, [this, command] {
+    runCommand(command, CommandHooks{context_.scene}, CommandCall{CommandSource::Button});
+  });
+  return button;
+}
+
 void TopBar::addDivider(QLayout* row) { row->addWidget(new BarDivider(context_.theme, this)); }
 
 void TopBar::showScene(const SceneState& s) {
@@ -330,9 +332,9 @@ void TopBar::showScene(const SceneState& s) {
                         : namesNotation(notation, ErNotation::Chen)    ? 1
                                                                        : -1);
 
-  undo_->setEnabled(!s.past.isEmpty());
-  redo_->setEnabled(!s.future.isEmpty());
-  delete_->setEnabled(hasSelection(s));
+  undo_->setEnabled(commandEnabled(CommandId::Undo, CommandScope{s}));
+  redo_->setEnabled(commandEnabled(CommandId::Redo, CommandScope{s}));
+  delete_->setEnabled(deleteEnabled(s));
   zoomLabel_->setText(QString::number(std::lround(clampZoom(s.camera.zoom) * 100)) + QStringLiteral("%"));
   showName();
 }
@@ -367,14 +369,14 @@ QString TopBar::documentName() const { return title_->name(); }
 
 bool TopBar::showsUnsavedMark() const { return title_->dirty(); }
 
-bool TopBar::hasSelection(const SceneState& s) {
+bool TopBar::deleteEnabled(const SceneState& s) {
   if (s.selectedIds.empty()) return false;
   if (!s.elements.sameAs(selectionElements_) || s.selectedIds != selectionIds_) {
     selectionElements_ = s.elements;
     selectionIds_ = s.selectedIds;
-    hasSelection_ = !s.selectedElements().empty();
+    deleteEnabled_ = commandEnabled(CommandId::Delete, CommandScope{s});
   }
-  return hasSelection_;
+  return deleteEnabled_;
 }
 
 void TopBar::zoomTo(double z) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/canvas/commands/EditorCommands.h"
 #include "editor/model/DiagramKind.h"
 #include "editor/model/ElementList.h"
 #include "editor/shell/WindowDragArea.h"
@@ -39,6 +40,7 @@ class UpdateStore;
 class WindowButtons;
 class WorkspaceHost;
 class WorkspaceStore;
+enum class TopBarIcon;
 
 struct TopBarContext {
   SceneStore& scene;
@@ -100,7 +102,11 @@ class TopBar : public WindowDragArea {
   void restyle();
   // Zoom to z about the viewport's centre.
   void zoomTo(double z);
-  bool hasSelection(const SceneState& s);
+  // A button that runs the command, with its label and keys as its tooltip.
+  BarButton* addCommandButton(QLayout* row, const char* name, CommandId command, TopBarIcon glyph);
+  // Whether the delete button has anything to delete; worked out again only
+  // when the elements or the selection changed (not on a pan or a zoom).
+  bool deleteEnabled(const SceneState& s);
 
   TopBarContext context_;
   Subscription sceneSubscription_;
@@ -123,11 +129,11 @@ class TopBar : public WindowDragArea {
   SaveMenu* saveMenu_ = nullptr;
   WindowButtons* windowButtons_ = nullptr;
 
-  // Whether anything is selected, kept for the element list and selection it
-  // was worked out for: a drag changes the list on every move.
+  // Whether the delete button is enabled, kept for the element list and
+  // selection it was worked out for.
   ElementList selectionElements_;
   std::vector<std::string> selectionIds_;
-  bool hasSelection_ = false;
+  bool deleteEnabled_ = false;
 };
 
 }  // namespace plenk

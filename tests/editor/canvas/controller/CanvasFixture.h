@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "../ToolNames.h"
 #include "editor/canvas/CanvasController.h"
 #include "editor/model/Element.h"
 #include "editor/model/ElementList.h"
@@ -70,7 +71,7 @@ class CanvasFixture : public ::testing::Test {
   }
   std::size_t steps() const { return state().past.size(); }
   const std::vector<std::string>& selected() const { return state().selectedIds; }
-  void useTool(std::string tool) { store.setTool(std::move(tool)); }
+  void useTool(std::string_view name) { store.setTool(toolNamed(name)); }
 
   void press(double x, double y, bool shift = false) { canvas.pointerDown(at(x, y, shift)); }
   void moveTo(double x, double y, bool shift = false) { canvas.pointerMove(at(x, y, shift)); }

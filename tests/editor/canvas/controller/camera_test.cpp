@@ -145,7 +145,7 @@ TEST_F(CanvasCamera, DraggingWithTheHandTheMiddleButtonOrSpacePansTheView) {
     expectCamera(state().camera, {-30, 30, 2});
     canvas.pointerUp(at(160, 40, false, c.button));
     EXPECT_EQ(canvas.mode(), PointerMode::Idle);
-    EXPECT_EQ(state().tool, c.tool);  // the hand stays until another tool is chosen
+    EXPECT_EQ(state().tool, toolNamed(c.tool));  // the hand stays until another tool is chosen
     EXPECT_TRUE(selected().empty());
     EXPECT_EQ(steps(), 0u);
   }

@@ -29,7 +29,7 @@ TEST_F(CanvasCreate, AClickMakesNothingWithToolsThatNeedADrag) {
     release(200, 200);
     EXPECT_FALSE(canvas.preview());
     EXPECT_TRUE(state().elements.empty());
-    EXPECT_EQ(state().tool, tool);
+    EXPECT_EQ(state().tool, toolNamed(tool));
     EXPECT_EQ(steps(), 0u);
   }
 }
@@ -54,7 +54,7 @@ TEST_F(CanvasCreate, AClickMakesBoxesOfTheirNaturalSize) {
     EXPECT_DOUBLE_EQ(e.width(), want.width);
     EXPECT_DOUBLE_EQ(e.height(), want.height);
     EXPECT_EQ(selected(), Ids{std::string(e.id())});
-    EXPECT_EQ(state().tool, "select");
+    EXPECT_EQ(state().tool, Tool::Select);
     // Only a note opens its text at once.
     EXPECT_EQ(state().editingId.has_value(), c.tool == std::string_view("note"));
   }
@@ -121,7 +121,7 @@ TEST_F(CanvasCreate, ALineDrawnBetweenTwoBoxesBindsBothEndsAndAimsThemAtEachOthe
   EXPECT_NEAR(pts[1].x, 294, 1e-9);
   EXPECT_NEAR(pts[1].y, 50, 1e-9);
   EXPECT_EQ(selected(), Ids{std::string(a.id())});
-  EXPECT_EQ(state().tool, "select");
+  EXPECT_EQ(state().tool, Tool::Select);
   EXPECT_EQ(steps(), 1u);
 
   useTool("line");
@@ -138,7 +138,7 @@ TEST_F(CanvasCreate, LinesShorterThanFourUnitsAreDropped) {
     const std::size_t before = state().elements.size();
     drag(100, 100, 100 + length, 100);
     EXPECT_EQ(state().elements.size(), before + (kept ? 1 : 0));
-    EXPECT_EQ(state().tool, kept ? "select" : "line");
+    EXPECT_EQ(state().tool, kept ? Tool::Select : Tool::Line);
   }
 }
 
@@ -174,7 +174,7 @@ TEST_F(CanvasCreate, RelationToolsDrawPresetLines) {
     EXPECT_EQ(e.string(Field::EndArrowhead), c.end);
     EXPECT_EQ(e.string(Field::StrokeStyle), c.strokeStyle);
     EXPECT_EQ(absolutePoints(e).back(), (Point{200, 150}));
-    EXPECT_EQ(state().tool, "select");
+    EXPECT_EQ(state().tool, Tool::Select);
   }
 }
 
@@ -193,7 +193,7 @@ TEST_F(CanvasCreate, AFreehandStrokeIsKeptWithItsPressuresAndTheToolStays) {
   EXPECT_EQ(stroke.points(), (std::vector<Point>{{0, 0}, {10, 5}, {20, 0}}));
   EXPECT_EQ(stroke.pressures(), (std::vector<double>{0.5, 0.7, 0.5}));
   EXPECT_TRUE(selected().empty());
-  EXPECT_EQ(state().tool, "draw");
+  EXPECT_EQ(state().tool, Tool::Draw);
   EXPECT_EQ(steps(), 1u);
 
   // A click is no stroke.
@@ -218,7 +218,7 @@ TEST_F(CanvasCreate, TheTextToolPlacesATextAndOpensItsEditor) {
     EXPECT_EQ((Rect{text.x(), text.y(), text.width(), text.height()}), (Rect{120, 80, 0, height}));
     EXPECT_EQ(selected(), Ids{std::string(text.id())});
     EXPECT_EQ(state().editingId, std::optional<std::string>(text.id()));
-    EXPECT_EQ(state().tool, "select");
+    EXPECT_EQ(state().tool, Tool::Select);
     release(120, 80);
     EXPECT_EQ(steps(), before + 1);
   }
@@ -234,7 +234,7 @@ TEST_F(CanvasCreate, TheCentralIdeaToolMakesOneCentralIdeaAtMost) {
   EXPECT_NEAR(centre.x, 200, 1e-9);
   EXPECT_NEAR(centre.y, 200, 1e-9);
   EXPECT_EQ(state().editingId, std::optional<std::string>(id));
-  EXPECT_EQ(state().tool, "select");
+  EXPECT_EQ(state().tool, Tool::Select);
   EXPECT_EQ(steps(), 1u);
 
   store.clearSelection();
@@ -243,7 +243,7 @@ TEST_F(CanvasCreate, TheCentralIdeaToolMakesOneCentralIdeaAtMost) {
   EXPECT_EQ(state().elements.size(), 1u);
   EXPECT_EQ(selected(), Ids{id});
   EXPECT_FALSE(state().editingId);
-  EXPECT_EQ(state().tool, "select");
+  EXPECT_EQ(state().tool, Tool::Select);
   EXPECT_EQ(steps(), 1u);
 }
 
@@ -255,7 +255,7 @@ TEST_F(CanvasCreate, TheBranchToolGrowsTheNodeClickedOrTheCentralIdea) {
   ASSERT_NE(central, nullptr);
   const std::string centralId(central->id());
   EXPECT_EQ(state().editingId, std::optional<std::string>(centralId));
-  EXPECT_EQ(state().tool, "select");
+  EXPECT_EQ(state().tool, Tool::Select);
 
   struct Case {
     const char* name;
@@ -274,7 +274,7 @@ TEST_F(CanvasCreate, TheBranchToolGrowsTheNodeClickedOrTheCentralIdea) {
     EXPECT_EQ(node.string(Field::MindParent), c.onBranch ? branchId : centralId);
     EXPECT_EQ(selected(), Ids{std::string(node.id())});
     EXPECT_EQ(state().editingId, std::optional<std::string>(node.id()));
-    EXPECT_EQ(state().tool, "select");
+    EXPECT_EQ(state().tool, Tool::Select);
     EXPECT_EQ(steps(), before + 1);
     branchId = std::string(node.id());
   }
@@ -312,7 +312,7 @@ TEST_F(CanvasCreate, ADoubleClickSelectsEditsOrWritesDependingOnWhatIsUnderIt) {
   EXPECT_EQ((Point{text.x(), text.y()}), (Point{600, 500}));
   EXPECT_EQ(state().editingId, std::optional<std::string>(text.id()));
   EXPECT_EQ(selected(), Ids{std::string(text.id())});
-  EXPECT_EQ(state().tool, "hand");
+  EXPECT_EQ(state().tool, Tool::Hand);
   EXPECT_EQ(steps(), 1u);
 }
 
@@ -333,7 +333,7 @@ TEST_F(CanvasCreate, ALibraryAssetLandsCentredOnTheDropPoint) {
   EXPECT_EQ((Point{first.x(), first.y()}), (Point{150, 125}));
   EXPECT_EQ((Point{state().elements[1].x(), state().elements[1].y()}), (Point{210, 135}));
   EXPECT_EQ(selected().size(), 2u);
-  EXPECT_EQ(state().tool, "ellipse");
+  EXPECT_EQ(state().tool, Tool::Ellipse);
   EXPECT_EQ(steps(), 1u);
 }
 

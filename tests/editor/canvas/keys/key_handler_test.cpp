@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../ToolNames.h"
 #include "editor/model/Element.h"
 #include "editor/model/SceneStore.h"
 
@@ -53,47 +54,47 @@ class KeyHandlerTest : public ::testing::Test {
 
   SceneStore store;
   int saves = 0;
-  KeyCommands commands{store, [this] { ++saves; }};
+  CommandHooks commands{store, [this] { ++saves; }};
 };
 
 TEST_F(KeyHandlerTest, EachKeyFindsItsRuleFirstMatchWins) {
   struct Case {
     const char* what;
     KeyPress press;
-    std::optional<KeyCommand> command;
+    std::optional<CommandId> command;
     bool suppressed;
   };
   const Case cases[] = {
-      {"Ctrl+S", ctrlKey(Qt::Key_S), KeyCommand::save, true},
-      {"Ctrl+S while typing", typing(ctrlKey(Qt::Key_S)), KeyCommand::save, true},
-      {"Ctrl+Shift+S", ctrlKey(Qt::Key_S, true), KeyCommand::save, true},
+      {"Ctrl+S", ctrlKey(Qt::Key_S), CommandId::Save, true},
+      {"Ctrl+S while typing", typing(ctrlKey(Qt::Key_S)), CommandId::Save, true},
+      {"Ctrl+Shift+S", ctrlKey(Qt::Key_S, true), CommandId::Save, true},
       {"R while typing", typing(key(Qt::Key_R, "r")), std::nullopt, false},
       {"Ctrl+Z while typing", typing(ctrlKey(Qt::Key_Z)), std::nullopt, false},
       {"Delete while typing", typing(key(Qt::Key_Delete)), std::nullopt, false},
       {"Escape while typing", typing(key(Qt::Key_Escape)), std::nullopt, false},
-      {"Ctrl+Z", ctrlKey(Qt::Key_Z), KeyCommand::undo, true},
-      {"Ctrl+Shift+Z", ctrlKey(Qt::Key_Z, true), KeyCommand::redo, true},
-      {"Ctrl+Y", ctrlKey(Qt::Key_Y), KeyCommand::redo, true},
-      {"Ctrl+A", ctrlKey(Qt::Key_A), KeyCommand::selectAll, true},
-      {"Ctrl+D", ctrlKey(Qt::Key_D), KeyCommand::duplicate, true},
-      {"Ctrl+C", ctrlKey(Qt::Key_C), KeyCommand::copy, true},
-      {"Ctrl+X", ctrlKey(Qt::Key_X), KeyCommand::cut, true},
-      {"Ctrl+V", ctrlKey(Qt::Key_V), KeyCommand::paste, true},
-      {"Ctrl+G", ctrlKey(Qt::Key_G), KeyCommand::group, true},
-      {"Ctrl+Shift+G", ctrlKey(Qt::Key_G, true), KeyCommand::ungroup, true},
-      {"Ctrl+]", ctrlKey(Qt::Key_BracketRight), KeyCommand::bringToFront, true},
-      {"Ctrl+[", ctrlKey(Qt::Key_BracketLeft), KeyCommand::bringToBack, true},
-      {"Ctrl+] typed on another layout", key(Qt::Key_9, "]", true), KeyCommand::bringToFront, true},
+      {"Ctrl+Z", ctrlKey(Qt::Key_Z), CommandId::Undo, true},
+      {"Ctrl+Shift+Z", ctrlKey(Qt::Key_Z, true), CommandId::Redo, true},
+      {"Ctrl+Y", ctrlKey(Qt::Key_Y), CommandId::Redo, true},
+      {"Ctrl+A", ctrlKey(Qt::Key_A), CommandId::SelectAll, true},
+      {"Ctrl+D", ctrlKey(Qt::Key_D), CommandId::Duplicate, true},
+      {"Ctrl+C", ctrlKey(Qt::Key_C), CommandId::Copy, true},
+      {"Ctrl+X", ctrlKey(Qt::Key_X), CommandId::Cut, true},
+      {"Ctrl+V", ctrlKey(Qt::Key_V), CommandId::Paste, true},
+      {"Ctrl+G", ctrlKey(Qt::Key_G), CommandId::Group, true},
+      {"Ctrl+Shift+G", ctrlKey(Qt::Key_G, true), CommandId::Ungroup, true},
+      {"Ctrl+]", ctrlKey(Qt::Key_BracketRight), CommandId::BringToFront, true},
+      {"Ctrl+[", ctrlKey(Qt::Key_BracketLeft), CommandId::SendToBack, true},
+      {"Ctrl+] typed on another layout", key(Qt::Key_9, "]", true), CommandId::BringToFront, true},
       {"Tab outside a mind map", key(Qt::Key_Tab, "\t"), std::nullopt, false},
       {"Enter outside a mind map", key(Qt::Key_Return, "\r"), std::nullopt, false},
-      {"Delete", key(Qt::Key_Delete), KeyCommand::deleteSelection, true},
-      {"Backspace", key(Qt::Key_Backspace), KeyCommand::deleteSelection, true},
-      {"Ctrl+Delete", ctrlKey(Qt::Key_Delete), KeyCommand::deleteSelection, true},
-      {"Alt+Backspace", key(Qt::Key_Backspace, {}, false, false, true), KeyCommand::deleteSelection, true},
-      {"Escape", key(Qt::Key_Escape), KeyCommand::escape, false},
-      {"R", key(Qt::Key_R, "r"), KeyCommand::chooseTool, false},
-      {"Shift+R", key(Qt::Key_R, "R", false, true), KeyCommand::chooseTool, false},
-      {"Alt+R", key(Qt::Key_R, "r", false, false, true), KeyCommand::chooseTool, false},
+      {"Delete", key(Qt::Key_Delete), CommandId::Delete, true},
+      {"Backspace", key(Qt::Key_Backspace), CommandId::Delete, true},
+      {"Ctrl+Delete", ctrlKey(Qt::Key_Delete), CommandId::Delete, true},
+      {"Alt+Backspace", key(Qt::Key_Backspace, {}, false, false, true), CommandId::Delete, true},
+      {"Escape", key(Qt::Key_Escape), CommandId::Escape, false},
+      {"R", key(Qt::Key_R, "r"), CommandId::ChooseTool, false},
+      {"Shift+R", key(Qt::Key_R, "R", false, true), CommandId::ChooseTool, false},
+      {"Alt+R", key(Qt::Key_R, "r", false, false, true), CommandId::ChooseTool, false},
       {"Ctrl+R", ctrlKey(Qt::Key_R), std::nullopt, false},
       {"Ctrl+Q", ctrlKey(Qt::Key_Q), std::nullopt, false},
       {"a letter without a tool", key(Qt::Key_K, "k"), std::nullopt, false},
@@ -129,25 +130,25 @@ TEST_F(KeyHandlerTest, LettersChooseTheKindsTool) {
     const KeyResult result = press(c.press);
     EXPECT_TRUE(result.handled) << c.kind << c.notation;
     EXPECT_FALSE(result.suppressed) << c.kind << c.notation;
-    EXPECT_EQ(store.state().tool, c.tool) << c.kind << c.notation;
+    EXPECT_EQ(store.state().tool, toolNamed(c.tool)) << c.kind << c.notation;
   }
   // The mind map has no text tool.
-  store.setTool("select");
+  store.setTool(Tool::Select);
   EXPECT_FALSE(press(key(Qt::Key_T, "t")).handled);
-  EXPECT_EQ(store.state().tool, "select");
+  EXPECT_EQ(store.state().tool, Tool::Select);
 }
 
 TEST_F(KeyHandlerTest, SaveRunsEvenWhileTypingAndNothingElseDoes) {
   store.select({"a"});
   EXPECT_FALSE(press(typing(key(Qt::Key_R, "r"))).handled);
   EXPECT_FALSE(press(typing(key(Qt::Key_Delete))).handled);
-  EXPECT_EQ(store.state().tool, "select");
+  EXPECT_EQ(store.state().tool, Tool::Select);
   EXPECT_EQ(store.state().elements.size(), 2u);
   EXPECT_EQ(saves, 0);
   EXPECT_TRUE(press(typing(ctrlKey(Qt::Key_S))).suppressed);
   EXPECT_EQ(saves, 1);
   // Without a save command the key still belongs to us and does nothing.
-  KeyCommands unsaved{store, nullptr};
+  CommandHooks unsaved{store, nullptr};
   EXPECT_TRUE(handleKey(ctrlKey(Qt::Key_S), unsaved).handled);
 }
 
@@ -214,13 +215,13 @@ TEST_F(KeyHandlerTest, DuplicatingAGroupMakesANewGroupOfCopiesAndSelectsThem) {
 TEST_F(KeyHandlerTest, EscapeClearsTheSelectionEndsEditingAndReturnsToSelect) {
   store.select({"a"});
   store.setEditingId("a");
-  store.setTool("ellipse");
+  store.setTool(Tool::Ellipse);
   const KeyResult result = press(key(Qt::Key_Escape));
   EXPECT_TRUE(result.handled);
   EXPECT_FALSE(result.suppressed);
   EXPECT_TRUE(store.state().selectedIds.empty());
   EXPECT_FALSE(store.state().editingId.has_value());
-  EXPECT_EQ(store.state().tool, "select");
+  EXPECT_EQ(store.state().tool, Tool::Select);
 }
 
 TEST_F(KeyHandlerTest, TabAndEnterGrowTheMapFromOneSelectedNode) {

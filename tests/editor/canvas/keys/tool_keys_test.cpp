@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "../ToolNames.h"
+
 namespace plenk {
 namespace {
 
 // The tool a letter chooses for a document's kind and notation texts.
 std::optional<std::string_view> keyTool(std::string_view kind, std::string_view notation, char letter) {
-  return toolForKey(diagramKindOf(kind), erNotationOf(notation), letter);
+  const std::optional<Tool> tool = toolForKey(diagramKindOf(kind), erNotationOf(notation), letter);
+  if (!tool) return std::nullopt;
+  return toolName(*tool);
 }
 
 struct KeyMap {

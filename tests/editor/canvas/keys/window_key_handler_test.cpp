@@ -57,7 +57,7 @@ class WindowKeyHandlerTest : public testing::FeedbackWindow {
     canvas->setGeometry(10, 50, 400, 300);
     field->show();
     canvas->show();
-    handler = WindowKeyHandler::install(&window, KeyCommands{store, [this] { ++saves; }});
+    handler = WindowKeyHandler::install(&window, CommandHooks{store, [this] { ++saves; }});
   }
 
   void type(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -75,7 +75,7 @@ class WindowKeyHandlerTest : public testing::FeedbackWindow {
 TEST_F(WindowKeyHandlerTest, AFieldKeepsItsLettersButCtrlSSaves) {
   type(field, Qt::Key_R);
   EXPECT_EQ(field->text(), "r");
-  EXPECT_EQ(store.state().tool, "select");
+  EXPECT_EQ(store.state().tool, Tool::Select);
   type(field, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(field->text(), "r");
@@ -89,7 +89,7 @@ TEST_F(WindowKeyHandlerTest, AFieldKeepsItsLettersButCtrlSSaves) {
 
 TEST_F(WindowKeyHandlerTest, TheCanvasGetsShortcutsAndTheKeysTheyLeaveAlone) {
   type(canvas, Qt::Key_R, Qt::ShiftModifier);
-  EXPECT_EQ(store.state().tool, "rectangle");
+  EXPECT_EQ(store.state().tool, Tool::Rectangle);
   // Choosing a tool lets the key go on.
   EXPECT_EQ(canvas->keys, std::vector<int>{Qt::Key_R});
 
@@ -104,7 +104,7 @@ TEST_F(WindowKeyHandlerTest, TheCanvasGetsShortcutsAndTheKeysTheyLeaveAlone) {
   type(canvas, Qt::Key_K);
   type(canvas, Qt::Key_F5);
   EXPECT_EQ(canvas->keys, (std::vector<int>{Qt::Key_R, Qt::Key_K, Qt::Key_F5}));
-  EXPECT_EQ(store.state().tool, "rectangle");
+  EXPECT_EQ(store.state().tool, Tool::Rectangle);
 }
 
 TEST_F(WindowKeyHandlerTest, TabOutsideAMindMapMovesTheFocus) {
@@ -181,13 +181,13 @@ TEST_F(WindowKeyHandlerTest, OtherWindowsAndARemovedHandlerLeaveKeysAlone) {
   auto* otherCanvas = new KeyTaker(&other);
   other.show();
   type(otherCanvas, Qt::Key_R);
-  EXPECT_EQ(store.state().tool, "select");
+  EXPECT_EQ(store.state().tool, Tool::Select);
   EXPECT_EQ(otherCanvas->keys, std::vector<int>{Qt::Key_R});
 
   delete handler;
   window.activateWindow();
   type(canvas, Qt::Key_R);
-  EXPECT_EQ(store.state().tool, "select");
+  EXPECT_EQ(store.state().tool, Tool::Select);
 }
 
 // The real canvas in a window beside a button that keeps the focus after a
@@ -206,7 +206,7 @@ class CanvasKeysTest : public testing::FeedbackWindow {
     button->show();
     field->show();
     area->show();
-    WindowKeyHandler::install(&window, KeyCommands{store, [] {}});
+    WindowKeyHandler::install(&window, CommandHooks{store, [] {}});
     QApplication::processEvents();
   }
 
@@ -272,7 +272,7 @@ TEST_F(CanvasKeysTest, AListOfTheStylePanelLeavesToolLettersToTheShortcuts) {
   ASSERT_EQ(store.state().elements[0].string(Field::RelationType), "aggregation");
   EXPECT_EQ(QApplication::focusWidget(), &canvas());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_I);
-  EXPECT_EQ(store.state().tool, "inheritance");
+  EXPECT_EQ(store.state().tool, Tool::Inheritance);
   EXPECT_EQ(store.state().elements[0].string(Field::RelationType), "aggregation");
   EXPECT_EQ(relationship->currentText(), "Aggregation");
 }

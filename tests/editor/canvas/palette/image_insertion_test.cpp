@@ -48,7 +48,7 @@ class PlaceImage : public ::testing::Test {
   PlaceImage() {
     plenk::testing::widgetsApp();
     store.setViewport(800, 600);
-    store.setTool("rectangle");
+    store.setTool(Tool::Rectangle);
   }
   SceneStore store;
 };
@@ -68,7 +68,7 @@ TEST_F(PlaceImage, PlacesTheEmbeddedPictureSelectedAndReturnsToSelect) {
   EXPECT_EQ(src, "data:image/png;base64," + bytes.toBase64().toStdString());
   EXPECT_EQ(ImageCache::decode(src).size(), QSize(1000, 500));
   EXPECT_EQ(s.selectedIds, std::vector<std::string>{std::string(e.id())});
-  EXPECT_EQ(s.tool, "select");
+  EXPECT_EQ(s.tool, Tool::Select);
   EXPECT_EQ(s.past.size(), 1u);
   EXPECT_TRUE(s.dirty);
 }
@@ -87,7 +87,7 @@ TEST_F(PlaceImage, BytesThatAreNoPictureChangeNothing) {
   }
   EXPECT_EQ(store.state().elements.size(), 0u);
   EXPECT_EQ(store.state().past.size(), 0u);
-  EXPECT_EQ(store.state().tool, "rectangle");
+  EXPECT_EQ(store.state().tool, Tool::Rectangle);
   EXPECT_FALSE(store.state().dirty);
 }
 

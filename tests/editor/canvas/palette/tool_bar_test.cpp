@@ -8,6 +8,7 @@
 
 #include "../../shell/WidgetsApp.h"
 #include "../../theme/TestTheme.h"
+#include "../ToolNames.h"
 
 namespace plenk {
 namespace {
@@ -17,14 +18,14 @@ class ToolBarTest : public ::testing::Test {
   QAbstractButton* button(std::string_view tool) {
     const auto entries = bar.entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i].tool == tool) return bar.buttons()[i];
+      if (toolName(entries[i].tool) == tool) return bar.buttons()[i];
     }
     return nullptr;
   }
   std::vector<std::string> checkedTools() {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < bar.buttons().size(); ++i) {
-      if (bar.buttons()[i]->isChecked()) out.emplace_back(bar.entries()[i].tool);
+      if (bar.buttons()[i]->isChecked()) out.emplace_back(toolName(bar.entries()[i].tool));
     }
     return out;
   }
@@ -55,30 +56,30 @@ TEST_F(ToolBarTest, MarksTheCurrentToolAndAClickSetsIt) {
   EXPECT_EQ(checkedTools(), std::vector<std::string>{"select"});
   store.setEditingId("abc");
   button("ellipse")->click();
-  EXPECT_EQ(store.state().tool, "ellipse");
+  EXPECT_EQ(store.state().tool, Tool::Ellipse);
   EXPECT_FALSE(store.state().editingId.has_value());
   EXPECT_EQ(checkedTools(), std::vector<std::string>{"ellipse"});
   // A click on the current tool keeps it current.
   button("ellipse")->click();
   EXPECT_EQ(checkedTools(), std::vector<std::string>{"ellipse"});
-  store.setTool("draw");
+  store.setTool(Tool::Draw);
   EXPECT_EQ(checkedTools(), std::vector<std::string>{"draw"});
   // A tool this palette does not show leaves every button plain.
-  store.setTool("stadium");
+  store.setTool(Tool::Stadium);
   EXPECT_TRUE(checkedTools().empty());
 }
 
 TEST_F(ToolBarTest, TheImageButtonInsertsAfterTheClickAndIsNeverActive) {
   int asked = 0;
   bar.onInsertImage = [&] { ++asked; };
-  store.setTool("line");
+  store.setTool(Tool::Line);
   button("image")->click();
   EXPECT_EQ(asked, 0);
   QCoreApplication::processEvents();
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(store.state().tool, "line");
+  EXPECT_EQ(store.state().tool, Tool::Line);
   EXPECT_EQ(checkedTools(), std::vector<std::string>{"line"});
-  store.setTool("image");
+  store.setTool(Tool::Image);
   EXPECT_TRUE(checkedTools().empty());
 }
 
@@ -93,7 +94,7 @@ TEST_F(ToolBarTest, FollowsTheKindAndTheNotation) {
   const auto crowsFoot = toolTips();
   button("erConnect")->click();
   store.setErNotation("chen");
-  EXPECT_EQ(store.state().tool, "select");
+  EXPECT_EQ(store.state().tool, Tool::Select);
   EXPECT_EQ(bar.buttons()[3]->toolTip(), "Relationship - R");
   EXPECT_EQ(bar.buttons()[4]->toolTip(), "Attribute - B");
   EXPECT_EQ(checkedTools(), std::vector<std::string>{"select"});

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "../ToolNames.h"
+
 namespace plenk {
 namespace {
 
@@ -17,7 +19,7 @@ std::string toolsAndKeys(std::span<const PaletteEntry> palette) {
   std::string out;
   for (const PaletteEntry& e : palette) {
     if (!out.empty()) out += ' ';
-    out += std::string(e.tool) + ':' + e.key;
+    out += std::string(toolName(e.tool)) + ':' + e.key;
   }
   return out;
 }
@@ -65,7 +67,7 @@ TEST(ToolPalettes, TheSameKeyNamesDifferentToolsPerKind) {
   EXPECT_EQ(entryWithKey(free, 'R')->label, "Rectangle");
   EXPECT_EQ(entryWithKey(free, 'P')->label, "Draw");
   EXPECT_EQ(entryWithKey(paletteOf("er", "chen"), 'E')->label, "Entity");
-  EXPECT_EQ(entryWithKey(paletteOf("er", "chen"), 'E')->tool, "rectangle");
+  EXPECT_EQ(entryWithKey(paletteOf("er", "chen"), 'E')->tool, Tool::Rectangle);
 }
 
 TEST(ToolPalettes, KeysAreUniqueUpperCaseOrDigitsWithinEveryPalette) {

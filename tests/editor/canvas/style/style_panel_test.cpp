@@ -13,6 +13,7 @@
 #include "../../shell/WidgetsApp.h"
 #include "../../theme/TestTheme.h"
 #include "../ElementRecord.h"
+#include "../ToolNames.h"
 #include "editor/canvas/CanvasArea.h"
 #include "editor/canvas/CanvasWidget.h"
 #include "editor/model/SceneStore.h"
@@ -38,7 +39,7 @@ class StylePanelTest : public ::testing::Test {
     store.resetScene(kind);
     store.setElements(ElementList(std::move(elements)));
     store.select(std::move(selected));
-    store.setTool(std::move(tool));
+    store.setTool(toolNamed(tool));
   }
   const Element* find(std::string_view id) const {
     for (const Element& e : store.state().elements) {
@@ -291,21 +292,21 @@ TEST(StylePanelPlacement, FloatsAtTheAreasTopLeftAndKeepsItsClicks) {
   testing::TestTheme theme;
   CanvasArea area(store, theme.store);
   area.resize(900, 600);
-  store.setTool("rectangle");
+  store.setTool(Tool::Rectangle);
   StylePanel* panel = area.stylePanel();
   EXPECT_FALSE(panel->isHidden());
   EXPECT_EQ(panel->geometry().topLeft(), QPoint(12, 12));
   EXPECT_EQ(panel->width(), 200);
   // The panel's height follows its rows.
   const int withFont = panel->height();
-  store.setTool("draw");
+  store.setTool(Tool::Draw);
   EXPECT_LT(panel->height(), withFont);
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 4), QPointF(112, 16), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   press.ignore();
   QApplication::sendEvent(panel, &press);
   EXPECT_TRUE(press.isAccepted());
-  store.setTool("select");
+  store.setTool(Tool::Select);
   EXPECT_TRUE(panel->isHidden());
 }
 

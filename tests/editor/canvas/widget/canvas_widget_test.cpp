@@ -58,14 +58,14 @@ class CanvasWidgetTest : public ::testing::Test {
 };
 
 TEST_F(CanvasWidgetTest, MouseDragsDrawAShapeAndMoveIt) {
-  store_.setTool("rectangle");
+  store_.setTool(Tool::Rectangle);
   drag({100, 100}, {300, 220});
   ASSERT_EQ(store_.state().elements.size(), 1u);
   const Element rect = store_.state().elements[0];
   EXPECT_EQ(rect.type(), "rectangle");
   const Camera c = store_.state().camera;
   EXPECT_NEAR(rect.width(), 200 / c.zoom, 1e-6);
-  EXPECT_EQ(store_.state().tool, "select");
+  EXPECT_EQ(store_.state().tool, Tool::Select);
   // Dragging its top edge, away from the handles, moves it.
   drag({150, 100}, {200, 140});
   EXPECT_NEAR(store_.state().elements[0].x(), rect.x() + 50 / c.zoom, 1e-6);
@@ -73,7 +73,7 @@ TEST_F(CanvasWidgetTest, MouseDragsDrawAShapeAndMoveIt) {
 }
 
 TEST_F(CanvasWidgetTest, ADoubleClickOnAShapeOpensItsEditorAfterOneUndoStep) {
-  store_.setTool("rectangle");
+  store_.setTool(Tool::Rectangle);
   drag({100, 100}, {300, 220});
   store_.clearSelection();
   const std::size_t steps = store_.state().past.size();
@@ -88,7 +88,7 @@ TEST_F(CanvasWidgetTest, ADoubleClickOnAShapeOpensItsEditorAfterOneUndoStep) {
 }
 
 TEST_F(CanvasWidgetTest, APenStrokeKeepsItsPressures) {
-  store_.setTool("draw");
+  store_.setTool(Tool::Draw);
   tablet(QEvent::TabletPress, {100, 100}, 0.2, Qt::LeftButton);
   tablet(QEvent::TabletMove, {120, 110}, 0.6, Qt::LeftButton);
   tablet(QEvent::TabletMove, {140, 130}, 0.9, Qt::LeftButton);
@@ -99,7 +99,7 @@ TEST_F(CanvasWidgetTest, APenStrokeKeepsItsPressures) {
   EXPECT_NEAR(pressures[0], 0.2, 1e-6);
   EXPECT_NEAR(pressures[1], 0.6, 1e-6);
   EXPECT_NEAR(pressures[2], 0.9, 1e-6);
-  EXPECT_EQ(store_.state().tool, "draw");
+  EXPECT_EQ(store_.state().tool, Tool::Draw);
 }
 
 TEST_F(CanvasWidgetTest, CtrlWheelZoomsAboutThePointerAndTheWheelPans) {
@@ -161,7 +161,7 @@ TEST_F(CanvasWidgetTest, AnInterruptedDragEndsCleanly) {
   for (const Interruption& c : interruptions) {
     SCOPED_TRACE(c.name);
     store_.setElements(ElementList());
-    store_.setTool("rectangle");
+    store_.setTool(Tool::Rectangle);
     area_->activateWindow();
     QApplication::processEvents();
     mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
@@ -183,7 +183,7 @@ TEST_F(CanvasWidgetTest, AnInterruptedDragEndsCleanly) {
 }
 
 TEST_F(CanvasWidgetTest, APenLiftedWithoutItsReleaseEndsTheStroke) {
-  store_.setTool("draw");
+  store_.setTool(Tool::Draw);
   tablet(QEvent::TabletPress, {100, 100}, 0.5, Qt::LeftButton);
   tablet(QEvent::TabletMove, {120, 110}, 0.5, Qt::LeftButton);
   tablet(QEvent::TabletMove, {140, 130}, 0, Qt::NoButton);

@@ -1,4 +1,4 @@
-#include "editor/canvas/text/TextEditor.h"
+#include "editor/canvas/text/InPlaceTextField.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace {
 
 using plenk::testing::record;
 
-class TextEditorTest : public ::testing::Test {
+class InPlaceTextFieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
     store.resetScene("mindmap");
@@ -40,7 +40,7 @@ class TextEditorTest : public ::testing::Test {
     window.show();
     window.activateWindow();
     QApplication::processEvents();
-    editor = area->textEditor();
+    editor = area->textField();
   }
   const Element* find(std::string_view id) const { return store.state().elements.find(id); }
   void open(std::string id) {
@@ -60,10 +60,10 @@ class TextEditorTest : public ::testing::Test {
   testing::TestTheme theme;
   QWidget window;
   CanvasArea* area = nullptr;
-  TextEditor* editor = nullptr;
+  InPlaceTextField* editor = nullptr;
 };
 
-TEST_F(TextEditorTest, OpensOnTheEditedElementWithItsTextAndTheFocus) {
+TEST_F(InPlaceTextFieldTest, OpensOnTheEditedElementWithItsTextAndTheFocus) {
   open("c");
   ASSERT_TRUE(editor->isVisible());
   EXPECT_EQ(editor->toPlainText(), "Central Idea");
@@ -77,7 +77,7 @@ TEST_F(TextEditorTest, OpensOnTheEditedElementWithItsTextAndTheFocus) {
   EXPECT_FALSE(editor->isVisible());
 }
 
-TEST_F(TextEditorTest, KeysTypedStraightAfterOpeningLandInTheField) {
+TEST_F(InPlaceTextFieldTest, KeysTypedStraightAfterOpeningLandInTheField) {
   area->canvas()->setFocus();
   store.setEditingId(std::string("t"));
   // No turn of the event loop yet: the keys go wherever the focus is now.
@@ -86,10 +86,10 @@ TEST_F(TextEditorTest, KeysTypedStraightAfterOpeningLandInTheField) {
     QApplication::sendEvent(QApplication::focusWidget(), &press);
   }
   EXPECT_EQ(find("t")->string(Field::Text), "Hello!?");
-  EXPECT_EQ(store.state().tool, "select");
+  EXPECT_EQ(store.state().tool, Tool::Select);
 }
 
-TEST_F(TextEditorTest, TypingReachesTheSceneAndEscapeKeepsIt) {
+TEST_F(InPlaceTextFieldTest, TypingReachesTheSceneAndEscapeKeepsIt) {
   open("t");
   type(QStringLiteral(" world"));
   EXPECT_EQ(find("t")->string(Field::Text), "Hello world") << "written back while typing";
@@ -100,7 +100,7 @@ TEST_F(TextEditorTest, TypingReachesTheSceneAndEscapeKeepsIt) {
   EXPECT_TRUE(area->canvas()->hasFocus()) << "the canvas's keys work at once";
 }
 
-TEST_F(TextEditorTest, EnterAndTabOnMindNodes) {
+TEST_F(InPlaceTextFieldTest, EnterAndTabOnMindNodes) {
   const std::size_t before = store.state().elements.size();
   open("c");
   key(Qt::Key_Return);
@@ -126,7 +126,7 @@ TEST_F(TextEditorTest, EnterAndTabOnMindNodes) {
   EXPECT_EQ(editor->elementId(), child.id());
 }
 
-TEST_F(TextEditorTest, AnInputMethodComposesIntoTheField) {
+TEST_F(InPlaceTextFieldTest, AnInputMethodComposesIntoTheField) {
   open("r");
   QInputMethodEvent composing(QStringLiteral("nihon"), {});
   QApplication::sendEvent(editor, &composing);
@@ -137,14 +137,14 @@ TEST_F(TextEditorTest, AnInputMethodComposesIntoTheField) {
   EXPECT_EQ(find("r")->string(Field::Label), "old 日本");
 }
 
-TEST_F(TextEditorTest, ABranchKeywordStopsAtTwentyCharacters) {
+TEST_F(InPlaceTextFieldTest, ABranchKeywordStopsAtTwentyCharacters) {
   open("b");
   type(QStringLiteral("-abcdefghijklmnopqrstuvw"));
   EXPECT_EQ(editor->toPlainText(), "branch-abcdefghijklm");
   EXPECT_EQ(find("b")->string(Field::Text), "branch-abcdefghijklm");
 }
 
-TEST_F(TextEditorTest, TheFieldFollowsTheCamera) {
+TEST_F(InPlaceTextFieldTest, TheFieldFollowsTheCamera) {
   open("r");
   const auto centre = [&] { return QRectF(editor->geometry()).center(); };
   store.setCamera(Camera{0, 0, 1});
@@ -160,7 +160,7 @@ TEST_F(TextEditorTest, TheFieldFollowsTheCamera) {
   EXPECT_EQ(editor->width(), 2 * 200 - 8);
 }
 
-TEST_F(TextEditorTest, AnUndoClosesTheFieldWithoutWritingItsText) {
+TEST_F(InPlaceTextFieldTest, AnUndoClosesTheFieldWithoutWritingItsText) {
   // A label typed after the step the double-click took: undo takes both back.
   store.commit();
   open("r");
@@ -183,16 +183,16 @@ TEST_F(TextEditorTest, AnUndoClosesTheFieldWithoutWritingItsText) {
   EXPECT_EQ(store.state().elements.size(), 4u);
 }
 
-TEST_F(TextEditorTest, ChoosingAToolFinishesTheEdit) {
+TEST_F(InPlaceTextFieldTest, ChoosingAToolFinishesTheEdit) {
   open("t");
   for (int i = 0; i < 5; ++i) key(Qt::Key_Backspace);
-  store.setTool("rectangle");
+  store.setTool(Tool::Rectangle);
   QApplication::processEvents();
   EXPECT_FALSE(editor->isVisible());
   EXPECT_FALSE(find("t")) << "an emptied free text is removed";
 }
 
-TEST_F(TextEditorTest, UndoInsideTheFieldTakesBackTypingOnly) {
+TEST_F(InPlaceTextFieldTest, UndoInsideTheFieldTakesBackTypingOnly) {
   open("t");
   type(QStringLiteral("!"));
   key(Qt::Key_Z, Qt::ControlModifier);

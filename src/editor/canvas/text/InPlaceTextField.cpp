@@ -1,4 +1,4 @@
-#include "editor/canvas/text/TextEditor.h"
+#include "editor/canvas/text/InPlaceTextField.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
@@ -37,12 +37,12 @@ bool isMindKind(TextEditKind kind) {
 
 }  // namespace
 
-TextEditor::TextEditor(SceneStore& store, const ThemeStore& theme, QWidget* parent)
+InPlaceTextField::InPlaceTextField(SceneStore& store, const ThemeStore& theme, QWidget* parent)
     : QTextEdit(parent), store_(store), theme_(theme) {
   connect(&theme_, &ThemeStore::changed, this, [this] {
     if (open_) place();
   });
-  setObjectName(QStringLiteral("canvasTextEditor"));
+  setObjectName(QStringLiteral("canvasTextField"));
   setAcceptRichText(false);
   setFrameStyle(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -54,9 +54,9 @@ TextEditor::TextEditor(SceneStore& store, const ThemeStore& theme, QWidget* pare
   setAutoFillBackground(false);
   viewport()->setAutoFillBackground(false);
   setStyleSheet(QStringLiteral(
-      "QTextEdit#canvasTextEditor { background: transparent; border: none; margin: 0; padding: 0; }"));
+      "QTextEdit#canvasTextField { background: transparent; border: none; margin: 0; padding: 0; }"));
   hide();
-  connect(this, &QTextEdit::textChanged, this, &TextEditor::typed);
+  connect(this, &QTextEdit::textChanged, this, &InPlaceTextField::typed);
   subscription_ = store_.subscribe([this](const SceneState& before, const SceneState& after) { sync(before, after); });
   // A scene may already name an element being edited.
   const SceneState& now = store_.state();
@@ -67,11 +67,11 @@ TextEditor::TextEditor(SceneStore& store, const ThemeStore& theme, QWidget* pare
   }
 }
 
-TextEditor::~TextEditor() { subscription_ = Subscription(); }
+InPlaceTextField::~InPlaceTextField() { subscription_ = Subscription(); }
 
-void TextEditor::setFocusHome(QWidget* home) { focusHome_ = home; }
+void InPlaceTextField::setFocusHome(QWidget* home) { focusHome_ = home; }
 
-void TextEditor::sync(const SceneState& before, const SceneState& after) {
+void InPlaceTextField::sync(const SceneState& before, const SceneState& after) {
   if (open_) {
     const Element* element = after.elements.find(id_);
     const bool stillEditing = after.editingId && *after.editingId == id_;
@@ -112,7 +112,7 @@ void TextEditor::sync(const SceneState& before, const SceneState& after) {
   }
 }
 
-void TextEditor::open(const Element& element, TextEditKind kind) {
+void InPlaceTextField::open(const Element& element, TextEditKind kind) {
   id_ = std::string(element.id());
   kind_ = kind;
   open_ = true;
@@ -139,7 +139,7 @@ void TextEditor::open(const Element& element, TextEditKind kind) {
   QTimer::singleShot(0, this, takeFocus);
 }
 
-void TextEditor::close() {
+void InPlaceTextField::close() {
   if (!open_) return;
   open_ = false;
   const bool hadFocus = hasFocus();
@@ -150,7 +150,7 @@ void TextEditor::close() {
   settingText_ = false;
 }
 
-void TextEditor::commit() {
+void InPlaceTextField::commit() {
   if (!open_) return;
   const std::string id = id_;
   const TextEditKind kind = kind_;
@@ -159,7 +159,7 @@ void TextEditor::commit() {
   commitTextEdit(store_, id, kind, text);
 }
 
-void TextEditor::leave() {
+void InPlaceTextField::leave() {
   // Moving the focus commits (focusOutEvent); without a home to move it to,
   // commit directly.
   if (focusHome_ && hasFocus()) {
@@ -170,7 +170,7 @@ void TextEditor::leave() {
   if (open_) commit();
 }
 
-void TextEditor::place() {
+void InPlaceTextField::place() {
   ++placements_;
   const Element* element = store_.state().elements.find(id_);
   if (!element) return;
@@ -243,7 +243,7 @@ void TextEditor::place() {
   verticalScrollBar()->setValue(0);
 }
 
-void TextEditor::applyLineHeight() {
+void InPlaceTextField::applyLineHeight() {
   // Every line is 1.25 font sizes high, as drawn. New lines take their format
   // from the line they are split from, so only a new zoom needs this again.
   const QTextBlockFormat current = document()->firstBlock().blockFormat();
@@ -264,7 +264,7 @@ void TextEditor::applyLineHeight() {
   settingText_ = was;
 }
 
-void TextEditor::typed() {
+void InPlaceTextField::typed() {
   if (settingText_ || !open_) return;
   keepWithinLimit();
   const int placed = placements_;
@@ -274,7 +274,7 @@ void TextEditor::typed() {
   if (open_ && placements_ == placed) place();
 }
 
-void TextEditor::keepWithinLimit() {
+void InPlaceTextField::keepWithinLimit() {
   if (kind_ != TextEditKind::BranchKeyword) return;
   const QString text = toPlainText();
   const qsizetype end = keywordLength(text);
@@ -287,7 +287,7 @@ void TextEditor::keepWithinLimit() {
   settingText_ = false;
 }
 
-bool TextEditor::event(QEvent* event) {
+bool InPlaceTextField::event(QEvent* event) {
   // Tab on a mind node adds a child; it never moves the focus along.
   if (event->type() == QEvent::KeyPress && open_ && isMindKind(kind_)) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -299,7 +299,7 @@ bool TextEditor::event(QEvent* event) {
   return QTextEdit::event(event);
 }
 
-void TextEditor::keyPressEvent(QKeyEvent* event) {
+void InPlaceTextField::keyPressEvent(QKeyEvent* event) {
   if (!open_) return QTextEdit::keyPressEvent(event);
   const int key = event->key();
   if (key == Qt::Key_Escape) {
@@ -328,7 +328,7 @@ void TextEditor::keyPressEvent(QKeyEvent* event) {
   QTextEdit::keyPressEvent(event);
 }
 
-void TextEditor::focusOutEvent(QFocusEvent* event) {
+void InPlaceTextField::focusOutEvent(QFocusEvent* event) {
   QTextEdit::focusOutEvent(event);
   // Switching to another program or opening a menu keeps the field open: the
   // typing goes on when the user comes back.

@@ -1,4 +1,4 @@
-#include "editor/canvas/text/TextEdit.h"
+#include "editor/canvas/text/TextEditRules.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/canvas/text/TextEdit.h"
+#include "editor/canvas/text/TextEditRules.h"
 #include "platform/base/Subscription.h"
 
 namespace plenk {
@@ -19,11 +19,11 @@ class SceneStore;
 class ThemeStore;
 struct SceneState;
 
-class TextEditor : public QTextEdit {
+class InPlaceTextField : public QTextEdit {
   Q_OBJECT
  public:
-  TextEditor(SceneStore& store, const ThemeStore& theme, QWidget* parent = nullptr);
-  ~TextEditor() override;
+  InPlaceTextField(SceneStore& store, const ThemeStore& theme, QWidget* parent = nullptr);
+  ~InPlaceTextField() override;
 
   // Where the focus goes when the field lets go of it (Escape, Enter or Tab
   // on a mind node): the drawing surface, so its keys work at once.

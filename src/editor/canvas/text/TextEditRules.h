@@ -1,7 +1,7 @@
 #pragma once
 // What typing text in place means for each kind of element: which field the
 // typed text goes to, where and how the editing field sits over the element,
-// and how the typed text is written back. The field itself is TextEditor;
+// and how the typed text is written back. The field itself is InPlaceTextField;
 // everything here is plain data and store actions, so it is tested without
 // widgets.
 
