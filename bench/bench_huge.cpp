@@ -156,7 +156,7 @@ void openHuge(benchmark::State& state, Doc which) {
       document = parseDocument(text);
       if (document) {
         SceneIndex::prepare(document->elements);
-        prepareFindings(document->kind(), document->notation(), document->elements);
+        prepareFindings(document->diagramKind(), document->notation(), document->elements);
       }
       parse = std::max(parse, msSince(t));
     }

@@ -253,7 +253,7 @@ EditPair renamed(const ElementList& elements) {
   std::vector<Element> edited = elements.items();
   for (std::size_t i = edited.size() / 2; i < edited.size(); ++i) {
     Element& e = edited[i];
-    const ElementType t = e.kind();
+    const ElementType t = e.elementType();
     if (t == ElementType::Object || t == ElementType::Entity) {
       e = e.with(Field::ObjectName, Json(std::string(e.string(Field::ObjectName)) + "2"));
     } else if (t == ElementType::MindNode) {

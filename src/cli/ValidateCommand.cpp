@@ -91,7 +91,7 @@ int runValidateCli(const std::vector<std::string>& args, std::ostream& out, std:
       continue;
     }
     checked.push_back({path, doc->diagramType,
-                       validateDiagram(doc->kind(), doc->notation(), doc->elements)});
+                       validateDiagram(doc->diagramKind(), doc->notation(), doc->elements)});
   }
 
   if (json) {

@@ -244,7 +244,7 @@ void CanvasController::pressSelect(const PointerInput& input, Point p) {
 
 bool CanvasController::pressLineHandle(Point p) {
   const SelectionView& sel = selection();
-  if (sel.selected.size() != 1 || !isConnector(sel.selected.front().kind())) return false;
+  if (sel.selected.size() != 1 || !isConnector(sel.selected.front().elementType())) return false;
   const Element line = sel.selected.front();
   const double radius = kHandleRadius / state().camera.zoom;
   if (const std::optional<int> i = findLinePoint(line, p, radius)) {
@@ -288,7 +288,7 @@ void CanvasController::pressElement(const Element& hit, bool shift) {
   std::unordered_set<std::string, IdHash, std::equal_to<>> moving;
   for (const Element& e : sel.selected) {
     moving.emplace(e.id());
-    if (traitsOf(e.kind()).followsParent) {
+    if (traitsOf(e.elementType()).followsParent) {
       for (std::string& d : mindDescendants(elements, e.id())) moving.insert(std::move(d));
     }
   }
@@ -370,7 +370,7 @@ void CanvasController::pressMindCentral(Point p) {
 
 void CanvasController::pressMindBranch(Point p) {
   std::optional<std::string> parent;
-  if (const Element* hit = topmostAt(p); hit && hit->kind() == ElementType::MindNode) {
+  if (const Element* hit = topmostAt(p); hit && hit->elementType() == ElementType::MindNode) {
     parent = std::string(hit->id());
   } else if (const Element* central = findCentralIdea(state().elements)) {
     parent = std::string(central->id());
@@ -452,7 +452,7 @@ void CanvasController::dragLinePoint(Point p, bool release) {
   const ElementList elements = state().elements;
   const std::optional<std::size_t> at = indexOfId(elements, lineId_);
   // The line went away (or stopped being a line) under the drag: leave everything be.
-  if (!at || !isConnector(elements[*at].kind())) return;
+  if (!at || !isConnector(elements[*at].elementType())) return;
   const Element& line = elements[*at];
   const int count = static_cast<int>(line.points().size());
   const int i = linePointIndex_;
@@ -471,7 +471,7 @@ void CanvasController::dragLinePoint(Point p, bool release) {
 void CanvasController::dragOutPreview(Point p) {
   const Point from{preview_->x(), preview_->y()};
   const Point d = p - from;
-  if (isConnector(preview_->kind())) {
+  if (isConnector(preview_->elementType())) {
     preview_ = preview_->with(Field::Points, Json::array({pointJson({0, 0}), pointJson(d)}));
   } else {
     preview_ = preview_->with({{Field::Width, d.x}, {Field::Height, d.y}});
@@ -538,8 +538,8 @@ void CanvasController::finishMarquee() {
 
 void CanvasController::finishCreation() {
   Element e = *std::exchange(preview_, std::nullopt);
-  const bool line = isConnector(e.kind());
-  const ElementType kind = e.kind();
+  const bool line = isConnector(e.elementType());
+  const ElementType kind = e.elementType();
   const std::vector<Point> points = line ? e.points() : std::vector<Point>{};
   double w = e.width(), h = e.height();
   bool tooSmall = false;
@@ -605,7 +605,7 @@ void CanvasController::doubleClick(const PointerInput& input) {
     store_.setEditingId(addTextAt(p));
     return;
   }
-  const ElementType kind = hit->kind();
+  const ElementType kind = hit->elementType();
   if (kind != ElementType::Object && kind != ElementType::Entity && !opensEditorOnDoubleClick(kind)) return;
   const std::string id(hit->id());
   store_.select({id});

@@ -281,7 +281,7 @@ QRegion CanvasSurface::repaintDamage(const PaintRequest& from, const std::shared
       if (!pos || index.byId().positionsOf(id).size() != 1) return false;
       const Element& e = index.elements()[*pos];
       const auto& extent = index.extentAt(*pos);
-      if (!isConnector(e.kind()) || !extent) return false;
+      if (!isConnector(e.elementType()) || !extent) return false;
       if (std::max(extent->width(), extent->height()) * s < kLongConnector) return false;
       std::vector<Bounds> pieces = connectorPieces(e, *extent, kConnectorPiece / s);
       if (pieces.empty()) return false;

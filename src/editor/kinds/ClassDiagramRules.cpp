@@ -66,7 +66,7 @@ Relation relationOf(std::string_view relationType) noexcept {
 ClassFact readFact(const Element& e) {
   ClassFact f;
   f.id = std::string(e.id());
-  f.kind = e.kind();
+  f.kind = e.elementType();
   if (isConnector(f.kind)) {
     f.relation = relationOf(e.string(Field::RelationType));
     if (f.relation != Relation::None) f.ends = lineEnds(e);

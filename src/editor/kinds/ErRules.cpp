@@ -34,7 +34,7 @@ std::string chenName(const Element& shape) {
 }
 
 ErFact readFact(const Element& e) {
-  ErFact f{std::string(e.id()), e.kind(), {}, false, {}};
+  ErFact f{std::string(e.id()), e.elementType(), {}, false, {}};
   if (isConnector(f.kind)) {
     f.ends = lineEnds(e);
   } else if (f.kind == ElementType::Entity) {

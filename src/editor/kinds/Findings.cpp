@@ -146,8 +146,8 @@ void prepareFindings(DiagramKind kind, ErNotation notation, const ElementList& e
 
 SceneFindings findingsFor(const SceneState& state) {
   SceneFindings found;
-  found.findings = validateDiagram(state.kind(), state.notation(), state.elements);
-  if (state.kind() == DiagramKind::Object) {
+  found.findings = validateDiagram(state.diagramKind(), state.notation(), state.elements);
+  if (state.diagramKind() == DiagramKind::Object) {
     found.overrides = inheritedOverrides(state.elements);
     // Marks on a box whose id another element shares could land on either.
     for (const std::string& id : duplicateIds(state.elements)) found.overrides.erase(id);

@@ -37,7 +37,7 @@ struct FlowFact {
 };
 
 FlowFact readFact(const Element& e) {
-  FlowFact f{std::string(e.id()), e.kind(), {}, {}};
+  FlowFact f{std::string(e.id()), e.elementType(), {}, {}};
   if (f.kind == ElementType::Arrow) f.ends = lineEnds(e);
   if (isNodeType(f.kind)) f.name = flowchartNodeName(e);
   return f;
@@ -223,7 +223,7 @@ class FlowchartReport {
 std::string flowchartNodeName(const Element& node) {
   std::string_view name = trimSpace(node.string(Field::Label));
   if (name.empty()) name = trimSpace(node.string(Field::Text));
-  if (name.empty()) name = defaultNodeName(node.kind());
+  if (name.empty()) name = defaultNodeName(node.elementType());
   if (name.empty()) name = "Node";
   return std::string(name);
 }

@@ -30,7 +30,7 @@ struct MindFact {
 MindFact readFact(const Element& e) {
   MindFact f;
   f.id = std::string(e.id());
-  f.node = e.kind() == ElementType::MindNode;
+  f.node = e.elementType() == ElementType::MindNode;
   if (!f.node) return f;
   f.central = mindLevel(e) == 0;
   f.picture = !e.string(Field::Src).empty();

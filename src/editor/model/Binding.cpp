@@ -45,7 +45,7 @@ constexpr TypeTable<BindRow> kBindRows = typeTable<BindRow>({
     {ElementType::Unknown, Outline::None},
 });
 
-Outline outlineOf(const Element& e) noexcept { return rowFor(kBindRows, e.kind()).outline; }
+Outline outlineOf(const Element& e) noexcept { return rowFor(kBindRows, e.elementType()).outline; }
 
 bool finite(Point p) noexcept { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -294,7 +294,7 @@ Element moveLinePoint(const Element& line, int index, Point p) {
 LineEndDrag dragLineEnd(const ElementList& elements, std::string_view lineId, int index, Point p) {
   const auto& items = elements.items();
   auto it = std::find_if(items.begin(), items.end(), [lineId](const Element& e) { return e.id() == lineId; });
-  if (it == items.end() || !isConnector(it->kind())) return {elements, std::nullopt};
+  if (it == items.end() || !isConnector(it->elementType())) return {elements, std::nullopt};
   const Element* target = findBindTarget(elements, p, lineId);
   const Field end = index == 0 ? Field::StartBinding : Field::EndBinding;
   Element line = *it;
@@ -317,7 +317,7 @@ ElementList rerouteBoundLines(const ElementList& elements) {
   TargetIndex targets;
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const Element& e = elements[i];
-    if (!isConnector(e.kind())) continue;
+    if (!isConnector(e.elementType())) continue;
     BoundLine refs{i, readBinding(e.get(Field::StartBinding)), readBinding(e.get(Field::EndBinding))};
     if (!refs.start && !refs.end) continue;
     if (refs.start) targets.want(refs.start->elementId);

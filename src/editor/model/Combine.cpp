@@ -138,10 +138,10 @@ std::optional<CombineOperation> combineOperationFromName(std::string_view name) 
 }
 
 std::optional<Outline> elementOutline(const Element& element) {
-  const OutlineFn fn = rowFor(kOutlines, element.kind()).outline;
+  const OutlineFn fn = rowFor(kOutlines, element.elementType()).outline;
   if (!fn) return std::nullopt;
   // A stroke counts once it is drawn as a loop, filled or not.
-  if (element.kind() == ElementType::Draw && !isClosedStroke(element)) return std::nullopt;
+  if (element.elementType() == ElementType::Draw && !isClosedStroke(element)) return std::nullopt;
 
   const Bounds bounds = elementBounds(element);
   Outline outline = fn(element, bounds);

@@ -19,7 +19,7 @@ struct Document {
   Json viewBackgroundColor = Json("#ffffff");
   Json erNotation = Json(kCrowsFootText);
 
-  DiagramKind kind() const noexcept { return diagramKindOf(diagramType.stringOr("")); }
+  DiagramKind diagramKind() const noexcept { return diagramKindOf(diagramType.stringOr("")); }
   ErNotation notation() const noexcept { return erNotationOf(erNotation.stringOr("")); }
 };
 

@@ -46,7 +46,7 @@ Element::Element(Json record) : rec_(std::make_shared<const Record>(std::move(re
 
 Element::Element(Json record, ElementType kind) : rec_(std::make_shared<const Record>(std::move(record), kind)) {}
 
-ElementType Element::kind() const noexcept { return rec_->kind; }
+ElementType Element::elementType() const noexcept { return rec_->kind; }
 
 const Json& Element::json() const noexcept { return rec_->json; }
 bool Element::isRecord() const noexcept { return rec_->json.isObject(); }

@@ -47,7 +47,7 @@ class Element {
   // The `type` text as stored; unknown names ride along unchanged.
   std::string_view type() const noexcept { return string(Field::Type); }
   // The type resolved from that text when the record was built.
-  ElementType kind() const noexcept;
+  ElementType elementType() const noexcept;
   double x() const noexcept { return number(Field::X); }
   double y() const noexcept { return number(Field::Y); }
   double width() const noexcept { return number(Field::Width); }

@@ -31,7 +31,7 @@ ElementIndex::ElementIndex(ElementList elements, const ElementIndex& previous) :
     const Element& then = old[i];
     if (now.sameAs(then)) continue;
     // A mind node's parent link lives in the shared tables.
-    same = now.id() == then.id() && !traitsOf(now.kind()).followsParent && !traitsOf(then.kind()).followsParent;
+    same = now.id() == then.id() && !traitsOf(now.elementType()).followsParent && !traitsOf(then.elementType()).followsParent;
   }
   if (same) {
     tables_ = previous.tables_;
@@ -64,7 +64,7 @@ void ElementIndex::build() {
         break;
       }
     }
-    if (traitsOf(e.kind()).followsParent) {
+    if (traitsOf(e.elementType()).followsParent) {
       if (const std::string_view parent = e.string(Field::MindParent); !parent.empty()) {
         tables->mindChildren[parent].push_back(i);
       }

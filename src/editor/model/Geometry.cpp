@@ -48,7 +48,7 @@ constexpr TypeTable<Behaviour> kBehaviours = typeTable<Behaviour>({
     {ElementType::Unknown, Extent::Box, Hit::None},
 });
 
-const Behaviour& behaviourOf(const Element& e) noexcept { return rowFor(kBehaviours, e.kind()); }
+const Behaviour& behaviourOf(const Element& e) noexcept { return rowFor(kBehaviours, e.elementType()); }
 
 Bounds boxFrom(double x, double y, double w, double h) noexcept {
   return {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
@@ -144,7 +144,7 @@ bool hitsPolyline(const Element& e, Point p, double tolerance) {
     }
     if (hit) return true;
   }
-  if (e.kind() == ElementType::Draw && isFilledStroke(e)) {
+  if (e.elementType() == ElementType::Draw && isFilledStroke(e)) {
     const std::vector<Point> ring = absolutePoints(e);
     return pointInPolygon(p, ring);
   }
@@ -385,7 +385,7 @@ double polygonArea(std::span<const Point> ring) noexcept {
 }
 
 bool isClosedStroke(const Element& element) {
-  if (element.kind() != ElementType::Draw) return false;
+  if (element.elementType() != ElementType::Draw) return false;
   const std::vector<Point> pts = element.points();
   if (pts.size() < 4) return false;
   Extremes ex;

@@ -22,7 +22,7 @@ constexpr std::string_view kNodeInk = "#1e1e24";
 constexpr std::string_view kCentralFill = "#fff3bf";
 constexpr std::string_view kCentralText = "Central Idea";
 
-bool isMindNode(const Element& e) noexcept { return e.kind() == ElementType::MindNode; }
+bool isMindNode(const Element& e) noexcept { return e.elementType() == ElementType::MindNode; }
 
 // The parent a node names; empty for none (null, missing or not a text).
 std::string_view parentOf(const Element& node) noexcept { return node.string(Field::MindParent); }

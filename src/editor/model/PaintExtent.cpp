@@ -44,7 +44,7 @@ double textReach(std::string_view text, double size) {
 double textReachOf(const Element& e) {
   // A font size Qt refuses falls back to a default well below this floor.
   double size = std::max(std::abs(e.number(Field::FontSize, kTextDefaultFontSize)), 24.0);
-  const bool mind = e.kind() == ElementType::MindNode;
+  const bool mind = e.elementType() == ElementType::MindNode;
   if (mind) size = std::max(size, std::abs(mindFontSize(e)));
   double reach = 0;
   for (const Field f : {Field::Label, Field::Text, Field::StartLabel, Field::EndLabel, Field::ObjectName}) {
@@ -169,7 +169,7 @@ std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& by
 
 std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& byId, const Bounds& base) {
   if (!isFinite(base)) return std::nullopt;
-  Bounds extent = rowFor(kExtents, element.kind()).extent(element, base, byId);
+  Bounds extent = rowFor(kExtents, element.elementType()).extent(element, base, byId);
   const double angle = element.angle();
   if (angle != 0 && std::isfinite(angle)) {
     // Turned about the centre of the unturned bounds, as the painter turns it.
@@ -187,7 +187,7 @@ std::optional<Bounds> paintExtent(const Element& element, const ElementIndex& by
 }
 
 std::optional<Bounds> paintExtentWhileEdited(const Element& element, const ElementIndex& byId) {
-  const TextSlot slot = traitsOf(element.kind()).textSlot;
+  const TextSlot slot = traitsOf(element.elementType()).textSlot;
   // A mind node's box is sized by its keyword, which stays part of it.
   if (slot == TextSlot::MindText) return paintExtent(element, byId);
   const Field typed = slot == TextSlot::FreeText || slot == TextSlot::NoteText ? Field::Text : Field::Label;
@@ -257,7 +257,7 @@ std::vector<Bounds> damagedExtents(const ElementList& before, const ElementList&
 }
 
 std::vector<Bounds> connectorPieces(const Element& e, const Bounds& extent, double pieceLength) {
-  if (!isConnector(e.kind())) return {};
+  if (!isConnector(e.elementType())) return {};
   if (!(pieceLength > 0) || !std::isfinite(pieceLength)) return {};
   // The same reach from the polyline as the extent rule grants, along the
   // line as the painter turns it.

@@ -15,7 +15,7 @@ namespace {
 // A connector's extent is kept in pieces along it when that leaves most of
 // its box out: a long diagonal line then meets only areas it passes through.
 std::vector<Bounds> piecesOf(const Element& e, const std::optional<Bounds>& extent) {
-  if (!extent || !isConnector(e.kind())) return {};
+  if (!extent || !isConnector(e.elementType())) return {};
   const double side = std::max(extent->width(), extent->height());
   if (!(side > 0) || !std::isfinite(side)) return {};
   std::vector<Bounds> pieces = connectorPieces(e, *extent, side / 16);
@@ -66,7 +66,7 @@ SceneIndex::SceneIndex(ElementList elements, const SceneIndex& previous)
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Element& e = list[i];
     const std::optional<std::size_t> was = sameMeasurer ? positionBefore(i) : std::nullopt;
-    if (was && (!traitsOf(e.kind()).followsParent || sameParent(e))) {
+    if (was && (!traitsOf(e.elementType()).followsParent || sameParent(e))) {
       extents_.push_back(previous.extents_[*was]);
       bounds_.push_back(previous.bounds_[*was]);
       pieces_.push_back(previous.pieces_[*was]);

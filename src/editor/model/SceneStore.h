@@ -87,7 +87,7 @@ struct SceneState {
   ElementList clipboard;
 
   // The kind and notation the document's texts name.
-  DiagramKind kind() const noexcept { return diagramKindOf(diagramType.stringOr("")); }
+  DiagramKind diagramKind() const noexcept { return diagramKindOf(diagramType.stringOr("")); }
   ErNotation notation() const noexcept { return erNotationOf(erNotation.stringOr("")); }
   bool isSelected(std::string_view id) const noexcept;
   // The selected elements that exist, in z-order.

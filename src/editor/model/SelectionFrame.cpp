@@ -22,7 +22,7 @@ std::optional<SelectionFrame> selectionFrame(std::span<const Element> selected) 
     const Element& only = selected.front();
     frame.bounds = toRect(elementBounds(only));
     frame.angle = only.angle();
-    frame.grip = !isConnector(only.kind());
+    frame.grip = !isConnector(only.elementType());
   } else {
     frame.bounds = *sceneBounds(selected);
   }

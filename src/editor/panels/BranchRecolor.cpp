@@ -18,7 +18,7 @@ ElementList recolorBranch(const ElementList& elements, std::string_view rootId, 
   out.reserve(elements.size());
   bool changed = false;
   for (const Element& e : elements) {
-    const bool recolour = e.kind() == ElementType::MindNode && branch.count(e.id()) && mindLevel(e) != 0 &&
+    const bool recolour = e.elementType() == ElementType::MindNode && branch.count(e.id()) && mindLevel(e) != 0 &&
                           e.get(Field::BranchColor) != painted;
     if (recolour) {
       out.push_back(e.with(Field::BranchColor, painted));

@@ -14,7 +14,7 @@ namespace plenk {
 
 namespace {
 
-bool classDiagram(const SceneState& s) { return s.kind() == DiagramKind::Object; }
+bool classDiagram(const SceneState& s) { return s.diagramKind() == DiagramKind::Object; }
 
 // A method entry as a record, whatever the file held in its place.
 Json methodRecord(const Json& entry) {

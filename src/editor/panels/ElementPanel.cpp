@@ -13,7 +13,7 @@ ElementPanel::ElementPanel(SceneStore& store, const ThemeStore& theme, const QSt
 bool ElementPanel::showsSelection(const SceneState& state, KindFits kindFits, ElementType type) {
   if (!kindFits(state)) return false;
   const std::optional<Element> selected = soleSelected(state);
-  return selected && selected->kind() == type;
+  return selected && selected->elementType() == type;
 }
 
 void ElementPanel::writeSized(const char* field, Json value, BoxSize (*sizeOf)(const Element&)) {
@@ -37,7 +37,7 @@ void ElementPanel::refresh() {
   const SceneState& s = store_.state();
   // Only the panel of the document's kind looks for the selected element.
   std::optional<Element> selected = kindFits_(s) ? soleSelected(s, shownPlace_) : std::nullopt;
-  const bool visible = selected && selected->kind() == type_;
+  const bool visible = selected && selected->elementType() == type_;
   setVisible(visible);
   if (!visible) {
     shown_.reset();

@@ -14,7 +14,7 @@ namespace plenk {
 
 namespace {
 
-bool crowsFootDiagram(const SceneState& s) { return s.kind() == DiagramKind::Er && namesNotation(s.erNotation.stringOr(""), ErNotation::CrowsFoot); }
+bool crowsFootDiagram(const SceneState& s) { return s.diagramKind() == DiagramKind::Er && namesNotation(s.erNotation.stringOr(""), ErNotation::CrowsFoot); }
 
 JsonArray attributesOf(const std::optional<Element>& e) {
   return e ? e->get(Field::Attributes).asArray() : JsonArray{};

@@ -25,7 +25,7 @@ constexpr const char* kCentralDefaultBackground = "#fff3bf";
 constexpr const char* kCentralDefaultText = "#1e1e24";  // the text colour of a new node
 constexpr double kFadeSteps[] = {0, 0.16, 0.32, 0.48};
 
-bool mindMap(const SceneState& s) { return s.kind() == DiagramKind::Mindmap; }
+bool mindMap(const SceneState& s) { return s.diagramKind() == DiagramKind::Mindmap; }
 
 QStringList branchSwatches() {
   QStringList colours;

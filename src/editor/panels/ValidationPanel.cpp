@@ -40,7 +40,7 @@ bool rulesInputChanged(const SceneState& before, const SceneState& after) {
 
 }  // namespace
 
-bool ValidationPanel::shownFor(const SceneState& state) { return kindHasRules(state.kind()); }
+bool ValidationPanel::shownFor(const SceneState& state) { return kindHasRules(state.diagramKind()); }
 
 QString ValidationPanel::summaryFor(const std::vector<ValidationIssue>& findings) {
   return summaryText(findings, false);
@@ -91,7 +91,7 @@ void ValidationPanel::refresh() {
   // shows again.
   if (!visible || current_) return;
   current_ = true;
-  showFindings(validateDiagram(s.kind(), s.notation(), s.elements));
+  showFindings(validateDiagram(s.diagramKind(), s.notation(), s.elements));
 }
 
 void ValidationPanel::showFindings(std::vector<ValidationIssue> findings) {

@@ -142,7 +142,7 @@ void drawSelection(PaintContext& ctx, std::span<const Element* const> elements, 
   OverlayScope scope(painter);
 
   if (elements.size() == 1 && !presentation) {
-    if (isConnector(elements.front()->kind())) {
+    if (isConnector(elements.front()->elementType())) {
       drawLineHandles(painter, *elements.front(), px);
       return;
     }

@@ -186,7 +186,7 @@ constexpr auto kTypePaint = typeTable<TypePaint>({
 }  // namespace
 
 void drawShape(PaintContext& ctx, const Element& element) {
-  if (const ShapeDrawer shape = rowFor(kTypePaint, element.kind()).shape) shape(ctx, element);
+  if (const ShapeDrawer shape = rowFor(kTypePaint, element.elementType()).shape) shape(ctx, element);
 }
 
 void drawImage(PaintContext& ctx, const Element& element) {
@@ -229,7 +229,7 @@ void paintElement(PaintContext& ctx, const Element& element) {
     p.translate(-c.x, -c.y);
   }
   const bool edited = !ctx.request.editingId.empty() && element.id() == ctx.request.editingId;
-  rowFor(kTypePaint, element.kind()).paint(ctx, element, edited);
+  rowFor(kTypePaint, element.elementType()).paint(ctx, element, edited);
   if (!lean) {
     p.restore();
     return;

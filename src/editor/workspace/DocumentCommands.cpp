@@ -45,7 +45,7 @@ void parseElsewhere(std::shared_ptr<const std::string> text, std::function<void(
     if (*document) {
       const Document& read = **document;
       SceneIndex::prepare(read.elements);
-      prepareFindings(read.kind(), read.notation(), read.elements);
+      prepareFindings(read.diagramKind(), read.notation(), read.elements);
     }
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;

@@ -34,14 +34,14 @@ TEST(DiagramKind, NewDocumentKindsAreDistinctAndNameThemselves) {
   for (const DiagramKind kind : kNewDocumentKinds) {
     EXPECT_TRUE(texts.insert(diagramKindText(kind)).second);
     EXPECT_TRUE(labels.insert(kindRow(kind).menuLabel).second);
-    EXPECT_EQ(defaultDocument(diagramKindText(kind)).kind(), kind);
+    EXPECT_EQ(defaultDocument(diagramKindText(kind)).diagramKind(), kind);
   }
 }
 
 TEST(DiagramKind, AKindNobodyKnowsKeepsItsText) {
   const auto doc = parseDocument(R"({"type":"plenk","diagramType":"timeline"})");
   ASSERT_TRUE(doc.ok());
-  EXPECT_EQ(doc->kind(), DiagramKind::Other);
+  EXPECT_EQ(doc->diagramKind(), DiagramKind::Other);
   EXPECT_NE(serializeDocument(*doc).find("\"diagramType\": \"timeline\""), std::string::npos);
 }
 

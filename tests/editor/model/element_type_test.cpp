@@ -61,7 +61,7 @@ TEST(ElementType, KindFollowsTheTypeField) {
       {"unknown made by the factory", createElement("cloud", 0, 0, Style{}), ElementType::Unknown, "cloud"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.element.kind(), c.kind) << c.name;
+    EXPECT_EQ(c.element.elementType(), c.kind) << c.name;
     EXPECT_EQ(c.element.type(), c.typeText) << c.name;
   }
 }

@@ -58,9 +58,9 @@ bool canCombine(const CommandScope& c) {
 
 // The one selected element when it is a mind node of a mind map.
 const Element* singleSelectedMindNode(const SceneState& state) {
-  if (state.kind() != DiagramKind::Mindmap) return nullptr;
+  if (state.diagramKind() != DiagramKind::Mindmap) return nullptr;
   const std::vector<Element> selected = state.selectedElements();
-  if (selected.size() != 1 || selected.front().kind() != ElementType::MindNode) return nullptr;
+  if (selected.size() != 1 || selected.front().elementType() != ElementType::MindNode) return nullptr;
   return state.elements.find(selected.front().id());
 }
 
@@ -107,7 +107,7 @@ void deleteSelection(SceneStore& store, bool subtree) {
   if (subtree) {
     std::vector<std::string> ids = state.selectedIds;
     for (const Element& e : state.selectedElements()) {
-      if (e.kind() != ElementType::MindNode) continue;
+      if (e.elementType() != ElementType::MindNode) continue;
       for (std::string& below : mindDescendants(state.elements, e.id())) {
         if (std::find(ids.begin(), ids.end(), below) == ids.end()) ids.push_back(std::move(below));
       }
@@ -119,7 +119,7 @@ void deleteSelection(SceneStore& store, bool subtree) {
 
 void deleteRun(const Hooks& h, const Call& call, const Row& row) {
   const bool subtree = row.has(kKeyTakesSubtree) && call.source == CommandSource::Key &&
-                       kindRow(h.store.state().kind()).deleteTakesSubtree;
+                       kindRow(h.store.state().diagramKind()).deleteTakesSubtree;
   deleteSelection(h.store, subtree);
 }
 

@@ -54,7 +54,7 @@ std::optional<KeyAction> matchKey(const KeyPress& press, const SceneState& state
   // The tool letters, without Ctrl (Alt does not matter).
   if (press.ctrl) return std::nullopt;
   if (const char letter = letterOf(press)) {
-    if (const auto tool = toolForKey(state.kind(), state.notation(), letter)) {
+    if (const auto tool = toolForKey(state.diagramKind(), state.notation(), letter)) {
       return KeyAction{CommandId::ChooseTool, *tool};
     }
   }

@@ -105,7 +105,7 @@ std::vector<QAbstractButton*> ToolBar::buttons() const { return buttons_; }
 
 void ToolBar::rebuild() {
   const SceneState& s = store_.state();
-  const std::span<const PaletteEntry> entries = paletteFor(s.kind(), s.notation());
+  const std::span<const PaletteEntry> entries = paletteFor(s.diagramKind(), s.notation());
   if (entries.data() != entries_.data()) {
     // A rebuild can come from inside a button's own click: the old buttons go
     // once control is back in the event loop.

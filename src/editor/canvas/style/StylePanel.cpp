@@ -274,7 +274,7 @@ void StylePanel::refresh() {
   fontRow_.box->setVisible(styleRowApplies(s, [](const ElementTraits& t) { return t.takesFont; }));
   font_->setShownValue(Json(shown.fontFamily));
 
-  const DiagramKind kind = s.kind();
+  const DiagramKind kind = s.diagramKind();
   const bool heads = styleRowApplies(s, [](const ElementTraits& t) { return t.connector; }) &&
                      kind != DiagramKind::Object && kind != DiagramKind::Er;
   for (Row* row : {&startHeadRow_, &endHeadRow_, &labelRow_}) row->box->setVisible(heads);

@@ -21,19 +21,19 @@ void readNumber(const Element& e, Field field, double& out) {
 
 bool stylePanelVisible(const SceneState& s) {
   const std::vector<Element> selected = s.selectedElements();
-  if (s.kind() == DiagramKind::Mindmap) return selected.size() == 1 && isConnector(selected.front().kind());
+  if (s.diagramKind() == DiagramKind::Mindmap) return selected.size() == 1 && isConnector(selected.front().elementType());
   return !selected.empty() || !isNavigation(s.tool);
 }
 
 bool styleRowApplies(const SceneState& s, bool (*applies)(const ElementTraits&)) {
   const std::vector<Element> selected = s.selectedElements();
   if (selected.empty()) return applies(traitsOf(toolRow(s.tool).styleRowsOf));
-  return std::any_of(selected.begin(), selected.end(), [&](const Element& e) { return applies(traitsOf(e.kind())); });
+  return std::any_of(selected.begin(), selected.end(), [&](const Element& e) { return applies(traitsOf(e.elementType())); });
 }
 
 std::optional<Element> singleSelectedConnector(const SceneState& s) {
   std::vector<Element> selected = s.selectedElements();
-  if (selected.size() != 1 || !isConnector(selected.front().kind())) return std::nullopt;
+  if (selected.size() != 1 || !isConnector(selected.front().elementType())) return std::nullopt;
   return std::move(selected.front());
 }
 

@@ -78,7 +78,7 @@ qsizetype keywordLength(const QString& text) {
 bool takesTextEdit(ElementType type) noexcept { return traitsOf(type).textSlot != TextSlot::None; }
 
 std::optional<TextEditKind> textEditKindOf(const Element& element) {
-  switch (traitsOf(element.kind()).textSlot) {
+  switch (traitsOf(element.elementType()).textSlot) {
     case TextSlot::None:
       return std::nullopt;
     case TextSlot::FreeText:

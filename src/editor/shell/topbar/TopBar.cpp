@@ -322,11 +322,11 @@ BarButton* TopBar::addCommandButton(QLayout* row, const char* name, CommandId co
 void TopBar::addDivider(QLayout* row) { row->addWidget(new BarDivider(context_.theme, this)); }
 
 void TopBar::showScene(const SceneState& s) {
-  const QString badge = kindBadgeText(s.kind());
+  const QString badge = kindBadgeText(s.diagramKind());
   kindBadge_->setText(badge);
   // An unknown kind has an empty badge, which would show as a blank pill.
   kindBadge_->setVisible(!badge.isEmpty());
-  erSwitch_->setVisible(s.kind() == DiagramKind::Er);
+  erSwitch_->setVisible(s.diagramKind() == DiagramKind::Er);
   const std::string_view notation = s.erNotation.stringOr("");
   erSwitch_->setCurrent(namesNotation(notation, ErNotation::CrowsFoot) ? 0
                         : namesNotation(notation, ErNotation::Chen)    ? 1

@@ -231,7 +231,7 @@ TEST_F(TextPaint, EntityKeysAndUnderlinedPrimaryKeys) {
   EXPECT_TRUE(canvas.anyInk(textX, centre(2) - 8, textX + 20, centre(2) + 8));
 }
 
-TEST_F(TextPaint, MalformedBoxesDrawWithoutFailing) {
+TEST_F(TextPaint, SanitizersFindNothingWhenMalformedBoxesDraw) {
   // Fields of the wrong type read as their defaults; nothing may crash.
   for (const char* json : {
            R"~({"type": "object", "attributes": [1, null, {"a": 2}], "methods": ["text", 3, {"text": 5}]})~",
