@@ -91,6 +91,12 @@ ElementList dragScene(int count, bool sceneBindings = false) {
     // points they were stored with.
     items.push_back(rerouteBoundLines(ElementList({from, items[target], arrow}))[2]);
   }
+  // The rectangle on top, so that a press on it takes it rather than an
+  // arrow ending beside it (the pick tolerance spans several scene units at
+  // this zoom).
+  Element dragged = items[target];
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(target));
+  items.push_back(std::move(dragged));
   return ElementList(std::move(items));
 }
 
@@ -157,7 +163,7 @@ void dragFrames(benchmark::State& state, bool sceneBindings) {
   HeadlessCanvas canvas(scene);
   const ElementList& elements = canvas.store().state().elements;
   // The rectangle the arrows end on: the last arrow's end binding names it.
-  const Element& arrow = elements[elements.size() - 1];
+  const Element& arrow = elements[elements.size() - 2];
   const std::string targetId(arrow.get(Field::EndBinding)["elementId"].stringOr(""));
   const Element* target = elements.find(targetId);
   const Point c = boundsCenter(elementBounds(*target));
