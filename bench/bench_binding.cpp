@@ -3,7 +3,8 @@
 // BM_RerouteAfterMove/N: the mixed N-element scene with its own connectors
 // bound, more arrows bound between its shapes until 3,000 lines are bound,
 // ten of them to one rectangle; every line routed once. Each step moves the
-// rectangle (untimed) and times re-routing the lines that follow it.
+// rectangle (untimed) and times re-routing the lines that follow it, the
+// lines indexed once for the drag.
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +64,8 @@ RerouteScene rerouteScene(int count) {
 void BM_RerouteAfterMove(benchmark::State& state) {
   const RerouteScene scene = rerouteScene(static_cast<int>(state.range(0)));
   const Element& target = scene.elements[scene.target];
+  const std::vector<std::string> moving{std::string(target.id())};
+  const BoundLineIndex index(scene.elements);
   int i = 0;
   for (auto _ : state) {
     std::vector<Element> items = scene.elements.items();
@@ -70,7 +73,7 @@ void BM_RerouteAfterMove(benchmark::State& state) {
     ++i;
     const ElementList moved(std::move(items));
     const auto start = std::chrono::steady_clock::now();
-    const ElementList routed = rerouteBoundLines(moved);
+    const ElementList routed = rerouteLinesOf(moved, moving, index);
     const auto end = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(routed);
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());

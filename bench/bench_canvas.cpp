@@ -41,7 +41,7 @@
 #include "BenchScene.h"
 #include "editor/canvas/CanvasController.h"
 #include "editor/canvas/CanvasFrame.h"
-#include "editor/canvas/CanvasSurface.h"
+#include "editor/canvas/CanvasPicture.h"
 #include "editor/canvas/keys/KeyHandler.h"
 #include "editor/canvas/text/TextEditor.h"
 #include "editor/model/Binding.h"
@@ -123,7 +123,7 @@ class HeadlessCanvas {
 
   SceneStore& store() { return store_; }
   CanvasController& controller() { return controller_; }
-  CanvasSurface& surface() { return surface_; }
+  CanvasPicture& surface() { return surface_; }
 
   // One frame: the picture brought up to date and the changed pixels composed.
   void frame() {
@@ -139,7 +139,7 @@ class HeadlessCanvas {
  private:
   SceneStore store_;
   CanvasController controller_;
-  CanvasSurface surface_;
+  CanvasPicture surface_;
   RenderCaches caches_;
   QImage screen_;
   QRectF shown_;

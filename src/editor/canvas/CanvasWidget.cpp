@@ -79,7 +79,7 @@ CanvasWidget::CanvasWidget(SceneStore& store, QWidget* parent) : QWidget(parent)
     surface_.invalidate();
     scheduleFrame();
   });
-  connect(&surface_, &CanvasSurface::changed, this, [this](const QRegion& devicePixels) {
+  connect(&surface_, &CanvasPicture::changed, this, [this](const QRegion& devicePixels) {
     update(logicalRegion(devicePixels, dpr()));
   });
   applyCursor();

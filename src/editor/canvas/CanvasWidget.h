@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "editor/canvas/CanvasController.h"
-#include "editor/canvas/CanvasSurface.h"
+#include "editor/canvas/CanvasPicture.h"
 #include "editor/render/RenderCaches.h"
 
 namespace plenk {
@@ -27,7 +27,7 @@ class CanvasWidget : public QWidget {
   ~CanvasWidget() override;
 
   CanvasController& controller() { return controller_; }
-  CanvasSurface& surface() { return surface_; }
+  CanvasPicture& surface() { return surface_; }
 
   // Shows the surfaces through the dark-theme filter.
   void setDarkTheme(bool dark);
@@ -70,7 +70,7 @@ class CanvasWidget : public QWidget {
   double dpr() const;
 
   CanvasController controller_;
-  CanvasSurface surface_;
+  CanvasPicture surface_;
   RenderCaches overlayCaches_;
   bool framePending_ = false;
   bool dark_ = false;
