@@ -144,7 +144,9 @@ class TargetIndex {
       --left;
     }
   }
-  // The ids wanted, to be found some other way than by fill.
+  // Finds each wanted id through `found` instead of a pass over a list:
+  // `found` gives the element, null for none, or no answer when it cannot
+  // tell (then this gives false).
   template <typename Found>
   bool fillEach(Found&& found) {
     for (auto& [id, slot] : slots_) {
@@ -424,7 +426,6 @@ void rerouteLinesOf(std::vector<Element>& items, std::span<const std::string> mo
     items = rerouteBoundLines(ElementList(std::move(items))).items();
     return;
   }
-  // Only now: the bindings read above point into the records replaced here.
   for (auto& [at, line] : *lines) items[at] = std::move(line);
 }
 
