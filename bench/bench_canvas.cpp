@@ -42,7 +42,7 @@
 #include "LightTheme.h"
 #include "editor/canvas/CanvasController.h"
 #include "editor/canvas/CanvasFrame.h"
-#include "editor/canvas/CanvasSurface.h"
+#include "editor/canvas/CanvasPicture.h"
 #include "editor/canvas/keys/KeyHandler.h"
 #include "editor/canvas/text/InPlaceTextField.h"
 #include "editor/model/Binding.h"
@@ -92,6 +92,12 @@ ElementList dragScene(int count, bool sceneBindings = false) {
     // points they were stored with.
     items.push_back(rerouteBoundLines(ElementList({from, items[target], arrow}))[2]);
   }
+  // The rectangle on top, so that a press on it takes it rather than an
+  // arrow ending beside it (the pick tolerance spans several scene units at
+  // this zoom).
+  Element dragged = items[target];
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(target));
+  items.push_back(std::move(dragged));
   return ElementList(std::move(items));
 }
 
@@ -118,7 +124,7 @@ class HeadlessCanvas {
 
   SceneStore& store() { return store_; }
   CanvasController& controller() { return controller_; }
-  CanvasSurface& surface() { return surface_; }
+  CanvasPicture& surface() { return surface_; }
 
   // One frame: the picture brought up to date and the changed pixels composed.
   void frame() {
@@ -134,7 +140,7 @@ class HeadlessCanvas {
  private:
   SceneStore store_;
   CanvasController controller_;
-  CanvasSurface surface_;
+  CanvasPicture surface_;
   RenderCaches caches_;
   QImage screen_;
   QRectF shown_;
@@ -158,7 +164,7 @@ void dragFrames(benchmark::State& state, bool sceneBindings) {
   HeadlessCanvas canvas(scene);
   const ElementList& elements = canvas.store().state().elements;
   // The rectangle the arrows end on: the last arrow's end binding names it.
-  const Element& arrow = elements[elements.size() - 1];
+  const Element& arrow = elements[elements.size() - 2];
   const std::string targetId(arrow.get(Field::EndBinding)["elementId"].stringOr(""));
   const Element* target = elements.find(targetId);
   const Point c = boundsCenter(elementBounds(*target));

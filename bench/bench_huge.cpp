@@ -38,7 +38,7 @@
 
 #include "BenchScene.h"
 #include "editor/canvas/CanvasController.h"
-#include "editor/canvas/CanvasSurface.h"
+#include "editor/canvas/CanvasPicture.h"
 #include "editor/model/Document.h"
 #include "editor/kinds/Findings.h"
 #include "editor/model/SceneIndex.h"
@@ -148,7 +148,7 @@ void openHuge(benchmark::State& state, Doc which) {
     };
     SceneStore store;
     CanvasController controller(store);
-    CanvasSurface surface;
+    CanvasPicture surface;
     timed(load, [&] { controller.resize(kWidth, kHeight); });
     Result<Document> document = Result<Document>::fail("");
     {

@@ -24,7 +24,7 @@
 #include "NoDialogs.h"
 #include "editor/canvas/CanvasController.h"
 #include "editor/canvas/CanvasFrame.h"
-#include "editor/canvas/CanvasSurface.h"
+#include "editor/canvas/CanvasPicture.h"
 #include "editor/feedback/NoticeStore.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/SceneStore.h"
@@ -67,7 +67,7 @@ class Presenting {
     deliver();  // the view's ready, then the full snapshot
     mainFrame();
     presentationFrame();
-    for (CanvasSurface* surface : {&surface_, &view_.surface()}) {
+    for (CanvasPicture* surface : {&surface_, &view_.surface()}) {
       surface->settle();
       surface->finishMargins();
     }
@@ -102,7 +102,7 @@ class Presenting {
  private:
   SceneStore store_;
   CanvasController controller_;
-  CanvasSurface surface_;
+  CanvasPicture surface_;
   RenderCaches caches_;
   QImage screen_;
   QRectF shown_;

@@ -293,9 +293,17 @@ void CanvasController::pressElement(const Element& hit, bool shift) {
     }
   }
   moveStart_.clear();
-  for (const Element& e : elements) {
-    if (e.isRecord() && moving.contains(e.id())) moveStart_[std::string(e.id())].push_back({e.x(), e.y()});
+  movingRecords_.clear();
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const Element& e = elements[i];
+    if (!e.isRecord() || !moving.contains(e.id())) continue;
+    moveStart_[std::string(e.id())].push_back({e.x(), e.y()});
+    movingRecords_.push_back({i, std::string(e.id()), {e.x(), e.y()}});
   }
+  movingListSize_ = elements.size();
+  movingIds_.clear();
+  for (const auto& [id, starts] : moveStart_) movingIds_.push_back(id);
+  boundLines_.reset();
   mode_ = PointerMode::Move;
 }
 
@@ -431,21 +439,44 @@ void CanvasController::dragSelection(Point p) {
   const Point d = p - origin_.scene;
   const ElementList& elements = state().elements;
   std::vector<Element> out;
-  out.reserve(elements.size());
-  // Records that share an id each take their own start, in list order.
-  std::unordered_map<std::string_view, std::size_t> shared;
-  for (const Element& e : elements) {
-    const auto it = e.isRecord() ? moveStart_.find(e.id()) : moveStart_.end();
-    if (it == moveStart_.end()) {
-      out.push_back(e);
-      continue;
+  // The list as the move began, each moving record in its place: only those
+  // records are looked at.
+  const bool inPlace = elements.size() == movingListSize_ &&
+                       std::all_of(movingRecords_.begin(), movingRecords_.end(), [&](const MovingRecord& r) {
+                         return elements[r.position].id() == r.id;
+                       });
+  if (inPlace) {
+    out = elements.items();
+    for (const MovingRecord& r : movingRecords_) {
+      const Point at = r.start + d;
+      out[r.position] = out[r.position].with({{Field::X, at.x}, {Field::Y, at.y}});
     }
-    const std::vector<Point>& starts = it->second;
-    const std::size_t k = starts.size() == 1 ? 0 : std::min(shared[e.id()]++, starts.size() - 1);
-    const Point at = starts[k] + d;
-    out.push_back(e.with({{Field::X, at.x}, {Field::Y, at.y}}));
+  } else {
+    out.reserve(elements.size());
+    // Records that share an id each take their own start, in list order.
+    std::unordered_map<std::string_view, std::size_t> shared;
+    for (const Element& e : elements) {
+      const auto it = e.isRecord() ? moveStart_.find(e.id()) : moveStart_.end();
+      if (it == moveStart_.end()) {
+        out.push_back(e);
+        continue;
+      }
+      const std::vector<Point>& starts = it->second;
+      const std::size_t k = starts.size() == 1 ? 0 : std::min(shared[e.id()]++, starts.size() - 1);
+      const Point at = starts[k] + d;
+      out.push_back(e.with({{Field::X, at.x}, {Field::Y, at.y}}));
+    }
   }
-  store_.setElements(rerouteBoundLines(ElementList(std::move(out))));
+  if (!boundLines_) {
+    // The first step routes every bound line, as any edit does; from then on
+    // only the lines that follow what moves can change.
+    ElementList routed = rerouteBoundLines(ElementList(std::move(out)));
+    boundLines_ = std::make_shared<const BoundLineIndex>(routed);
+    store_.setElements(std::move(routed));
+    return;
+  }
+  rerouteLinesOf(out, movingIds_, *boundLines_);
+  store_.setElements(ElementList(std::move(out)));
 }
 
 void CanvasController::dragLinePoint(Point p, bool release) {
@@ -516,6 +547,9 @@ void CanvasController::finishGesture(Point p) {
       break;
     case PointerMode::Move:
       moveStart_.clear();
+      movingRecords_.clear();
+      movingIds_.clear();
+      boundLines_.reset();
       break;
     case PointerMode::Pan:
     case PointerMode::Rotate:

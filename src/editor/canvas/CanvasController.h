@@ -27,6 +27,8 @@
 
 namespace plenk {
 
+class BoundLineIndex;
+
 // Viewport pixels within which an element is picked (divide by the zoom).
 inline constexpr double kPickTolerance = 6;
 // e^(-rate x delta) per wheel step while zooming.
@@ -181,6 +183,18 @@ class CanvasController {
   // Start positions by id; an id that several records share keeps one start
   // per record, in list order.
   std::unordered_map<std::string, std::vector<Point>, IdHash, std::equal_to<>> moveStart_;
+  // The same records by their place in the list the move began with (a step
+  // then finds them without looking up every id), their ids, and the bound
+  // lines that follow them (indexed at the first step of the move).
+  struct MovingRecord {
+    std::size_t position;
+    std::string id;
+    Point start;
+  };
+  std::vector<MovingRecord> movingRecords_;
+  std::size_t movingListSize_ = 0;
+  std::vector<std::string> movingIds_;
+  std::shared_ptr<const BoundLineIndex> boundLines_;
   std::optional<ResizeGesture> resize_;
   std::optional<RotateGesture> rotate_;
   std::string lineId_;

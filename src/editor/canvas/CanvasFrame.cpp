@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "editor/canvas/CanvasSurface.h"
+#include "editor/canvas/CanvasPicture.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/PaintExtent.h"
 #include "editor/model/SelectionFrame.h"
@@ -74,7 +74,7 @@ QRegion logicalRegion(const QRegion& devicePixels, double dpr) {
   return logical;
 }
 
-void composeFrame(QPainter& painter, const CanvasSurface& surface, const QRegion& region, RenderCaches& caches) {
+void composeFrame(QPainter& painter, const CanvasPicture& surface, const QRegion& region, RenderCaches& caches) {
   const QImage& backdrop = surface.backdrop();
   if (backdrop.isNull() || region.isEmpty()) return;
   const double dpr = backdrop.devicePixelRatio();
@@ -94,7 +94,7 @@ void composeFrame(QPainter& painter, const CanvasSurface& surface, const QRegion
   painter.restore();
 }
 
-void showFrame(QPainter& painter, const CanvasSurface& surface, const QRegion& region, RenderCaches& caches,
+void showFrame(QPainter& painter, const CanvasPicture& surface, const QRegion& region, RenderCaches& caches,
                bool dark, QSize logicalSize, QImage& darkFrame) {
   if (!dark) {
     composeFrame(painter, surface, region, caches);
@@ -125,7 +125,7 @@ void showFrame(QPainter& painter, const CanvasSurface& surface, const QRegion& r
   painter.restore();
 }
 
-QRegion frameDirtyRegion(const CanvasSurface& surface, const QRegion& damage, QRectF& shownOverlays,
+QRegion frameDirtyRegion(const CanvasPicture& surface, const QRegion& damage, QRectF& shownOverlays,
                          const QRect& bounds) {
   const QRectF overlays = overlayExtent(surface.request());
   QRegion dirty = logicalRegion(damage, surface.request().dpr);

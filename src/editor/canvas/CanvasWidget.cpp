@@ -81,7 +81,7 @@ CanvasWidget::CanvasWidget(SceneStore& store, const ThemeStore& theme, QWidget* 
     surface_.invalidate();
     scheduleFrame();
   });
-  connect(&surface_, &CanvasSurface::changed, this, [this](const QRegion& devicePixels) {
+  connect(&surface_, &CanvasPicture::changed, this, [this](const QRegion& devicePixels) {
     update(logicalRegion(devicePixels, dpr()));
   });
   applyCursor();

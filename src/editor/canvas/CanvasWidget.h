@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "editor/canvas/CanvasController.h"
-#include "editor/canvas/CanvasSurface.h"
+#include "editor/canvas/CanvasPicture.h"
 #include "editor/render/RenderCaches.h"
 
 namespace plenk {
@@ -28,7 +28,7 @@ class CanvasWidget : public QWidget {
   ~CanvasWidget() override;
 
   CanvasController& controller() { return controller_; }
-  CanvasSurface& surface() { return surface_; }
+  CanvasPicture& surface() { return surface_; }
 
   // The surfaces show through the dark-theme filter while the theme is dark.
   bool darkTheme() const { return dark_; }
@@ -71,7 +71,7 @@ class CanvasWidget : public QWidget {
   double dpr() const;
 
   CanvasController controller_;
-  CanvasSurface surface_;
+  CanvasPicture surface_;
   RenderCaches overlayCaches_;
   bool framePending_ = false;
   const ThemeStore& theme_;

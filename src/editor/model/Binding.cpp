@@ -144,6 +144,18 @@ class TargetIndex {
       --left;
     }
   }
+  // Finds each wanted id through `found` instead of a pass over a list:
+  // `found` gives the element, null for none, or no answer when it cannot
+  // tell (then this gives false).
+  template <typename Found>
+  bool fillEach(Found&& found) {
+    for (auto& [id, slot] : slots_) {
+      const std::optional<const Element*> e = found(id);
+      if (!e) return false;
+      if (*e) slot = {*e, elementBounds(**e)};
+    }
+    return true;
+  }
   const Target* find(const std::optional<BindingRef>& ref) const noexcept {
     if (!ref) return nullptr;
     auto it = slots_.find(ref->elementId);
@@ -310,6 +322,14 @@ LineEndDrag dragLineEnd(const ElementList& elements, std::string_view lineId, in
   return {rerouteBoundLines(ElementList(std::move(out))), std::move(highlightId)};
 }
 
+namespace {
+
+BoundLine boundLineAt(const Element& e, std::size_t i) {
+  return {i, readBinding(e.get(Field::StartBinding)), readBinding(e.get(Field::EndBinding))};
+}
+
+}  // namespace
+
 ElementList rerouteBoundLines(const ElementList& elements) {
   // Only lines that name a target matter, and only the targets they name
   // need finding: one pass to collect them, one to find them.
@@ -318,7 +338,7 @@ ElementList rerouteBoundLines(const ElementList& elements) {
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const Element& e = elements[i];
     if (!isConnector(e.elementType())) continue;
-    BoundLine refs{i, readBinding(e.get(Field::StartBinding)), readBinding(e.get(Field::EndBinding))};
+    BoundLine refs = boundLineAt(e, i);
     if (!refs.start && !refs.end) continue;
     if (refs.start) targets.want(refs.start->elementId);
     if (refs.end) targets.want(refs.end->elementId);
@@ -335,6 +355,88 @@ ElementList rerouteBoundLines(const ElementList& elements) {
     out[refs.index] = std::move(*line);
   }
   return out.empty() ? elements : ElementList(std::move(out));
+}
+
+BoundLineIndex::BoundLineIndex(const ElementList& elements) : size_(elements.size()) {
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const Element& e = elements[i];
+    const auto position = static_cast<std::uint32_t>(i);
+    if (isBindable(e)) {
+      targetOf_.try_emplace(std::string(e.id()), Slot{position, std::string(e.id())});
+      continue;
+    }
+    if (!isConnector(e.elementType())) continue;
+    const BoundLine refs = boundLineAt(e, i);
+    if (!refs.start && !refs.end) continue;
+    const Slot line{position, std::string(e.id())};
+    linesOf_[line.id].push_back(line);
+    if (refs.start) linesOf_[std::string(refs.start->elementId)].push_back(line);
+    if (refs.end && !(refs.start && refs.start->elementId == refs.end->elementId))
+      linesOf_[std::string(refs.end->elementId)].push_back(line);
+  }
+}
+
+std::optional<BoundLineIndex::Replacements> BoundLineIndex::reroutedAfterMove(
+    std::span<const Element> items, std::span<const std::string> movedIds) const {
+  if (items.size() != size_) return std::nullopt;
+  std::vector<std::uint32_t> positions;
+  for (const std::string& id : movedIds) {
+    const auto it = linesOf_.find(id);
+    if (it == linesOf_.end()) continue;
+    for (const auto& slot : it->second) {
+      if (items[slot.position].id() != slot.id) return std::nullopt;
+      positions.push_back(slot.position);
+    }
+  }
+  Replacements out;
+  if (positions.empty()) return out;
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+
+  std::vector<BoundLine> bound;
+  bound.reserve(positions.size());
+  TargetIndex targets;
+  for (const std::uint32_t at : positions) {
+    const Element& e = items[at];
+    BoundLine refs = boundLineAt(e, at);
+    // A line that lost its bindings or stopped being a line: the index is
+    // of another list.
+    if (!isConnector(e.elementType()) || (!refs.start && !refs.end)) return std::nullopt;
+    if (refs.start) targets.want(refs.start->elementId);
+    if (refs.end) targets.want(refs.end->elementId);
+    bound.push_back(std::move(refs));
+  }
+  const bool fits = targets.fillEach([&](std::string_view id) -> std::optional<const Element*> {
+    const auto it = targetOf_.find(std::string(id));
+    if (it == targetOf_.end()) return nullptr;
+    const Element& e = items[it->second.position];
+    if (e.id() != it->second.id || !isBindable(e)) return std::nullopt;
+    return &e;
+  });
+  if (!fits) return std::nullopt;
+  for (const BoundLine& refs : bound) {
+    if (std::optional<Element> line = rerouted(items[refs.index], refs, targets)) out.emplace_back(refs.index, std::move(*line));
+  }
+  return out;
+}
+
+void rerouteLinesOf(std::vector<Element>& items, std::span<const std::string> movedIds, const BoundLineIndex& index) {
+  std::optional<BoundLineIndex::Replacements> lines = index.reroutedAfterMove(items, movedIds);
+  if (!lines) {
+    items = rerouteBoundLines(ElementList(std::move(items))).items();
+    return;
+  }
+  for (auto& [at, line] : *lines) items[at] = std::move(line);
+}
+
+ElementList rerouteLinesOf(const ElementList& elements, std::span<const std::string> movedIds,
+                           const BoundLineIndex& index) {
+  std::optional<BoundLineIndex::Replacements> lines = index.reroutedAfterMove(elements.items(), movedIds);
+  if (!lines) return rerouteBoundLines(elements);
+  if (lines->empty()) return elements;
+  std::vector<Element> items = elements.items();
+  for (auto& [at, line] : *lines) items[at] = std::move(line);
+  return ElementList(std::move(items));
 }
 
 }  // namespace plenk

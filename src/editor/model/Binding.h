@@ -5,9 +5,14 @@
 // the direction of a focus point. Everything here is pure: inputs are never
 // changed, and records that do not change are shared with the input list.
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "editor/model/Element.h"
 #include "editor/model/ElementList.h"
@@ -58,5 +63,44 @@ LineEndDrag dragLineEnd(const ElementList& elements, std::string_view lineId, in
 // Every bound end re-placed on its target. Returns the very same list
 // (ElementList::sameAs) when no record changes.
 ElementList rerouteBoundLines(const ElementList& elements);
+
+// Which bound lines end on which elements, so that a move re-places only the
+// lines that follow what moved instead of every line of the scene. Built for
+// one list, it serves every list with the same ids at the same places and
+// the same bindings: the lists of one drag. A list it does not fit is
+// re-routed in full.
+class BoundLineIndex {
+ public:
+  BoundLineIndex() = default;
+  explicit BoundLineIndex(const ElementList& elements);
+
+  // The lines to re-place after the elements with the moved ids moved: list
+  // position and new record, in list order. None when the index does not fit
+  // the list.
+  using Replacements = std::vector<std::pair<std::size_t, Element>>;
+  std::optional<Replacements> reroutedAfterMove(std::span<const Element> items,
+                                                std::span<const std::string> movedIds) const;
+
+ private:
+  struct Slot {
+    std::uint32_t position;
+    std::string id;  // the id held there when the index was built
+  };
+  std::size_t size_ = 0;
+  // Target id -> the bound lines that name it; a bound line's own id -> the
+  // line (a line that moves is re-placed too).
+  std::unordered_map<std::string, std::vector<Slot>> linesOf_;
+  // Id -> the first bindable element holding it.
+  std::unordered_map<std::string, Slot> targetOf_;
+};
+
+// The lines bound to the elements with the moved ids, and the moved lines
+// that are bound, re-placed on their targets; every other record stays. When
+// the other lines are already in place (as rerouteBoundLines leaves them),
+// the result is what rerouteBoundLines gives, for a fraction of its cost.
+void rerouteLinesOf(std::vector<Element>& items, std::span<const std::string> movedIds, const BoundLineIndex& index);
+// The same on a list; the very same list when no record changes.
+ElementList rerouteLinesOf(const ElementList& elements, std::span<const std::string> movedIds,
+                           const BoundLineIndex& index);
 
 }  // namespace plenk

@@ -48,7 +48,7 @@ PresentationView::PresentationView(EventBus* events, ThemeName theme, QWidget* p
     surface_.invalidate();
     scheduleFrame();
   });
-  connect(&surface_, &CanvasSurface::changed, this, [this](const QRegion& devicePixels) {
+  connect(&surface_, &CanvasPicture::changed, this, [this](const QRegion& devicePixels) {
     update(logicalRegion(devicePixels, dpr()));
   });
 

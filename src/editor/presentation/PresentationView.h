@@ -18,7 +18,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "editor/canvas/CanvasSurface.h"
+#include "editor/canvas/CanvasPicture.h"
 #include "editor/presentation/PresentationScene.h"
 #include "editor/render/RenderCaches.h"
 #include "editor/theme/Palette.h"
@@ -59,7 +59,7 @@ class PresentationView : public QWidget {
   // Follows the user's own theme until a scene brings the presenter's.
   void setOwnTheme(ThemeName theme);
 
-  CanvasSurface& surface() { return surface_; }
+  CanvasPicture& surface() { return surface_; }
   // Brings the picture up to date now and returns the pixels to repaint
   // (tests and benchmarks).
   QRegion renderFrameNow();
@@ -108,7 +108,7 @@ class PresentationView : public QWidget {
   ThemeName theme_;
   bool fullScreen_ = false;
 
-  CanvasSurface surface_;
+  CanvasPicture surface_;
   RenderCaches overlayCaches_;
   QImage darkFrame_;
   QRectF shownOverlays_;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -235,6 +237,145 @@ TEST(BindingReroute, OnlyLinesOfAMovedTargetChange) {
   moved[20] = moved[20].with(Field::X, 2050.0);
   const ElementList out = rerouteBoundLines(ElementList(moved));
   for (std::size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i].sameAs(moved[i]), i != 21) << i;
+}
+
+// A scene of shapes and lines bound between them every way a file may bind
+// them: floating and fixed ends, one end free, both ends on one shape, turned
+// lines, a line on a missing target, an id two shapes share, and lines that
+// are no lines. Routed once, as a drag finds it after its first step.
+ElementList boundScene(unsigned seed) {
+  std::mt19937 rng(seed);
+  auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  const char* types[] = {"rectangle", "ellipse", "diamond", "note", "text"};
+  std::vector<Element> items;
+  constexpr int kShapes = 40;
+  for (int i = 0; i < kShapes; ++i) {
+    items.push_back(shape("s" + std::to_string(i), types[rng() % std::size(types)], u(0, 3000), u(0, 2000), u(20, 200),
+                          u(20, 150), rng() % 4 == 0 ? u(-3, 3) : 0));
+  }
+  items.push_back(shape("s3", "ellipse", 5000, 5000, 80, 80));  // a repeated id
+  const auto end = [&](int k) -> Json {
+    const std::string id = k < 0 ? "missing" : "s" + std::to_string(k);
+    switch (rng() % 3) {
+      case 0: return floating(id);
+      case 1: return fixed(id, u(0, 1), u(0, 1));
+      default: return k % 5 == 0 ? Json() : floating(id);
+    }
+  };
+  for (int i = 0; i < 120; ++i) {
+    const int a = static_cast<int>(rng() % kShapes);
+    const int b = i % 17 == 0 ? a : i % 23 == 0 ? -1 : static_cast<int>(rng() % kShapes);
+    std::vector<Point> points{{0, 0}};
+    for (int k = 0, n = 1 + static_cast<int>(rng() % 3); k < n; ++k) points.push_back({u(-400, 400), u(-400, 400)});
+    Element l = line("l" + std::to_string(i), {u(0, 3000), u(0, 2000)}, points, end(a), end(b),
+                     i % 2 ? "arrow" : "line");
+    if (i % 7 == 0) l = l.with(Field::Angle, u(-3, 3));
+    if (i % 29 == 0) l = l.with(Field::Type, Json("draw"));
+    items.push_back(l);
+  }
+  return rerouteBoundLines(ElementList(std::move(items)));
+}
+
+bool sameRecords(const ElementList& a, const ElementList& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!(a[i].json() == b[i].json())) return false;
+  }
+  return true;
+}
+
+// A move re-places only the lines that follow the moved elements; since
+// every other line is in place already, that is the full re-route's answer.
+TEST(BindingRerouteAfterMove, MatchesTheFullRerouteForEveryKindOfMove) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    const ElementList scene = boundScene(seed);
+    const BoundLineIndex index(scene);
+    std::mt19937 rng(seed);
+    ElementList current = scene;
+    for (int step = 0; step < 60; ++step) {
+      // One shape, a few shapes, a line with its ends bound, or a shape and a
+      // line together, moved as a drag moves them.
+      std::vector<std::string> ids;
+      for (int k = 0, n = 1 + static_cast<int>(rng() % 3); k < n; ++k) {
+        ids.push_back(rng() % 3 == 0 ? "l" + std::to_string(rng() % 120) : "s" + std::to_string(rng() % 40));
+      }
+      const double dx = static_cast<double>(rng() % 200) - 100, dy = static_cast<double>(rng() % 200) - 100;
+      std::vector<Element> items = current.items();
+      for (Element& e : items) {
+        if (std::find(ids.begin(), ids.end(), e.id()) != ids.end()) e = e.with({{Field::X, e.x() + dx}, {Field::Y, e.y() + dy}});
+      }
+      const ElementList moved(items);
+      const ElementList expected = rerouteBoundLines(moved);
+      const ElementList got = rerouteLinesOf(moved, ids, index);
+      ASSERT_TRUE(sameRecords(got, expected)) << "seed " << seed << ", step " << step;
+      std::vector<Element> inPlace = moved.items();
+      rerouteLinesOf(inPlace, ids, index);
+      ASSERT_TRUE(sameRecords(ElementList(inPlace), expected)) << "in place: seed " << seed << ", step " << step;
+      current = got;
+    }
+  }
+}
+
+TEST(BindingRerouteAfterMove, TouchesOnlyTheLinesThatFollow) {
+  const ElementList scene = boundScene(4);
+  const BoundLineIndex index(scene);
+  // A shape no line names: the very same list.
+  std::vector<Element> items = scene.items();
+  items.push_back(shape("alone", "rectangle", 0, 0, 10, 10));
+  const ElementList lonely(items);
+  const BoundLineIndex lonelyIndex(lonely);
+  EXPECT_TRUE(rerouteLinesOf(lonely, std::vector<std::string>{"alone"}, lonelyIndex).sameAs(lonely));
+  EXPECT_TRUE(rerouteLinesOf(scene, std::vector<std::string>{}, index).sameAs(scene));
+  // A moved shape: its record and its lines' records are new, nothing else.
+  items = scene.items();
+  const std::size_t at = 5;
+  items[at] = items[at].with(Field::X, items[at].x() + 300);
+  const ElementList moved(items);
+  const ElementList out = rerouteLinesOf(moved, std::vector<std::string>{std::string(items[at].id())}, index);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i].sameAs(moved[i])) continue;
+    const std::string_view id = items[at].id();
+    EXPECT_TRUE(out[i].get(Field::StartBinding)["elementId"] == Json(id) ||
+                out[i].get(Field::EndBinding)["elementId"] == Json(id))
+        << out[i].id();
+  }
+}
+
+TEST(BindingRerouteAfterMove, AListTheIndexDoesNotFitIsReroutedInFull) {
+  const ElementList scene = boundScene(5);
+  const BoundLineIndex index(scene);
+  const auto moveFirst = [](std::vector<Element> items) {
+    items[0] = items[0].with(Field::X, items[0].x() + 250);
+    return items;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Element> items;
+  };
+  std::vector<Element> grown = moveFirst(scene.items());
+  grown.push_back(shape("new", "rectangle", 0, 0, 10, 10));
+  // A line that follows s0 trades places with the first line.
+  std::vector<Element> reordered = moveFirst(scene.items());
+  const auto follows = std::find_if(reordered.begin() + 42, reordered.end(), [](const Element& e) {
+    return e.get(Field::StartBinding)["elementId"] == Json("s0") || e.get(Field::EndBinding)["elementId"] == Json("s0");
+  });
+  ASSERT_NE(follows, reordered.end());
+  std::swap(reordered[41], *follows);
+  std::vector<Element> unbound = moveFirst(scene.items());
+  for (Element& e : unbound) {
+    if (e.get(Field::StartBinding)["elementId"] == Json("s0")) e = e.with({{Field::StartBinding, Json()}, {Field::EndBinding, Json()}});
+  }
+  const Case cases[] = {
+      {"an element more", grown},
+      {"two lines swapped", reordered},
+      {"lines unbound from the moved shape", unbound},
+      {"an index of no list", moveFirst(scene.items())},
+  };
+  for (const Case& c : cases) {
+    const ElementList list(c.items);
+    const BoundLineIndex& used = std::string_view(c.what) == "an index of no list" ? BoundLineIndex() : index;
+    EXPECT_TRUE(sameRecords(rerouteLinesOf(list, std::vector<std::string>{"s0"}, used), rerouteBoundLines(list))) << c.what;
+  }
 }
 
 TEST(BindingDrag, BindsWithAFixedFocusOrFreesTheEnd) {

@@ -5,7 +5,7 @@
 
 #include "../canvas/ElementRecord.h"
 #include "PresentationApp.h"
-#include "editor/canvas/CanvasSurface.h"
+#include "editor/canvas/CanvasPicture.h"
 #include "editor/presentation/PresentationView.h"
 
 namespace plenk {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CanvasFixture.h"
+#include "editor/model/Binding.h"
 #include "editor/model/Geometry.h"
 
 namespace plenk::canvas_test {
@@ -63,6 +64,35 @@ TEST_F(CanvasSelect, DraggingMovesBySceneUnitsAndSharesEveryOtherRecord) {
   EXPECT_EQ(steps(), 1u);
   store.undo();
   EXPECT_DOUBLE_EQ(el("a").x(), 100);
+}
+
+// Every step leaves every bound line on its targets, as re-routing the whole
+// scene would, and touches no line that does not follow the moved shape;
+// also after the list changed under the drag.
+TEST_F(CanvasSelect, DraggingAShapeTakesTheLinesBoundToItAlong) {
+  const Json toA = Json::object({{"elementId", "a"}});
+  const Json toB = Json::object({{"elementId", "b"}});
+  scene({rect("a", 100, 100, 100, 50), rect("b", 300, 100, 100, 50), rect("c", 100, 400, 100, 50),
+         line("ab", 0, 0, {{0, 0}, {1, 1}}).with({{Field::StartBinding, toA}, {Field::EndBinding, toB}}),
+         line("b-free", 0, 0, {{0, 0}, {1, 1}}).with(Field::StartBinding, toB),
+         line("to-a", 0, 0, {{0, 0}, {40, 250}, {1, 1}}).with(Field::EndBinding, toA)});
+  store.setElements(rerouteBoundLines(state().elements));
+  const Element bFree = el("b-free");
+  press(150, 125);
+  for (int step = 1; step <= 4; ++step) {
+    if (step == 3) {
+      // Something else changed the list: a shape more at the bottom.
+      std::vector<Element> items = state().elements.items();
+      items.insert(items.begin(), rect("new", 600, 600, 10, 10));
+      store.setElements(ElementList(std::move(items)));
+    }
+    moveTo(150 + 30 * step, 125 + 20 * step);
+    EXPECT_DOUBLE_EQ(el("a").x(), 100 + 30 * step) << step;
+    EXPECT_TRUE(rerouteBoundLines(state().elements).sameAs(state().elements)) << step;
+    EXPECT_TRUE(el("b-free").sameAs(bFree)) << step;
+  }
+  release(270, 205);
+  EXPECT_EQ(steps(), 1u);
 }
 
 TEST_F(CanvasSelect, AMultipleSelectionIsDraggedByAnyMember) {

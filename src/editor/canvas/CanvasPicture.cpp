@@ -1,4 +1,4 @@
-#include "editor/canvas/CanvasSurface.h"
+#include "editor/canvas/CanvasPicture.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -13,11 +13,7 @@
 #include <vector>
 
 #include "editor/canvas/BackgroundPriority.h"
-#include "editor/model/ChangeSet.h"
-#include "editor/model/ElementTraits.h"
-#include "editor/model/Geometry.h"
-#include "editor/model/TextMetrics.h"
-#include "editor/model/PaintExtent.h"
+#include "editor/model/SceneDamage.h"
 #include "editor/render/DotGrid.h"
 #include "editor/render/ScenePainter.h"
 
@@ -35,26 +31,12 @@ constexpr int kTileRows = 1;
 constexpr int kMarginPixels = 256;
 // Images of the surface's size kept for reuse.
 constexpr std::size_t kSpareImages = 2;
-// Antialiased edges reach past an element's painted extent by a pixel.
-constexpr int kDamageMargin = 2;
 
 QImage newSurfaceImage(int width, int height, double dpr) {
   QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(dpr);
   image.fill(Qt::transparent);
   return image;
-}
-
-QRect deviceRectOf(const Bounds& b, const Camera& camera, double s, const QRect& surface) {
-  if (!std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(b.maxX) || !std::isfinite(b.maxY))
-    return surface;
-  const double l = std::floor((b.minX - camera.x) * s) - kDamageMargin;
-  const double t = std::floor((b.minY - camera.y) * s) - kDamageMargin;
-  const double r = std::ceil((b.maxX - camera.x) * s) + kDamageMargin;
-  const double bottom = std::ceil((b.maxY - camera.y) * s) + kDamageMargin;
-  // Far outside the surface: clamp before converting to int.
-  const auto clampToInt = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
-  return QRect(QPoint(clampToInt(l), clampToInt(t)), QPoint(clampToInt(r) - 1, clampToInt(bottom) - 1)) & surface;
 }
 
 // Moves the pixels of an image by whole pixels; what moves in from outside is
@@ -94,19 +76,10 @@ QThreadPool& tilePool() {
   return *pool;
 }
 
-// Whether `after` is a different scene rather than an edit of `before`: an
-// edit keeps nearly every record, a loaded document shares none. Looking at
-// both ends is enough to tell.
-bool isAnotherScene(const ElementList& before, const ElementList& after) {
-  if (before.sameAs(after)) return false;
-  if (before.empty() || after.empty()) return !(before.empty() && after.empty());
-  return !before[0].sameAs(after[0]) && !before[before.size() - 1].sameAs(after[after.size() - 1]);
-}
-
 }  // namespace
 
 // One sharp repaint of the whole surface, painted tile by tile on the pool.
-struct CanvasSurface::Job {
+struct CanvasPicture::Job {
   PaintRequest request;
   View view;
   QImage buffer;
@@ -124,12 +97,12 @@ struct CanvasSurface::Job {
   Camera viewCamera;  // the view's camera when the ring was asked for
 };
 
-void CanvasSurface::waitForWorkers(Job& job) {
+void CanvasPicture::waitForWorkers(Job& job) {
   std::unique_lock lock(job.mutex);
   job.done.wait(lock, [&] { return job.running == 0; });
 }
 
-CanvasSurface::CanvasSurface(QObject* parent) : QObject(parent) {
+CanvasPicture::CanvasPicture(QObject* parent) : QObject(parent) {
   scrollSettle_.setSingleShot(true);
   scrollSettle_.setInterval(120);
   connect(&scrollSettle_, &QTimer::timeout, this, [this] { startJob(); });
@@ -140,7 +113,7 @@ CanvasSurface::CanvasSurface(QObject* parent) : QObject(parent) {
   });
 }
 
-CanvasSurface::~CanvasSurface() {
+CanvasPicture::~CanvasPicture() {
   // Workers never touch the surface, but they paint with the program's fonts:
   // let none outlive its view.
   const std::shared_ptr<Job> jobs[] = {job_, marginJob_};
@@ -153,7 +126,7 @@ CanvasSurface::~CanvasSurface() {
   }
 }
 
-CanvasSurface::View CanvasSurface::viewOf(const PaintRequest& request) {
+CanvasPicture::View CanvasPicture::viewOf(const PaintRequest& request) {
   View v;
   v.camera = request.camera;
   v.dpr = finiteOr(request.dpr, 1) > 0 ? finiteOr(request.dpr, 1) : 1;
@@ -163,7 +136,7 @@ CanvasSurface::View CanvasSurface::viewOf(const PaintRequest& request) {
   return v;
 }
 
-QRegion CanvasSurface::update(const PaintRequest& request) {
+QRegion CanvasPicture::update(const PaintRequest& request) {
   PaintRequest next = request;
   std::shared_ptr<const SceneIndex> index;
   if (request.index && request.index->isFor(request.elements)) {
@@ -255,106 +228,27 @@ QRegion CanvasSurface::update(const PaintRequest& request) {
   return QRegion(whole);
 }
 
-namespace {
-
-// Longest piece, in device pixels, a changed connector's damage is cut into.
-constexpr double kConnectorPiece = 96;
-// Connector damage past this many device pixels of box is cut along the line.
-constexpr double kLongConnector = 160;
-
-}  // namespace
-
-QRegion CanvasSurface::repaintDamage(const PaintRequest& from, const std::shared_ptr<const SceneIndex>& fromIndex) {
+QRegion CanvasPicture::repaintDamage(const PaintRequest& from, const std::shared_ptr<const SceneIndex>& fromIndex) {
   const View& view = *view_;
-  const QRect whole(0, 0, view.width, view.height);
-  const double s = finiteOr(view.camera.zoom, 1) * view.dpr;
-  std::vector<Bounds> boxes;
-  if (!fromIndex || from.background != current_.background) {
-    boxes.push_back(kWholeScene);
-  } else if (!from.elements.sameAs(current_.elements)) {
-    // A long connector that moved damages the pixels along it, not its whole
-    // box: a diagonal across the scene would otherwise repaint half of it.
-    ChangeSet changes = diffElements(from.elements, current_.elements);
-    ChangeSet rest;
-    const auto piecesOf = [&](const SceneIndex& index, const std::string& id) {
-      const auto pos = index.byId().positionOf(id);
-      if (!pos || index.byId().positionsOf(id).size() != 1) return false;
-      const Element& e = index.elements()[*pos];
-      const auto& extent = index.extentAt(*pos);
-      if (!isConnector(e.elementType()) || !extent) return false;
-      if (std::max(extent->width(), extent->height()) * s < kLongConnector) return false;
-      std::vector<Bounds> pieces = connectorPieces(e, *extent, kConnectorPiece / s);
-      if (pieces.empty()) return false;
-      boxes.insert(boxes.end(), pieces.begin(), pieces.end());
-      return true;
-    };
-    // The text being typed is not painted: its element damages only what it
-    // paints without it, however long the text grows.
-    const std::string& edited = current_.editingId;
-    const auto editedExtent = [&](const SceneIndex& index) {
-      const Element* e = index.byId().find(edited);
-      const std::optional<Bounds> extent = e ? paintExtentWhileEdited(*e, index.byId()) : std::nullopt;
-      boxes.push_back(extent ? *extent : kWholeScene);
-    };
-    for (const std::string& id : changes.changed) {
-      if (!edited.empty() && id == edited && from.editingId == edited) {
-        editedExtent(*fromIndex);
-        editedExtent(*index_);
-        continue;
-      }
-      // Both sides must be cut; otherwise its boxes come whole.
-      const std::size_t before = boxes.size();
-      if (!(piecesOf(*fromIndex, id) && piecesOf(*index_, id))) {
-        boxes.resize(before);
-        rest.changed.push_back(id);
-      }
-    }
-    for (const std::string& id : changes.added) {
-      if (!piecesOf(*index_, id)) rest.added.push_back(id);
-    }
-    for (const std::string& id : changes.removed) {
-      if (!piecesOf(*fromIndex, id)) rest.removed.push_back(id);
-    }
-    const std::vector<Bounds> others = damagedExtents(*fromIndex, *index_, rest);
-    boxes.insert(boxes.end(), others.begin(), others.end());
-  }
-  // The edited element hides its text; overridden methods are marked.
-  const auto extentOf = [&](const SceneIndex& index, std::string_view id) {
-    if (const auto pos = index.byId().positionOf(id)) {
-      const auto& extent = index.extentAt(*pos);
-      boxes.push_back(extent ? *extent : kWholeScene);
-    }
+  const auto painted = [](const PaintRequest& request, const SceneIndex* index) {
+    return PaintedScene{index, request.background, request.editingId, &request.overrides};
   };
-  if (fromIndex && from.editingId != current_.editingId) {
-    if (!from.editingId.empty()) extentOf(*fromIndex, from.editingId), extentOf(*index_, from.editingId);
-    if (!current_.editingId.empty()) extentOf(*fromIndex, current_.editingId), extentOf(*index_, current_.editingId);
-  }
-  if (fromIndex && from.overrides != current_.overrides) {
-    for (const auto& [id, rows] : from.overrides) {
-      const auto it = current_.overrides.find(id);
-      if (it == current_.overrides.end() || it->second != rows) extentOf(*fromIndex, id), extentOf(*index_, id);
-    }
-    for (const auto& [id, rows] : current_.overrides) {
-      if (!from.overrides.count(id)) extentOf(*index_, id);
-    }
-  }
-  if (boxes.empty()) return {};
+  const std::vector<DeviceRect> damage = sceneDamage(painted(from, fromIndex.get()), painted(current_, index_.get()),
+                                                     PictureView{view.camera, view.dpr, view.width, view.height});
+  if (damage.empty()) return {};
   std::vector<QRect> rects;
-  for (const Bounds& b : boxes) {
-    const QRect r = deviceRectOf(b, view.camera, s, whole);
-    if (!r.isEmpty()) rects.push_back(r);
-  }
-  if (rects.empty()) return {};
+  rects.reserve(damage.size());
+  for (const DeviceRect& r : damage) rects.emplace_back(r.x, r.y, r.width, r.height);
   // The ring around the view shows the scene as it was.
   dropMargin();
   paintRects(rects);
-  QRegion damage;
-  for (const QRect& r : rects) damage += r;
-  recompose(damage);
-  return damage;
+  QRegion region;
+  for (const QRect& r : rects) region += r;
+  recompose(region);
+  return region;
 }
 
-void CanvasSurface::paintRects(const std::vector<QRect>& rects) {
+void CanvasPicture::paintRects(const std::vector<QRect>& rects) {
   if (rects.empty() || picture_.isNull()) return;
   std::vector<PixelRect> pixels;
   pixels.reserve(rects.size());
@@ -365,7 +259,7 @@ void CanvasSurface::paintRects(const std::vector<QRect>& rects) {
   paintRegions(painter, current_, pixels, scope, &caches_);
 }
 
-void CanvasSurface::recompose(const QRegion& region) {
+void CanvasPicture::recompose(const QRegion& region) {
   if (region.isEmpty() || backdrop_.isNull() || !view_) return;
   QPainter painter(&backdrop_);
   const double dpr = view_->dpr;
@@ -380,7 +274,7 @@ void CanvasSurface::recompose(const QRegion& region) {
   }
 }
 
-void CanvasSurface::scaleFrom(const QImage& old, const View& oldView) {
+void CanvasPicture::scaleFrom(const QImage& old, const View& oldView) {
   const View& view = *view_;
   const double oldScale = finiteOr(oldView.camera.zoom, 1) * oldView.dpr;
   const double newScale = finiteOr(view.camera.zoom, 1) * view.dpr;
@@ -407,7 +301,7 @@ void CanvasSurface::scaleFrom(const QImage& old, const View& oldView) {
   picture_.setDevicePixelRatio(view.dpr);
 }
 
-void CanvasSurface::startJob() {
+void CanvasPicture::startJob() {
   cancelJob();
   if (!view_) return;
   auto job = std::make_shared<Job>();
@@ -436,10 +330,10 @@ void CanvasSurface::startJob() {
   launch(job);
 }
 
-void CanvasSurface::launch(const std::shared_ptr<Job>& job) {
+void CanvasPicture::launch(const std::shared_ptr<Job>& job) {
   const int workers = std::clamp(tilePool().maxThreadCount(), 1, static_cast<int>(job->tiles.size()));
   job->running = workers;
-  const std::weak_ptr<CanvasSurface*> link = link_;
+  const std::weak_ptr<CanvasPicture*> link = link_;
   for (int i = 0; i < workers; ++i) {
     tilePool().start([job, link] {
       // Background work yields to the UI thread (input, frames). Not the
@@ -488,14 +382,14 @@ void CanvasSurface::launch(const std::shared_ptr<Job>& job) {
   }
 }
 
-void CanvasSurface::cancelJob() {
+void CanvasPicture::cancelJob() {
   if (!job_) return;
   // Workers finish the tile in hand into the job's own buffer and stop.
   job_->cancelled = true;
   job_.reset();
 }
 
-void CanvasSurface::tileDone(const std::shared_ptr<Job>& job, QRect tile) {
+void CanvasPicture::tileDone(const std::shared_ptr<Job>& job, QRect tile) {
   if (job->margin) {
     if (job != marginJob_ || job->delivered) return;
     std::unique_lock lock(job->mutex);
@@ -526,7 +420,7 @@ void CanvasSurface::tileDone(const std::shared_ptr<Job>& job, QRect tile) {
   Q_EMIT changed(changedPixels);
 }
 
-void CanvasSurface::jobDone(const std::shared_ptr<Job>& job) {
+void CanvasPicture::jobDone(const std::shared_ptr<Job>& job) {
   if (job != job_ || job->delivered) return;
   waitForWorkers(*job);
   job->delivered = true;
@@ -544,7 +438,7 @@ void CanvasSurface::jobDone(const std::shared_ptr<Job>& job) {
   if (margin_.isNull() && !marginJob_) marginLater_.start();
 }
 
-void CanvasSurface::startMarginJob() {
+void CanvasPicture::startMarginJob() {
   cancelMarginJob();
   if (!view_ || picture_.isNull()) return;
   const View& view = *view_;
@@ -584,19 +478,19 @@ void CanvasSurface::startMarginJob() {
   launch(job);
 }
 
-void CanvasSurface::cancelMarginJob() {
+void CanvasPicture::cancelMarginJob() {
   if (!marginJob_) return;
   marginJob_->cancelled = true;
   marginJob_.reset();
 }
 
-void CanvasSurface::dropMargin() {
+void CanvasPicture::dropMargin() {
   marginLater_.stop();
   cancelMarginJob();
   margin_ = QImage();
 }
 
-void CanvasSurface::marginDone(const std::shared_ptr<Job>& job) {
+void CanvasPicture::marginDone(const std::shared_ptr<Job>& job) {
   waitForWorkers(*job);
   job->delivered = true;
   marginJob_.reset();
@@ -604,7 +498,7 @@ void CanvasSurface::marginDone(const std::shared_ptr<Job>& job) {
   marginCamera_ = job->viewCamera;
 }
 
-void CanvasSurface::finishMargins() {
+void CanvasPicture::finishMargins() {
   if (marginLater_.isActive()) {
     marginLater_.stop();
     startMarginJob();
@@ -615,7 +509,7 @@ void CanvasSurface::finishMargins() {
   marginDone(job);
 }
 
-bool CanvasSurface::fillFromMargin(std::vector<QRect>& rects) {
+bool CanvasPicture::fillFromMargin(std::vector<QRect>& rects) {
   if (margin_.isNull() || !view_) return true;
   const double s = finiteOr(view_->camera.zoom, 1) * view_->dpr;
   const double ox = (view_->camera.x - marginCamera_.x) * s + kMarginPixels;
@@ -643,7 +537,7 @@ bool CanvasSurface::fillFromMargin(std::vector<QRect>& rects) {
   return !within.adjusted(low, low, -low, -low).contains(view);
 }
 
-void CanvasSurface::invalidate() {
+void CanvasPicture::invalidate() {
   if (!view_) return;
   dropMargin();
   scrollSettle_.stop();
@@ -651,7 +545,7 @@ void CanvasSurface::invalidate() {
   startJob();
 }
 
-QImage CanvasSurface::takeImage(int width, int height, double dpr, bool clear) {
+QImage CanvasPicture::takeImage(int width, int height, double dpr, bool clear) {
   // Fresh pages of a new image cost more than clearing a kept one.
   for (auto it = spares_.begin(); it != spares_.end(); ++it) {
     if (it->width() == std::max(width, 1) && it->height() == std::max(height, 1) && it->isDetached()) {
@@ -670,15 +564,15 @@ QImage CanvasSurface::takeImage(int width, int height, double dpr, bool clear) {
   return newSurfaceImage(width, height, dpr);
 }
 
-void CanvasSurface::recycle(QImage image) {
+void CanvasPicture::recycle(QImage image) {
   if (image.isNull() || !view_ || image.width() != view_->width || image.height() != view_->height) return;
   if (spares_.size() >= kSpareImages) spares_.erase(spares_.begin());
   spares_.push_back(std::move(image));
 }
 
-bool CanvasSurface::isSettled() const { return exact_ && !job_ && !scrollSettle_.isActive(); }
+bool CanvasPicture::isSettled() const { return exact_ && !job_ && !scrollSettle_.isActive(); }
 
-void CanvasSurface::settle() {
+void CanvasPicture::settle() {
   if (scrollSettle_.isActive()) {
     scrollSettle_.stop();
     startJob();
@@ -690,13 +584,13 @@ void CanvasSurface::settle() {
   Q_EMIT changed(QRegion(0, 0, view_->width, view_->height));
 }
 
-void CanvasSurface::setDarkGrid(bool dark) {
+void CanvasPicture::setDarkGrid(bool dark) {
   if (darkGrid_ == dark) return;
   darkGrid_ = dark;
   if (view_) recompose(QRegion(0, 0, view_->width, view_->height));
 }
 
-std::size_t CanvasSurface::imageBytes() const {
+std::size_t CanvasPicture::imageBytes() const {
   std::size_t bytes = static_cast<std::size_t>(picture_.sizeInBytes() + backdrop_.sizeInBytes());
   if (job_) bytes += static_cast<std::size_t>(job_->buffer.sizeInBytes());
   for (const QImage& spare : spares_) bytes += static_cast<std::size_t>(spare.sizeInBytes());

@@ -1,10 +1,11 @@
 #pragma once
 // The canvas's picture of the scene, kept between frames so that a frame
-// repaints only what changed.
+// repaints only what changed (the canvas widget shows it; this class only
+// keeps it up to date).
 //
-// The surface holds the element pass of the last request as an image of
-// device pixels. A new request with the same view repaints the boxes its
-// change set damaged, at once. A pan by whole device pixels scrolls the
+// It holds the element pass of the last request as an image of device
+// pixels. A new request with the same view repaints what its change made
+// stale (sceneDamage), at once. A pan by whole device pixels scrolls the
 // picture and paints the strips it uncovers. Any other change of view (a
 // zoom, a resize) shows the old picture scaled to the new view at once and
 // paints the sharp picture in tiles on worker threads, nearest the centre
@@ -27,11 +28,11 @@
 
 namespace plenk {
 
-class CanvasSurface : public QObject {
+class CanvasPicture : public QObject {
   Q_OBJECT
  public:
-  explicit CanvasSurface(QObject* parent = nullptr);
-  ~CanvasSurface() override;
+  explicit CanvasPicture(QObject* parent = nullptr);
+  ~CanvasPicture() override;
 
   // Brings the picture up to date with the request. Returns the device pixels
   // whose picture changed (or will look different on screen).
@@ -125,7 +126,7 @@ class CanvasSurface : public QObject {
   QTimer marginLater_;  // starts the ring once the view has rested
   // What workers' reports find this surface by, on the UI thread; cleared
   // when the surface goes.
-  std::shared_ptr<CanvasSurface*> link_ = std::make_shared<CanvasSurface*>(this);
+  std::shared_ptr<CanvasPicture*> link_ = std::make_shared<CanvasPicture*>(this);
 };
 
 }  // namespace plenk

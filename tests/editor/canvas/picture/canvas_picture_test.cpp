@@ -15,7 +15,7 @@
 
 #include "../../render/MixedScene.h"
 #include "../../render/paint/PaintTestApp.h"
-#include "editor/canvas/CanvasSurface.h"
+#include "editor/canvas/CanvasPicture.h"
 #include "editor/model/Geometry.h"
 #include "editor/render/ScenePainter.h"
 
@@ -25,7 +25,7 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 320;
 
-class CanvasSurfaceTest : public ::testing::Test {
+class CanvasPictureTest : public ::testing::Test {
  protected:
   void SetUp() override { test::ensurePaintApp(); }
 
@@ -82,7 +82,7 @@ class CanvasSurfaceTest : public ::testing::Test {
     return count;
   }
 
-  void expectSettledExact(CanvasSurface& surface, const PaintRequest& request, const std::string& step) {
+  void expectSettledExact(CanvasPicture& surface, const PaintRequest& request, const std::string& step) {
     surface.settle();
     EXPECT_TRUE(surface.isSettled()) << step;
     EXPECT_EQ(mismatches(surface.picture(), direct(request)), 0) << step;
@@ -100,11 +100,11 @@ class CanvasSurfaceTest : public ::testing::Test {
   }
 };
 
-TEST_F(CanvasSurfaceTest, EveryPathSettlesOnTheDirectPaint) {
+TEST_F(CanvasPictureTest, EveryPathSettlesOnTheDirectPaint) {
   const ElementList scene = test::MixedScene(5).make(170);
   for (const double dpr : {1.0, 1.5, 2.0}) {
     SCOPED_TRACE(dpr);
-    CanvasSurface surface;
+    CanvasPicture surface;
     PaintRequest request = fitted(scene, dpr);
     surface.update(request);
     expectSettledExact(surface, request, "first paint");
@@ -170,11 +170,11 @@ TEST_F(CanvasSurfaceTest, EveryPathSettlesOnTheDirectPaint) {
 // After settling, the surface paints a ring of the scene around the view;
 // pans then show it at once instead of painting the strips they uncover,
 // shifted to exactly the right place.
-TEST_F(CanvasSurfaceTest, PansShowTheRingPaintedAhead) {
+TEST_F(CanvasPictureTest, PansShowTheRingPaintedAhead) {
   const ElementList scene = test::MixedScene(6).make(170);
   for (const double dpr : {1.0, 2.0}) {
     SCOPED_TRACE(dpr);
-    CanvasSurface surface;
+    CanvasPicture surface;
     PaintRequest request = fitted(scene, dpr);
     request.camera = zoomAt(request.camera, request.camera.zoom * 2, 200, 150);
     surface.update(request);
@@ -210,9 +210,9 @@ TEST_F(CanvasSurfaceTest, PansShowTheRingPaintedAhead) {
   }
 }
 
-TEST_F(CanvasSurfaceTest, DeletingAndAddingElementsRepaintsTheirPlaces) {
+TEST_F(CanvasPictureTest, DeletingAndAddingElementsRepaintsTheirPlaces) {
   const ElementList scene = test::MixedScene(9).make(120);
-  CanvasSurface surface;
+  CanvasPicture surface;
   PaintRequest request = fitted(scene);
   surface.update(request);
   surface.settle();
@@ -225,8 +225,8 @@ TEST_F(CanvasSurfaceTest, DeletingAndAddingElementsRepaintsTheirPlaces) {
   EXPECT_EQ(mismatches(surface.picture(), direct(request)), 0);
 }
 
-TEST_F(CanvasSurfaceTest, AnotherSceneShowsNothingOfThePreviousOneWhileItIsPainted) {
-  CanvasSurface surface;
+TEST_F(CanvasPictureTest, AnotherSceneShowsNothingOfThePreviousOneWhileItIsPainted) {
+  CanvasPicture surface;
   surface.update(fitted(test::MixedScene(9).make(60)));
   surface.settle();
   const PaintRequest next = fitted(test::MixedScene(31).make(40));
@@ -241,10 +241,10 @@ TEST_F(CanvasSurfaceTest, AnotherSceneShowsNothingOfThePreviousOneWhileItIsPaint
   expectSettledExact(surface, next, "after the load");
 }
 
-TEST_F(CanvasSurfaceTest, SurfaceGoingAwayWhileTilesPaintIsSafe) {
+TEST_F(CanvasPictureTest, SanitizersFindNothingWhenThePictureGoesAwayWhileTilesPaint) {
   const ElementList scene = test::MixedScene(4).make(170);
   for (int round = 0; round < 3; ++round) {
-    CanvasSurface surface;
+    CanvasPicture surface;
     PaintRequest request = fitted(scene);
     surface.update(request);
     request.camera.zoom *= 1.3;
@@ -252,9 +252,9 @@ TEST_F(CanvasSurfaceTest, SurfaceGoingAwayWhileTilesPaintIsSafe) {
   }
 }
 
-TEST_F(CanvasSurfaceTest, HeldImagesStayBounded) {
+TEST_F(CanvasPictureTest, HeldImagesStayBounded) {
   const ElementList scene = test::MixedScene(2).make(100);
-  CanvasSurface surface;
+  CanvasPicture surface;
   PaintRequest request = fitted(scene, 2);
   const std::size_t one = static_cast<std::size_t>(kWidth * 2) * (kHeight * 2) * 4;
   // The ring painted ahead for pans: 256 device pixels on every side.
