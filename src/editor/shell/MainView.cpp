@@ -145,6 +145,10 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   library_->storeInBackground();
   libraryCommands_ = std::make_unique<LibraryCommands>(*library_, *workspace_, *host_, *dialogs_);
   documents_->setLibraryImporter(libraryCommands_->importer());
+  // Files handed over now or later: the queue is taken once now, so that
+  // the document given at start is read and parsed while the rest of the
+  // window is built, and drained again on every announcement.
+  handOver_ = std::make_unique<FileHandOver>(context_.events, *host_, *documents_, *notices_);
   overlay_->enableLibrary([this](QWidget* area) {
     return new LibraryPanel(LibraryPanelServices{*library_, *libraryCommands_, *scene_, *notices_, *libraryThumbnails_,
                                                  [this](const Asset& asset, QPoint at) { dropAsset(asset, at); }},
@@ -172,9 +176,6 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
     if (state == Qt::ApplicationActive) diskWatch_->check();
   });
 
-  // Files handed over now or later: the queue is drained once at start and
-  // again on every announcement.
-  handOver_ = std::make_unique<FileHandOver>(context_.events, *host_, *documents_, *notices_);
 
   // Copies reach other programs; pastes and drops bring theirs in.
   clipboard_ = std::make_unique<SystemClipboard>(*scene_, [this](std::string text) { notices_->notify(std::move(text)); });
