@@ -112,6 +112,8 @@ std::shared_ptr<LineShape> shapeNow(const FontSpec& spec, std::string_view text)
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
+  // Keeps the glyphs of the layout for glyphRuns, which would shape anew.
+  layout.setCacheEnabled(true);
   layout.beginLayout();
   QTextLine textLine = layout.createLine();
   if (textLine.isValid()) textLine.setLineWidth(1e9);
