@@ -79,6 +79,13 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   }
   // The stored theme is resolved before anything is drawn.
   theme_ = std::make_unique<ThemeStore>(*storage_, *scheme);
+  // Its style sheets are in place before the first widget is made, so that
+  // every widget takes its look once, as it is made, instead of being
+  // polished again when the theme is applied below.
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    applyThemeToApplication(*app, theme_->resolved());
+  }
+  setStyleSheet(themedStyleSheet(shellStyleSheetTemplate(), theme_->palette()));
   notices_ = std::make_unique<NoticeStore>();
   prompts_ = std::make_unique<PromptStore>();
   scene_ = std::make_unique<SceneStore>();
@@ -227,7 +234,10 @@ void MainView::applyTheme() {
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
     applyThemeToApplication(*app, theme_->resolved());
   }
-  setStyleSheet(themedStyleSheet(shellStyleSheetTemplate(), palette));
+  // Setting an equal sheet would polish every widget again.
+  if (const QString sheet = themedStyleSheet(shellStyleSheetTemplate(), palette); styleSheet() != sheet) {
+    setStyleSheet(sheet);
+  }
   editingArea_->setDarkTheme(theme_->isDark());
   if (libraryGhost_) libraryGhost_->setDark(theme_->isDark());
   applyThemeToWindow(*window(), theme_->resolved());
