@@ -224,6 +224,11 @@ QRawFont ShapedLines::faceFor(const FontSpec& spec) {
 }
 
 const ShapedLines::Line& ShapedLines::line(const FontSpec& spec, std::string_view text) {
+  if (const std::thread::id here = std::this_thread::get_id(); here != thread_) {
+    lines_.clear();
+    faces_.clear();
+    thread_ = here;
+  }
   shapeKey(keyBuffer_, spec, text);
   if (Line* kept = lines_.find(keyBuffer_)) return *kept;
   Line shaped;

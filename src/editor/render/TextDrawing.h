@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "editor/model/Element.h"
@@ -137,6 +138,9 @@ class ShapedLines {
   BoundedCache<Line> lines_;
   std::vector<LongLine> long_;
   std::vector<std::pair<std::string, QRawFont>> faces_;
+  // The thread whose faces the lines hold: font faces belong to the thread
+  // that made them, so a cache that moves to another thread starts over.
+  std::thread::id thread_;
   std::string keyBuffer_;
 };
 
