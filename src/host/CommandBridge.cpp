@@ -128,7 +128,7 @@ void CommandBridge::invokeInOrderElsewhere(std::vector<CommandCall> calls,
   for (const CommandCall& call : calls) {
     if (auto refused = refusal(call.name, call.args)) {
       rows.emplace_back(std::move(*refused));
-    } else if (const HostCommand& command = commands_.find(call.name)->second; command.lane != CommandLane::Reads) {
+    } else if (const HostCommand& command = commands_.find(call.name)->second; command.lane != CommandLane::Reads && !command.looksOnly) {
       rows.emplace_back(call.name + " does not run with the reads");
     } else {
       rows.emplace_back(command);

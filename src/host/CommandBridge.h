@@ -58,8 +58,9 @@ class CommandBridge : public QObject {
   // results, in order, to `then` on that same worker. For work that goes on
   // from what was read without the UI thread (parsing a document), so that it
   // never waits behind the window's frames. Each call is checked as invoke
-  // checks it; a command of another lane is refused. `then` runs only while
-  // the bridge lives and must not call the bridge.
+  // checks it; a command of another lane is refused unless it only looks
+  // (HostCommand::looksOnly). `then` is dropped when the bridge went first,
+  // and must not call the bridge.
   void invokeInOrderElsewhere(std::vector<CommandCall> calls, std::function<void(std::vector<Result<Json>>)> then);
   // Synchronous, on the calling thread (command line tool, tests).
   Result<Json> invokeNow(std::string_view name, const Json& args);
