@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <exception>
 #include <mutex>
+#include <variant>
 
 namespace plenk {
 namespace {
@@ -116,6 +117,39 @@ void CommandBridge::invoke(const std::string& name, Json args, CommandReply repl
     case CommandLane::Writes: writes_->start(std::move(run)); return;
     case CommandLane::Reads: reads_->start(std::move(run)); return;
   }
+}
+
+void CommandBridge::invokeInOrderElsewhere(std::vector<CommandCall> calls,
+                                           std::function<void(std::vector<Result<Json>>)> then) {
+  // Refusals are settled now, on the caller's thread; the rows are copied so
+  // that the worker never looks at the table.
+  std::vector<std::variant<HostCommand, std::string>> rows;
+  rows.reserve(calls.size());
+  for (const CommandCall& call : calls) {
+    if (auto refused = refusal(call.name, call.args)) {
+      rows.emplace_back(std::move(*refused));
+    } else if (const HostCommand& command = commands_.find(call.name)->second; command.lane != CommandLane::Reads && !command.looksOnly) {
+      rows.emplace_back(call.name + " does not run with the reads");
+    } else {
+      rows.emplace_back(command);
+    }
+  }
+  reads_->start([target = replyTarget_, calls = std::move(calls), rows = std::move(rows), then = std::move(then)] {
+    std::vector<Result<Json>> results;
+    results.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (const auto* refused = std::get_if<std::string>(&rows[i])) {
+        results.push_back(Result<Json>::fail(*refused));
+      } else {
+        results.push_back(runGuarded(std::get<HostCommand>(rows[i]), calls[i].args));
+      }
+    }
+    {
+      const std::scoped_lock lock(target->mutex);
+      if (!target->object) return;  // the bridge went meanwhile: nobody waits for these
+    }
+    if (then) then(std::move(results));
+  });
 }
 
 }  // namespace plenk

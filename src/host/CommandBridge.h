@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/HostCommands.h"
 #include "host/WorkerLane.h"
@@ -25,6 +26,12 @@
 namespace plenk {
 
 using CommandReply = std::function<void(const Result<Json>& reply)>;
+
+// One call of a command, for invokeInOrderElsewhere.
+struct CommandCall {
+  std::string name;
+  Json args;
+};
 
 class CommandBridge : public QObject {
   Q_OBJECT
@@ -47,6 +54,14 @@ class CommandBridge : public QObject {
 
   // Asynchronous: reply is called later on the UI thread, exactly once.
   void invoke(const std::string& name, Json args, CommandReply reply);
+  // Runs reading commands one after another on one worker and hands their
+  // results, in order, to `then` on that same worker. For work that goes on
+  // from what was read without the UI thread (parsing a document), so that it
+  // never waits behind the window's frames. Each call is checked as invoke
+  // checks it; a command of another lane is refused unless it only looks
+  // (HostCommand::looksOnly). `then` is dropped when the bridge went first,
+  // and must not call the bridge.
+  void invokeInOrderElsewhere(std::vector<CommandCall> calls, std::function<void(std::vector<Result<Json>>)> then);
   // Synchronous, on the calling thread (command line tool, tests).
   Result<Json> invokeNow(std::string_view name, const Json& args);
 

@@ -49,6 +49,7 @@ void Host::keepUnsavedWork() {
 }
 
 bool Host::start() {
+  const std::vector<std::string> handedOver = queueHandedOverFiles(arguments_, pending_);
   mainWindow_.reset(createWindow(context_.mainWindow));
   if (!mainWindow_) return false;
   // The program ends with its main window, whatever other windows are open.
@@ -59,7 +60,7 @@ bool Host::start() {
   mainWindow_->show();
   // A logout or a termination request keeps unsaved work, then ends the program.
   sessionEnd_ = std::make_unique<SessionEnd>([this] { keepUnsavedWork(); });
-  handOverFiles(arguments_, pending_, windows_, events_);
+  announceHandedOverFiles(handedOver, windows_, events_);
   return true;
 }
 

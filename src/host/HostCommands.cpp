@@ -34,7 +34,8 @@ std::vector<HostCommand> HostCommands::table() const {
        [text](const Json& a) { return movePath(text(a, "src"), text(a, "destDir")); }, write},
       {"write_png", {{"path", K::String}, {"dataUrl", K::String}},
        [text](const Json& a) { return writePng(text(a, "path"), text(a, "dataUrl")); }, write},
-      {"stat_file", {{"path", K::String}}, [text](const Json& a) { return statFile(text(a, "path")); }, write},
+      {"stat_file", {{"path", K::String}}, [text](const Json& a) { return statFile(text(a, "path")); }, write,
+       true},
       {"take_pending_files", {}, [this](const Json&) { return takePendingFiles(); }},
   };
 }

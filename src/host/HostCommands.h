@@ -45,6 +45,9 @@ struct HostCommand {
   // Receives the checked arguments object.
   std::function<Result<Json>(const Json& args)> run;
   CommandLane lane = CommandLane::Reads;
+  // Only looks at the disk (a save's look at its file): may also run with
+  // the reads (CommandBridge::invokeInOrderElsewhere).
+  bool looksOnly = false;
 };
 
 class HostCommands {

@@ -18,11 +18,16 @@ std::vector<std::string> filesToOpen(const std::vector<std::filesystem::path>& a
   return files;
 }
 
-void handOverFiles(const std::vector<std::filesystem::path>& arguments, PendingOpen& pending,
-                   const WindowRegistry& windows, EventBus& events) {
-  const auto files = filesToOpen(arguments);
+std::vector<std::string> queueHandedOverFiles(const std::vector<std::filesystem::path>& arguments,
+                                              PendingOpen& pending) {
+  std::vector<std::string> files = filesToOpen(arguments);
+  if (!files.empty()) pending.append(files);
+  return files;
+}
+
+void announceHandedOverFiles(const std::vector<std::string>& files, const WindowRegistry& windows,
+                             EventBus& events) {
   if (files.empty()) return;
-  pending.append(files);
   if (QWidget* main = windows.find(kMainWindowLabel)) bringToFront(*main);
   events.emitEvent(kEventOpenFile);
 }

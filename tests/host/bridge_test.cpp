@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <set>
 #include <sstream>
@@ -170,6 +171,44 @@ TEST_F(Bridge, InvokeRepliesLaterOnTheUiThread) {
   EXPECT_EQ((*replies[0].result)->asString(), "text");
   EXPECT_EQ(replies[1].result->error().rfind("Failed to read ", 0), 0u);
   EXPECT_EQ(replies[2].result->error(), "Unknown command: nope");
+}
+
+TEST_F(Bridge, CallsInOrderRunOnOneWorkerAndHandTheirResultsThere) {
+  TempFolder ws;
+  ws.write("plan.plenk", "text");
+  bridge.addCommand({"window_thing", {}, [](const Json&) -> Result<Json> { return Json(true); }, CommandLane::UiThread});
+  bridge.addCommand({"save_thing", {}, [](const Json&) -> Result<Json> { return Json(true); }, CommandLane::Writes});
+  std::mutex mutex;
+  std::condition_variable handed;
+  std::optional<std::vector<Result<Json>>> results;
+  QThread* handedOn = nullptr;
+  bridge.invokeInOrderElsewhere(
+      {{"stat_file", Json::object({{"path", ws.text("plan.plenk")}})},
+       {"read_diagram_file", Json::object({{"path", ws.text("plan.plenk")}})},
+       {"read_diagram_file", Json::object({{"path", ws.text("gone.plenk")}})},
+       {"read_diagram_file", Json::object({})},
+       {"window_thing", Json()},
+       {"save_thing", Json()}},
+      [&](std::vector<Result<Json>> r) {
+        const std::scoped_lock lock(mutex);
+        results = std::move(r);
+        handedOn = QThread::currentThread();
+        handed.notify_all();
+      });
+  // Handed over without the UI thread's event loop ever running.
+  std::unique_lock lock(mutex);
+  handed.wait(lock, [&] { return results.has_value(); });
+  EXPECT_NE(handedOn, QCoreApplication::instance()->thread());
+  ASSERT_EQ(results->size(), 6u);
+  ASSERT_TRUE((*results)[0].ok());
+  EXPECT_EQ((*(*results)[0])["exists"], Json(true));
+  ASSERT_TRUE((*results)[1].ok());
+  EXPECT_EQ((*results)[1]->asString(), "text");
+  EXPECT_EQ((*results)[2].error().rfind("Failed to read ", 0), 0u);
+  EXPECT_EQ((*results)[3].error(), "Missing argument 'path' for read_diagram_file");
+  // Only reading commands run there: the others belong to their own threads.
+  EXPECT_EQ((*results)[4].error(), "window_thing does not run with the reads");
+  EXPECT_EQ((*results)[5].error(), "save_thing does not run with the reads");
 }
 
 TEST_F(Bridge, UiThreadCommandsRunOnTheUiThread) {

@@ -107,6 +107,19 @@ TEST_F(Startup, HandsOverFilesOnceAndAnnouncesThem) {
   EXPECT_EQ(*host->bridge().invokeNow("take_pending_files", Json()), Json::array({}));
 }
 
+TEST_F(Startup, ThePageFindsTheFilesQueuedWhileItIsBuilt) {
+  TempFolder ws;
+  ws.write("one.plenk", "{}");
+  Json taken;
+  host = std::make_unique<Host>(makeAppContext(), std::vector<fs::path>{ws / "one.plenk"}, [&](const PageContext& c) {
+    // The page may start reading them before the window shows.
+    taken = *c.bridge->invokeNow("take_pending_files", Json());
+    return new QLabel("page");
+  });
+  ASSERT_TRUE(host->start());
+  EXPECT_EQ(taken, Json::array({ws.text("one.plenk")}));
+}
+
 TEST_F(Startup, NothingToOpenMeansNoEventAndAnEmptyQueue) {
   TempFolder ws;
   ws.write("notes.txt", "");

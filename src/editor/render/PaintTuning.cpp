@@ -24,6 +24,9 @@ PaintTuning paintTuning() {
           leanStateOn.load(std::memory_order_relaxed)};
 }
 
-void clearPaintCaches() { RenderCaches::forThisThread().clear(); }
+void clearPaintCaches() {
+  RenderCaches::forThisThread().clear();
+  forgetLineShapes();
+}
 
 }  // namespace plenk

@@ -13,6 +13,7 @@
 
 #include "editor/render/FontList.h"
 #include "editor/render/LongLines.h"
+#include "editor/render/TextDrawing.h"
 
 namespace plenk {
 
@@ -58,8 +59,6 @@ struct QtTextMeasurer::Cache {
   std::vector<std::unique_ptr<FontEntry>> fonts;
   FontEntry* last = nullptr;  // most measuring repeats the previous font
   std::size_t bytes = 0;      // kept in every font's widths
-  // Counts forgetMeasurements: fonts a thread made before are stale.
-  std::atomic<std::uint64_t> fontsGeneration{0};
 
   FontEntry& fontFor(std::string_view family, double size, bool bold) {
     if (last && last->key.matches(family, size, bold)) return *last;
@@ -78,28 +77,6 @@ struct QtTextMeasurer::Cache {
 QtTextMeasurer::QtTextMeasurer() : cache_(std::make_unique<Cache>()) {}
 QtTextMeasurer::~QtTextMeasurer() = default;
 
-namespace {
-
-// The metrics this thread measures a font with. Shaping runs outside the
-// cache's lock, each thread in its own copy of the font, so that threads
-// taking the bounds of a large scene measure side by side.
-const QFontMetricsF& metricsOnThisThread(std::string_view family, double size, bool bold, std::uint64_t generation) {
-  thread_local std::uint64_t madeIn = 0;
-  thread_local std::vector<std::pair<FontKey, QFontMetricsF>> fonts;
-  if (madeIn != generation) {
-    fonts.clear();
-    madeIn = generation;
-  }
-  for (const auto& [key, metrics] : fonts) {
-    if (key.matches(family, size, bold)) return metrics;
-  }
-  if (fonts.size() >= kMaxFonts) fonts.clear();
-  fonts.emplace_back(FontKey{std::string(family), size, bold}, QFontMetricsF(fontFromList(family, size, bold)));
-  return fonts.back().second;
-}
-
-}  // namespace
-
 double QtTextMeasurer::lineWidth(std::string_view line, double fontSize, std::string_view fontFamily,
                                  bool bold) const {
   {
@@ -107,12 +84,11 @@ double QtTextMeasurer::lineWidth(std::string_view line, double fontSize, std::st
     const FontEntry& font = cache_->fontFor(fontFamily, fontSize, bold);
     if (auto found = font.widths.find(line); found != font.widths.end()) return found->second;
   }
-  const QFontMetricsF& metrics =
-      metricsOnThisThread(fontFamily, fontSize, bold, cache_->fontsGeneration.load(std::memory_order_acquire));
-  // A long line is measured as it is drawn: in pieces (LongLines.h).
-  const double width =
-      isLongLine(line) ? longLineWidth(line, fontFromList(fontFamily, fontSize, bold))
-                       : metrics.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  // A long line is measured as it is drawn: in pieces (LongLines.h). Any
+  // other is shaped once for measuring and drawing alike: its shape's advance
+  // is the font metrics' advance of the same text.
+  const double width = isLongLine(line) ? longLineWidth(line, fontFromList(fontFamily, fontSize, bold))
+                                        : lineShape(FontSpec{fontFamily, {fontSize, bold, false}}, line)->advance;
   std::lock_guard lock(cache_->mutex);
   FontEntry& font = cache_->fontFor(fontFamily, fontSize, bold);
   const std::size_t cost = line.size() + kEntryOverheadBytes;
@@ -129,7 +105,7 @@ void QtTextMeasurer::forgetMeasurements() const {
   cache_->last = nullptr;
   cache_->fonts.clear();
   cache_->bytes = 0;
-  cache_->fontsGeneration.fetch_add(1, std::memory_order_release);
+  forgetLineShapes();
 }
 
 const QtTextMeasurer& installQtTextMeasurer() {

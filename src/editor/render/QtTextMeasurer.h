@@ -2,7 +2,8 @@
 // Text widths from Qt's font engine, in exactly the QFont the painter draws
 // with (fontFromList), so that boxes fit the words drawn in them.
 //
-// Widths are remembered per font and text; a remembered width is the same
+// A text is shaped once for measuring and drawing alike (lineShape): its
+// width is the shared shape's advance. Widths are remembered per font and text; a remembered width is the same
 // number the font engine gave, so results never change by caching. The cache
 // is guarded by a lock and may be used from any thread once a QGuiApplication
 // exists.

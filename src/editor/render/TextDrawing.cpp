@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <string>
 #include <utility>
 
+#include "assets/BundledFonts.h"
 #include "editor/render/FontList.h"
 #include "editor/render/LongLines.h"
 #include "editor/render/SurfaceArea.h"
@@ -65,8 +68,117 @@ namespace {
 // Shaped lines kept across paints: a line costs about its length in glyphs
 // plus the layout's own bookkeeping.
 constexpr std::size_t kShapedLinesBudget = 2'000'000;
+// Shapes kept for the whole program: each costs its text's bytes for the
+// key and about 24 bytes a glyph. A document may hold a hundred thousand
+// keywords; past the budget the store starts over rather than grow.
+constexpr std::size_t kLineShapesBudgetBytes = 96u << 20;
+constexpr std::size_t kShapeOverheadBytes = 160;
+
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+// The key of a line in a font: the style's bytes, the font list with its
+// length, the text.
+void shapeKey(std::string& key, const FontSpec& spec, std::string_view text) {
+  const TextStyle& style = spec.style;
+  const char flags = static_cast<char>((style.bold ? 1 : 0) | (style.italic ? 2 : 0));
+  const auto familyLength = static_cast<std::uint32_t>(spec.family.size());
+  key.assign(reinterpret_cast<const char*>(&style.size), sizeof style.size);
+  key.push_back(flags);
+  key.append(reinterpret_cast<const char*>(&familyLength), sizeof familyLength);
+  key.append(spec.family);
+  key.append(text);
+}
+
+struct ShapeStore {
+  std::mutex mutex;
+  std::unordered_map<std::string, std::shared_ptr<const LineShape>, KeyHash, std::equal_to<>> shapes;
+  std::size_t bytes = 0;
+  std::uint64_t registrations = 0;  // of bundled fonts, when the shapes were made
+};
+
+ShapeStore& shapeStore() {
+  // Never destroyed: painting threads may still ask while the program ends.
+  static ShapeStore* const store = new ShapeStore;
+  return *store;
+}
+
+std::shared_ptr<LineShape> shapeNow(const FontSpec& spec, std::string_view text) {
+  const QFont font = textFont(spec.family, spec.style);
+  const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  QTextLayout layout(qtext, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  // Keeps the glyphs of the layout for glyphRuns, which would shape anew.
+  layout.setCacheEnabled(true);
+  layout.beginLayout();
+  QTextLine textLine = layout.createLine();
+  if (textLine.isValid()) textLine.setLineWidth(1e9);
+  layout.endLayout();
+  const QFontMetricsF metrics(font);
+  auto shape = std::make_shared<LineShape>();
+  shape->baselineOffset = textLine.isValid() ? textLine.ascent() : 0;
+  // The laid-out line's advance is the metrics' advance of the same text
+  // and font, without shaping the text a second time.
+  shape->advance = textLine.isValid() ? textLine.horizontalAdvance() : metrics.horizontalAdvance(qtext);
+  // Lines sit on the em box: ascent and descent scaled to one font size.
+  const double extent = metrics.ascent() + metrics.descent();
+  shape->em = font.pixelSize() > 0 ? font.pixelSize() : extent;
+  shape->emAscent = extent > 0 ? shape->em * metrics.ascent() / extent : shape->em;
+  // Glyphs all from the font's first face can be drawn by any thread in its
+  // own copy of that face; glyphs of fallback faces stay with a layout.
+  const QRawFont first = QRawFont::fromFont(font);
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  bool shared = first.isValid();
+  for (const QGlyphRun& run : runs) shared = shared && run.rawFont() == first;
+  if (shared) {
+    for (const QGlyphRun& run : runs) {
+      shape->glyphs.append(run.glyphIndexes());
+      shape->positions.append(run.positions());
+    }
+  }
+  shape->glyphsShared = shared && shape->glyphs.size() == shape->positions.size();
+  return shape;
+}
 
 }  // namespace
+
+std::shared_ptr<const LineShape> lineShape(const FontSpec& spec, std::string_view text) {
+  ShapeStore& store = shapeStore();
+  thread_local std::string key;
+  shapeKey(key, spec, text);
+  {
+    std::lock_guard lock(store.mutex);
+    if (const std::uint64_t now = bundledFontRegistrations(); now != store.registrations) {
+      store.shapes.clear();
+      store.bytes = 0;
+      store.registrations = now;
+    }
+    if (const auto found = store.shapes.find(key); found != store.shapes.end()) return found->second;
+  }
+  // Shaped outside the lock, so that threads shape different lines side by
+  // side; two threads shaping the same line keep the first.
+  std::shared_ptr<const LineShape> made = shapeNow(spec, text);
+  const std::size_t cost = key.size() + kShapeOverheadBytes + 24 * static_cast<std::size_t>(made->glyphs.size());
+  std::lock_guard lock(store.mutex);
+  if (store.bytes + cost > kLineShapesBudgetBytes) {
+    store.shapes.clear();
+    store.bytes = 0;
+  }
+  const auto [it, added] = store.shapes.try_emplace(key, made);
+  if (added) store.bytes += cost;
+  return it->second;
+}
+
+void forgetLineShapes() {
+  ShapeStore& store = shapeStore();
+  std::lock_guard lock(store.mutex);
+  store.shapes.clear();
+  store.bytes = 0;
+}
 
 ShapedLines::ShapedLines() : lines_(kShapedLinesBudget) {}
 ShapedLines::~ShapedLines() = default;
@@ -75,6 +187,7 @@ void ShapedLines::beginPaint() { lines_.beginPaint(); }
 void ShapedLines::clear() {
   lines_.clear();
   long_.clear();
+  faces_.clear();
 }
 std::size_t ShapedLines::cost() const { return lines_.cost(); }
 
@@ -98,20 +211,40 @@ const ShapedLines::LongLine& ShapedLines::longLine(const FontSpec& spec, std::st
   return long_.back();
 }
 
+QRawFont ShapedLines::faceFor(const FontSpec& spec) {
+  // The font's key without a text; a view uses a handful of fonts.
+  shapeKey(keyBuffer_, spec, {});
+  for (const auto& [key, face] : faces_) {
+    if (key == keyBuffer_) return face;
+  }
+  constexpr std::size_t kFacesKept = 64;
+  if (faces_.size() >= kFacesKept) faces_.clear();
+  faces_.emplace_back(keyBuffer_, QRawFont::fromFont(textFont(spec.family, spec.style)));
+  return faces_.back().second;
+}
+
 const ShapedLines::Line& ShapedLines::line(const FontSpec& spec, std::string_view text) {
-  // The key: the style's bytes, the font list with its length, the text.
-  const TextStyle& style = spec.style;
-  const char flags = static_cast<char>((style.bold ? 1 : 0) | (style.italic ? 2 : 0));
-  const auto familyLength = static_cast<std::uint32_t>(spec.family.size());
-  keyBuffer_.assign(reinterpret_cast<const char*>(&style.size), sizeof style.size);
-  keyBuffer_.push_back(flags);
-  keyBuffer_.append(reinterpret_cast<const char*>(&familyLength), sizeof familyLength);
-  keyBuffer_.append(spec.family);
-  keyBuffer_.append(text);
-  return lines_.findOrAdd(keyBuffer_, [&] {
-    const QFont font = textFont(spec.family, style);
+  if (const std::thread::id here = std::this_thread::get_id(); here != thread_) {
+    lines_.clear();
+    faces_.clear();
+    thread_ = here;
+  }
+  shapeKey(keyBuffer_, spec, text);
+  if (Line* kept = lines_.find(keyBuffer_)) return *kept;
+  Line shaped;
+  shaped.shape = lineShape(spec, text);
+  const LineShape& shape = *shaped.shape;
+  shaped.baselineOffset = shape.baselineOffset;
+  shaped.advance = shape.advance;
+  shaped.em = shape.em;
+  shaped.emAscent = shape.emAscent;
+  if (shape.glyphsShared) {
+    shaped.run.setRawFont(faceFor(spec));
+    shaped.run.setGlyphIndexes(shape.glyphs);
+    shaped.run.setPositions(shape.positions);
+  } else {
     const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    auto layout = std::make_shared<QTextLayout>(qtext, font);
+    auto layout = std::make_shared<QTextLayout>(qtext, textFont(spec.family, spec.style));
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
@@ -120,28 +253,20 @@ const ShapedLines::Line& ShapedLines::line(const FontSpec& spec, std::string_vie
     QTextLine textLine = layout->createLine();
     if (textLine.isValid()) textLine.setLineWidth(1e9);
     layout->endLayout();
-    const QFontMetricsF metrics(font);
-    Line shaped;
-    shaped.layout = layout;
-    shaped.baselineOffset = textLine.isValid() ? textLine.ascent() : 0;
-    // The laid-out line's advance is the metrics' advance of the same text
-    // and font, without shaping the text a second time.
-    shaped.advance = textLine.isValid() ? textLine.horizontalAdvance() : metrics.horizontalAdvance(qtext);
-    // Lines sit on the em box: ascent and descent scaled to one font size.
-    const double extent = metrics.ascent() + metrics.descent();
-    shaped.em = font.pixelSize() > 0 ? font.pixelSize() : extent;
-    shaped.emAscent = extent > 0 ? shaped.em * metrics.ascent() / extent : shaped.em;
-    return std::pair(std::move(shaped), 16 + text.size());
-  });
+    shaped.layout = std::move(layout);
+  }
+  shapeKey(keyBuffer_, spec, text);  // faceFor used the buffer
+  return lines_.findOrAdd(keyBuffer_, [&] { return std::pair(std::move(shaped), 16 + text.size()); });
 }
 
 namespace {
 
-// The outlines of a laid-out line's glyphs, placed as the layout places them.
-QPainterPath glyphOutlines(const QTextLayout& layout) {
+// The outlines of a line's glyphs, placed as its layout places them.
+QPainterPath glyphOutlines(const ShapedLines::Line& line) {
   QPainterPath path;
   path.setFillRule(Qt::WindingFill);
-  for (const QGlyphRun& run : layout.glyphRuns()) {
+  const QList<QGlyphRun> runs = line.layout ? line.layout->glyphRuns() : QList<QGlyphRun>{line.run};
+  for (const QGlyphRun& run : runs) {
     const QRawFont font = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
@@ -189,7 +314,7 @@ void drawShaped(QPainter& painter, const ShapedLines::Line& shaped, QPointF orig
     // Turned, every line would need glyphs rendered at its own angle, which
     // the font engine cannot keep for long: fill the glyphs' outlines instead.
     // They are made once and kept with the line.
-    if (!shaped.outline) shaped.outline = glyphOutlines(*shaped.layout);
+    if (!shaped.outline) shaped.outline = glyphOutlines(shaped);
     if (svg && painter.hasClipping()) {
       // Qt's SVG writer drops clips: the outlines are cut to it here.
       painter.fillPath(shaped.outline->translated(origin).intersected(painter.clipPath()), painter.pen().color());
@@ -201,7 +326,11 @@ void drawShaped(QPainter& painter, const ShapedLines::Line& shaped, QPointF orig
     painter.setTransform(before);
     return;
   }
-  shaped.layout->draw(&painter, origin);
+  if (shaped.layout) {
+    shaped.layout->draw(&painter, origin);
+  } else if (!shaped.run.glyphIndexes().isEmpty()) {
+    painter.drawGlyphRun(origin, shaped.run);
+  }
 }
 
 // A long line: only its pieces that reach the painted surface are shaped and

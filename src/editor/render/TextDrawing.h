@@ -12,6 +12,10 @@
 // still sit where a font of ordinary proportions would.
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -20,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "editor/model/Element.h"
@@ -60,19 +65,47 @@ std::vector<std::string_view> splitLines(std::string_view text);
 enum class HAlign { Left, Centre };
 enum class VAlign { Top, Middle };
 
-// Lines of text shaped once and kept: shaping is the dearest part of drawing
-// text, and the same lines are drawn on every paint. Not thread-safe; each
-// painting thread or view owns its own (see RenderCaches).
+// A line of text as shaping gave it, kept once for the whole program and
+// shared by every thread: measuring a text and drawing it, on any number of
+// painting threads, shape it once. Immutable once made.
+struct LineShape {
+  // From the layout's top to its baseline, the line's advance, and the
+  // font's em box: its size in world units and the part above the baseline.
+  double baselineOffset = 0;
+  double advance = 0;
+  double em = 0;
+  double emAscent = 0;
+  // The glyphs and their places (from the layout's top-left) when the
+  // font's first face holds every one of them: any thread draws them in its
+  // own copy of that face. Otherwise empty, and `glyphsShared` false: the
+  // line is laid out again by each thread that draws it (fallback faces).
+  bool glyphsShared = false;
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+};
+
+// The shape of one line (not a long one: see isLongLine), made on the
+// calling thread when no thread made it yet. Any thread.
+std::shared_ptr<const LineShape> lineShape(const FontSpec& font, std::string_view text);
+// Forgets every shape kept (fonts were added, caches are emptied).
+void forgetLineShapes();
+
+// Lines of text as this thread draws them, kept: the shared shape with what
+// drawing it on this thread needs (the glyph run in this thread's face, or a
+// layout of its own). Not thread-safe; each painting thread or view owns its
+// own (see RenderCaches).
 class ShapedLines {
  public:
-  // A shaped line: its layout (positioned from its top-left), the distance
-  // from that top to the baseline, its advance, and its font's em box.
   struct Line {
-    std::shared_ptr<QTextLayout> layout;
+    std::shared_ptr<const LineShape> shape;
     double baselineOffset = 0;
     double advance = 0;
     double em = 0;        // the font's size in world units
     double emAscent = 0;  // the part of the em box above the baseline
+    // How this thread draws it: the shared glyphs in this thread's face, or,
+    // when the line needs fallback faces, a layout of its own.
+    QGlyphRun run;
+    std::shared_ptr<QTextLayout> layout;
     // The glyphs' outlines, positioned like the layout; made when the line
     // is first drawn turned.
     mutable std::optional<QPainterPath> outline;
@@ -99,8 +132,15 @@ class ShapedLines {
  private:
   // Long lines kept: each holds a copy of its text, and a scene shows few.
   static constexpr std::size_t kLongLinesKept = 4;
+  // This thread's copy of a font's first face, by font.
+  QRawFont faceFor(const FontSpec& font);
+
   BoundedCache<Line> lines_;
   std::vector<LongLine> long_;
+  std::vector<std::pair<std::string, QRawFont>> faces_;
+  // The thread whose faces the lines hold: font faces belong to the thread
+  // that made them, so a cache that moves to another thread starts over.
+  std::thread::id thread_;
   std::string keyBuffer_;
 };
 

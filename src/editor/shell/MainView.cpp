@@ -79,6 +79,13 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   }
   // The stored theme is resolved before anything is drawn.
   theme_ = std::make_unique<ThemeStore>(*storage_, *scheme);
+  // Its style sheets are in place before the first widget is made, so that
+  // every widget takes its look once, as it is made, instead of being
+  // polished again when the theme is applied below.
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    applyThemeToApplication(*app, theme_->resolved());
+  }
+  setStyleSheet(themedStyleSheet(shellStyleSheetTemplate(), theme_->palette()));
   notices_ = std::make_unique<NoticeStore>();
   prompts_ = std::make_unique<PromptStore>();
   scene_ = std::make_unique<SceneStore>();
@@ -145,6 +152,10 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
   library_->storeInBackground();
   libraryCommands_ = std::make_unique<LibraryCommands>(*library_, *workspace_, *host_, *dialogs_);
   documents_->setLibraryImporter(libraryCommands_->importer());
+  // Files handed over now or later: the queue is taken once now, so that
+  // the document given at start is read and parsed while the rest of the
+  // window is built, and drained again on every announcement.
+  handOver_ = std::make_unique<FileHandOver>(context_.events, *host_, *documents_, *notices_);
   overlay_->enableLibrary([this](QWidget* area) {
     return new LibraryPanel(LibraryPanelServices{*library_, *libraryCommands_, *scene_, *notices_, *libraryThumbnails_,
                                                  [this](const Asset& asset, QPoint at) { dropAsset(asset, at); }},
@@ -172,9 +183,6 @@ MainView::MainView(const PageContext& context, QWidget* parent, MainViewServices
     if (state == Qt::ApplicationActive) diskWatch_->check();
   });
 
-  // Files handed over now or later: the queue is drained once at start and
-  // again on every announcement.
-  handOver_ = std::make_unique<FileHandOver>(context_.events, *host_, *documents_, *notices_);
 
   // Copies reach other programs; pastes and drops bring theirs in.
   clipboard_ = std::make_unique<SystemClipboard>(*scene_, [this](std::string text) { notices_->notify(std::move(text)); });
@@ -226,7 +234,10 @@ void MainView::applyTheme() {
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
     applyThemeToApplication(*app, theme_->resolved());
   }
-  setStyleSheet(themedStyleSheet(shellStyleSheetTemplate(), palette));
+  // Setting an equal sheet would polish every widget again.
+  if (const QString sheet = themedStyleSheet(shellStyleSheetTemplate(), palette); styleSheet() != sheet) {
+    setStyleSheet(sheet);
+  }
   applyThemeToWindow(*window(), theme_->resolved());
 }
 

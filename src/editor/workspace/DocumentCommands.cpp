@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kUntitled = "Untitled diagram";
 constexpr const char* kLibrariesNotYet = "Error: asset libraries cannot be imported yet";
+constexpr const char* kNoHostText = "Error: the host is not available";
 
 // A failure of our own reads "Error: " and its message; the JSON reader's
 // syntax messages are shown in their own words.
@@ -119,24 +120,33 @@ std::string DocumentCommands::documentDisplayName() const {
 
 void DocumentCommands::openDocumentFile(const std::string& path, Done<Nothing> done) {
   done = orIgnore(std::move(done));
+  // Made here, on the UI thread, and only called there.
+  auto loaded = guarded(alive_, [this, path, done](const Result<Document>& document, std::optional<DiskStamp> stamp) {
+    if (!document) return done(Result<Nothing>::fail(parseFailureText(document.error())));
+    scene_.loadDocument(*document);
+    workspace_.setCurrentFile(path, stamp);
+    done(Nothing{});
+    if (opened_) opened_(path);
+  });
+  auto failed = guarded(alive_, [done](const std::string& error) { done(Result<Nothing>::fail(error)); });
+  if (!host_.hasHost()) return failed(kNoHostText);
   // The file is looked at before it is read: should another program write
   // it in between, the next look sees a newer time and compares contents,
-  // instead of taking the new time for the old content.
-  host_.statFile(path, guarded(alive_, [this, path, done](const Result<FileStat>& stat) {
-    host_.readFile(path, guarded(alive_, [this, path, done, stat](const Result<std::string>& text) {
-      if (!text) return done(Result<Nothing>::fail(text.error()));
-      std::optional<DiskStamp> stamp;
-      if (stat && stat->exists) stamp = stampOf(*stat, *text);
-      auto shared = std::make_shared<const std::string>(*text);
-      parseElsewhere(shared, guarded(alive_, [this, path, done, stamp](const Result<Document>& document) {
-        if (!document) return done(Result<Nothing>::fail(parseFailureText(document.error())));
-        scene_.loadDocument(*document);
-        workspace_.setCurrentFile(path, stamp);
-        done(Nothing{});
-        if (opened_) opened_(path);
-      }));
-    }));
-  }));
+  // instead of taking the new time for the old content. Looking, reading
+  // and parsing go on off the UI thread, one after the other, so that a
+  // document opened while the window is busy (at start-up, its first
+  // frames) never waits for it between the steps.
+  host_.statAndReadElsewhere(path, [loaded, failed](Result<FileStat> stat, Result<std::string> text) {
+    if (!text) {
+      QCoreApplication* app = QCoreApplication::instance();
+      if (app) QMetaObject::invokeMethod(app, [failed, error = text.error()]() mutable { failed(error); }, Qt::QueuedConnection);
+      return;
+    }
+    std::optional<DiskStamp> stamp;
+    if (stat && stat->exists) stamp = stampOf(*stat, *text);
+    auto shared = std::make_shared<const std::string>(std::move(*text));
+    parseElsewhere(std::move(shared), [loaded, stamp](const Result<Document>& document) mutable { loaded(document, stamp); });
+  });
 }
 
 void DocumentCommands::confirmDiscard(Done<bool> done) {

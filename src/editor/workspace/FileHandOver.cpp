@@ -11,7 +11,9 @@ namespace plenk {
 FileHandOver::FileHandOver(EventBus* events, WorkspaceHost& host, DocumentCommands& documents, NoticeStore& notices)
     : host_(host), documents_(documents), notices_(notices) {
   if (events) openFileEvents_ = events->listen(kEventOpenFile, [this](const Json&) { drain(); });
-  drain();
+  // What start-up queued is taken at once, so that the first document is
+  // read and parsed while the window is still being built.
+  openPaths(host_.takePendingFilesNow());
 }
 
 FileHandOver::~FileHandOver() { *alive_ = false; }

@@ -22,7 +22,7 @@ class WorkspaceHost;
 
 class FileHandOver {
  public:
-  // Starts listening (when there is an event bus) and drains the queue once.
+  // Starts listening (when there is an event bus) and takes the queue once.
   FileHandOver(EventBus* events, WorkspaceHost& host, DocumentCommands& documents, NoticeStore& notices);
   ~FileHandOver();
 

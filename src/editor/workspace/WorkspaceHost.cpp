@@ -10,6 +10,19 @@ constexpr const char* kNoHost = "Error: the host is not available";
 
 Result<Nothing> nothing(const Json&) { return Nothing{}; }
 
+Result<FileStat> fileStat(const Json& reply) {
+  return FileStat{reply["exists"].asBool(), static_cast<std::int64_t>(reply["size"].asNumber()),
+                  static_cast<std::int64_t>(reply["modified"].asNumber())};
+}
+
+std::vector<std::string> pathList(const Json& reply) {
+  std::vector<std::string> paths;
+  for (const Json& path : reply.asArray()) {
+    if (path.isString()) paths.push_back(path.asString());
+  }
+  return paths;
+}
+
 Result<std::string> text(const Json& reply) {
   if (!reply.isString()) return Result<std::string>::fail("Error: the host answered without a path");
   return reply.asString();
@@ -83,14 +96,29 @@ void WorkspaceHost::remove(const std::string& path, Done<Nothing> done) {
 void WorkspaceHost::takePendingFiles(Done<std::vector<std::string>> done) {
   call<std::vector<std::string>>(
       "take_pending_files", Json::object({}),
-      [](const Json& reply) -> Result<std::vector<std::string>> {
-        std::vector<std::string> paths;
-        for (const Json& path : reply.asArray()) {
-          if (path.isString()) paths.push_back(path.asString());
-        }
-        return paths;
-      },
-      std::move(done));
+      [](const Json& reply) -> Result<std::vector<std::string>> { return pathList(reply); }, std::move(done));
+}
+
+std::vector<std::string> WorkspaceHost::takePendingFilesNow() {
+  if (!bridge_) return {};
+  const Result<Json> reply = bridge_->invokeNow("take_pending_files", Json::object({}));
+  return reply ? pathList(*reply) : std::vector<std::string>{};
+}
+
+void WorkspaceHost::statAndReadElsewhere(const std::string& path,
+                                         std::function<void(Result<FileStat>, Result<std::string>)> then) {
+  if (!bridge_ || !then) return;
+  const Json args = Json::object({{"path", Json(path)}});
+  bridge_->invokeInOrderElsewhere({{"stat_file", args}, {"read_diagram_file", args}},
+                                  [then = std::move(then)](std::vector<Result<Json>> results) {
+                                    const auto converted = [&](std::size_t i, auto convert) -> decltype(convert(Json())) {
+                                      using R = decltype(convert(Json()));
+                                      if (i >= results.size()) return R::fail("Error: the host did not answer");
+                                      if (!results[i]) return R::fail(results[i].error());
+                                      return convert(*results[i]);
+                                    };
+                                    then(converted(0, fileStat), converted(1, text));
+                                  });
 }
 
 void WorkspaceHost::writePng(const std::string& path, const std::string& dataUrl, Done<Nothing> done) {
@@ -101,11 +129,7 @@ void WorkspaceHost::writePng(const std::string& path, const std::string& dataUrl
 void WorkspaceHost::statFile(const std::string& path, Done<FileStat> done) {
   call<FileStat>(
       "stat_file", Json::object({{"path", Json(path)}}),
-      [](const Json& reply) -> Result<FileStat> {
-        return FileStat{reply["exists"].asBool(), static_cast<std::int64_t>(reply["size"].asNumber()),
-                        static_cast<std::int64_t>(reply["modified"].asNumber())};
-      },
-      std::move(done));
+      fileStat, std::move(done));
 }
 
 }  // namespace plenk

@@ -40,6 +40,15 @@ class WorkspaceHost {
   void rename(const std::string& path, const std::string& newName, Done<std::string> done);
   void remove(const std::string& path, Done<Nothing> done);
   void takePendingFiles(Done<std::vector<std::string>> done);
+  // The queue taken at once, on the calling thread: it only hands over what
+  // start-up put there, and touches no disk. Empty without a host.
+  std::vector<std::string> takePendingFilesNow();
+  // Looks at a file, then reads it, both on one worker, and hands both
+  // results to `then` on that worker (not the UI thread): what comes next,
+  // such as parsing, need not wait for the window. `then` must not use this
+  // object; nothing is handed when there is no host or the host went.
+  void statAndReadElsewhere(const std::string& path,
+                            std::function<void(Result<FileStat> stat, Result<std::string> text)> then);
   void writePng(const std::string& path, const std::string& dataUrl, Done<Nothing> done);
   void statFile(const std::string& path, Done<FileStat> done);
 

@@ -39,6 +39,18 @@ TEST_F(FileHandOverTest, AnEmptyQueueOpensNothing) {
   EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(FileHandOverTest, WhatStartUpQueuedIsTakenAsTheHandOverIsMade) {
+  folder.write("one.plenk", documentText("er"));
+  queue({"one.plenk"});
+  FileHandOver handOver(&events, host, documents, notices);
+  // Taken before the event loop ever ran, and already being opened.
+  EXPECT_TRUE(pending.takeAll().empty());
+  EXPECT_TRUE(handOver.busy());
+  runUntilIdle(handOver);
+  EXPECT_EQ(currentFile(), folder.text("one.plenk"));
+  EXPECT_EQ(scene.state().diagramType.stringOr(""), "er");
+}
+
 TEST_F(FileHandOverTest, DocumentsOpenInOrderAndTheLastOneStays) {
   folder.write("one.plenk", documentText("flowchart"));
   folder.write("two.plenk", documentText("er"));
