@@ -119,13 +119,13 @@ void CommandBridge::invoke(const std::string& name, Json args, CommandReply repl
   }
 }
 
-void CommandBridge::invokeInOrderElsewhere(std::vector<CommandCall> calls,
+void CommandBridge::invokeInOrderElsewhere(std::vector<BridgeCall> calls,
                                            std::function<void(std::vector<Result<Json>>)> then) {
   // Refusals are settled now, on the caller's thread; the rows are copied so
   // that the worker never looks at the table.
   std::vector<std::variant<HostCommand, std::string>> rows;
   rows.reserve(calls.size());
-  for (const CommandCall& call : calls) {
+  for (const BridgeCall& call : calls) {
     if (auto refused = refusal(call.name, call.args)) {
       rows.emplace_back(std::move(*refused));
     } else if (const HostCommand& command = commands_.find(call.name)->second; command.lane != CommandLane::Reads && !command.looksOnly) {

@@ -28,7 +28,7 @@ namespace plenk {
 using CommandReply = std::function<void(const Result<Json>& reply)>;
 
 // One call of a command, for invokeInOrderElsewhere.
-struct CommandCall {
+struct BridgeCall {
   std::string name;
   Json args;
 };
@@ -61,7 +61,7 @@ class CommandBridge : public QObject {
   // checks it; a command of another lane is refused unless it only looks
   // (HostCommand::looksOnly). `then` is dropped when the bridge went first,
   // and must not call the bridge.
-  void invokeInOrderElsewhere(std::vector<CommandCall> calls, std::function<void(std::vector<Result<Json>>)> then);
+  void invokeInOrderElsewhere(std::vector<BridgeCall> calls, std::function<void(std::vector<Result<Json>>)> then);
   // Synchronous, on the calling thread (command line tool, tests).
   Result<Json> invokeNow(std::string_view name, const Json& args);
 

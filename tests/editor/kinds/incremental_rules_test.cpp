@@ -26,7 +26,7 @@ Json method(std::string_view text, bool abstract = false) {
 // records than an edit in place may replace.
 std::vector<Element> mixedDiagram() {
   std::vector<Element> items;
-  for (int i = 0; i < 80; ++i) items.push_back(record("t", "text" + std::to_string(i)));
+  for (int i = 0; i < 80; ++i) items.push_back(record("t" + std::to_string(i), "text"));
   std::vector<Element> shapes = {
       record("s", "stadium", {{"label", "Begin"}}),
       record("p", "rectangle", {{"label", "Work"}}),
