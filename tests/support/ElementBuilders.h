@@ -5,10 +5,12 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "editor/model/Element.h"
+#include "editor/model/ElementList.h"
 
 namespace plenk::test {
 
@@ -69,6 +71,13 @@ inline Element connector(std::string_view type, std::string_view id, Point at, c
                       {"endBinding", std::move(end)}});
   for (const auto& [key, value] : more) e = e.with(key, value);
   return e;
+}
+
+// The ids of a list, in order.
+inline std::vector<std::string> idsOf(const ElementList& list) {
+  std::vector<std::string> ids;
+  for (const Element& e : list) ids.emplace_back(e.id());
+  return ids;
 }
 
 }  // namespace plenk::test

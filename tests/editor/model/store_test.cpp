@@ -16,11 +16,7 @@ Element shape(const std::string& id, const std::string& type, double x = 0, doub
   return test::shape(id, type, x, y, w, h, {{"strokeColor", "#1e1e1e"}, {"seed", 7}});
 }
 
-std::vector<std::string> idsOf(const ElementList& list) {
-  std::vector<std::string> out;
-  for (const Element& e : list) out.emplace_back(e.id());
-  return out;
-}
+using test::idsOf;
 
 // A store holding elements a..n (rectangles 10 apart), clean and without history.
 struct Scene {

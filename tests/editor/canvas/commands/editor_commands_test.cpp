@@ -12,22 +12,17 @@
 #include "editor/canvas/keys/KeyHandler.h"
 #include "editor/model/Element.h"
 #include "editor/model/SceneStore.h"
-
+#include "support/ElementBuilders.h"
 namespace plenk {
 namespace {
 
 using Ids = std::vector<std::string>;
 
 Element node(std::string_view id, Json level, Json parent) {
-  return Element(Json::object({{"id", id}, {"type", "mindNode"}, {"x", 0}, {"y", 0}, {"text", "word"},
-                               {"mindLevel", level}, {"mindParent", parent}}));
+  return test::mindNode(id, level, parent, {{"x", 0}, {"y", 0}, {"text", "word"}});
 }
 
-Ids idsOf(const ElementList& list) {
-  Ids ids;
-  for (const Element& e : list) ids.emplace_back(e.id());
-  return ids;
-}
+using test::idsOf;
 
 // A map whose branch "m" has two levels below it, with "m" selected.
 void branchSelected(SceneStore& store) {

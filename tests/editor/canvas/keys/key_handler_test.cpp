@@ -8,7 +8,7 @@
 #include "../ToolNames.h"
 #include "editor/model/Element.h"
 #include "editor/model/SceneStore.h"
-
+#include "support/ElementBuilders.h"
 namespace plenk {
 namespace {
 
@@ -30,15 +30,10 @@ Element box(std::string_view id, double x, double y, std::string_view groupId = 
 }
 
 Element node(std::string_view id, Json level, Json parent) {
-  return Element(Json::object({{"id", id}, {"type", "mindNode"}, {"x", 0}, {"y", 0}, {"text", "word"},
-                               {"mindLevel", level}, {"mindParent", parent}}));
+  return test::mindNode(id, level, parent, {{"x", 0}, {"y", 0}, {"text", "word"}});
 }
 
-Ids idsOf(const ElementList& list) {
-  Ids ids;
-  for (const Element& e : list) ids.emplace_back(e.id());
-  return ids;
-}
+using test::idsOf;
 
 class KeyHandlerTest : public ::testing::Test {
  protected:
