@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../canvas/ElementRecord.h"
+#include "support/ElementBuilders.h"
 #include "editor/model/Binding.h"
 #include "editor/model/PaintExtent.h"
 #include "editor/model/SceneIndex.h"
@@ -21,7 +21,7 @@
 namespace plenk {
 namespace {
 
-using testing::record;
+using test::record;
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../canvas/ElementRecord.h"
+#include "support/ElementBuilders.h"
 #include "../shell/WidgetsApp.h"
 #include "../theme/TestTheme.h"
 #include "editor/model/SceneStore.h"

@@ -18,7 +18,7 @@
 namespace plenk {
 namespace {
 
-using testing::record;
+using test::record;
 using testing::typeInto;
 
 class ClassPanelTest : public ::testing::Test, public testing::PanelScene {

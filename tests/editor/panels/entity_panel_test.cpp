@@ -17,7 +17,7 @@
 namespace plenk {
 namespace {
 
-using testing::record;
+using test::record;
 using testing::typeInto;
 
 TEST(EntityAttribute, ComposesKeyAndText) {

@@ -19,7 +19,7 @@
 namespace plenk {
 namespace {
 
-using testing::record;
+using test::record;
 
 Element node(std::string id, int level, std::string parent, std::string colour = "#e03131") {
   if (level == 0) return record(std::move(id), "mindNode", {{"mindLevel", Json(0)}, {"text", Json("Idea")}});

@@ -14,7 +14,7 @@
 namespace plenk {
 namespace {
 
-using testing::record;
+using test::record;
 
 class PanelFocusTest : public ::testing::Test, public testing::PanelScene {
  protected:

@@ -10,7 +10,7 @@
 namespace plenk {
 namespace {
 
-using testing::record;
+using test::record;
 
 class PanelVisibilityTest : public ::testing::Test, public testing::PanelScene {
  protected:

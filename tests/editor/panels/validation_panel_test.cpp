@@ -16,7 +16,7 @@
 namespace plenk {
 namespace {
 
-using testing::record;
+using test::record;
 
 ValidationIssue issue(Severity severity, std::optional<std::string> id = std::nullopt) {
   return {severity, "m", std::move(id)};

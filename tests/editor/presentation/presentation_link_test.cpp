@@ -5,7 +5,7 @@
 #include <QWindow>
 #include <memory>
 
-#include "../canvas/ElementRecord.h"
+#include "support/ElementBuilders.h"
 #include "../theme/FakeSystemScheme.h"
 #include "../workspace/WorkspaceFixture.h"
 #include "PresentationApp.h"
@@ -22,7 +22,7 @@ namespace plenk {
 namespace {
 
 using testing::drain;
-using testing::record;
+using test::record;
 
 const std::string kPicture = "data:image/png;base64,AAAA";
 const std::string kOtherPicture = "data:image/png;base64,BBBB";

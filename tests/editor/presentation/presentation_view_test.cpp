@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <memory>
 
-#include "../canvas/ElementRecord.h"
+#include "support/ElementBuilders.h"
 #include "PresentationApp.h"
 #include "editor/canvas/CanvasPicture.h"
 #include "editor/presentation/PresentationView.h"
@@ -12,7 +12,7 @@ namespace plenk {
 namespace {
 
 using testing::drain;
-using testing::record;
+using test::record;
 
 const std::string kPicture = "data:image/png;base64,AAAA";
 

@@ -18,7 +18,7 @@
 
 #include "../../shell/WidgetsApp.h"
 #include "../PictureBytes.h"
-#include "../ElementRecord.h"
+#include "support/ElementBuilders.h"
 #include "editor/canvas/clipboard/ClipboardPayload.h"
 #include "editor/canvas/clipboard/FileDrop.h"
 #include "editor/canvas/clipboard/PasteContent.h"
@@ -29,7 +29,7 @@
 namespace plenk {
 namespace {
 
-using testing::record;
+using test::record;
 
 using testing::pictureBytes;
 

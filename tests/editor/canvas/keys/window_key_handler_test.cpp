@@ -16,7 +16,7 @@
 #include <QTextEdit>
 
 #include "../../feedback/FeedbackWindow.h"
-#include "../ElementRecord.h"
+#include "support/ElementBuilders.h"
 #include "editor/canvas/CanvasArea.h"
 #include "editor/canvas/CanvasWidget.h"
 #include "editor/canvas/style/StylePanel.h"
@@ -259,7 +259,7 @@ TEST_F(CanvasKeysTest, SpaceOverTheCanvasPansWhicheverControlHasTheFocus) {
 // next key is the letter of a tool that starts like another entry.
 TEST_F(CanvasKeysTest, AListOfTheStylePanelLeavesToolLettersToTheShortcuts) {
   store.resetScene("object");
-  store.setElements(ElementList({testing::record("a", "arrow", {{"points", Json::array({Json::array({Json(0), Json(0)}),
+  store.setElements(ElementList({test::record("a", "arrow", {{"points", Json::array({Json::array({Json(0), Json(0)}),
                                                                                       Json::array({Json(90), Json(0)})})}})}));
   store.select({"a"});
   QApplication::processEvents();

@@ -12,7 +12,7 @@
 
 #include "../../shell/WidgetsApp.h"
 #include "../../theme/TestTheme.h"
-#include "../ElementRecord.h"
+#include "support/ElementBuilders.h"
 #include "../ToolNames.h"
 #include "editor/canvas/CanvasArea.h"
 #include "editor/canvas/CanvasWidget.h"
@@ -22,7 +22,7 @@
 namespace plenk {
 namespace {
 
-using plenk::testing::record;
+using plenk::test::record;
 
 // Keystrokes as the user types them, one event per character.
 void typeInto(QWidget* field, const QString& text) {

@@ -11,7 +11,7 @@
 
 #include "../../shell/WidgetsApp.h"
 #include "../../theme/TestTheme.h"
-#include "../ElementRecord.h"
+#include "support/ElementBuilders.h"
 #include "editor/canvas/CanvasArea.h"
 #include "editor/canvas/CanvasWidget.h"
 #include "editor/model/SceneStore.h"
@@ -19,7 +19,7 @@
 namespace plenk {
 namespace {
 
-using plenk::testing::record;
+using plenk::test::record;
 
 class InPlaceTextFieldTest : public ::testing::Test {
  protected:

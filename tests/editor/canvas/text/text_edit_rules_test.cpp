@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "../../shell/WidgetsApp.h"
-#include "../ElementRecord.h"
+#include "support/ElementBuilders.h"
 #include "editor/model/SceneStore.h"
 #include "editor/model/TextMetrics.h"
 
 namespace plenk {
 namespace {
 
-using plenk::testing::record;
+using plenk::test::record;
 
 class TextEditTest : public ::testing::Test {
  protected:
