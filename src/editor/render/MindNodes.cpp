@@ -4,6 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+
 #include "editor/model/MindMetrics.h"
 #include "editor/render/ImageCache.h"
 #include "editor/render/SurfaceArea.h"
@@ -33,6 +38,42 @@ Point centreOf(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; 
 Point cubic(Point p0, Point p1, Point p2, Point p3, double t) {
   const double s = 1 - t;
   return p0 * (s * s * s) + p1 * (3 * s * s * t) + p2 * (3 * s * t * t) + p3 * (t * t * t);
+}
+
+// Draws `image` over `target`, only inside `outline`. Painters that keep
+// no clip in what they write (the SVG generator draws every picture whole)
+// get the picture already cut to the outline, at the size it will show.
+void drawImageInPath(QPainter& painter, const QImage& image, const QRectF& target, const QPainterPath& outline) {
+  const QPaintEngine* engine = painter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::SVG) {
+    painter.save();
+    painter.setClipPath(outline, Qt::IntersectClip);
+    painter.drawImage(target, image);
+    painter.restore();
+    return;
+  }
+  const QTransform& world = painter.worldTransform();
+  const double scale = std::sqrt(std::abs(world.determinant()));
+  // As sharp as the picture shows, but never larger than a side of this.
+  constexpr double kLargestSide = 4096;
+  const double fit = std::min({scale, kLargestSide / std::max(1.0, target.width()),
+                               kLargestSide / std::max(1.0, target.height())});
+  const QSize pixels(std::max(1, static_cast<int>(std::ceil(target.width() * fit))),
+                     std::max(1, static_cast<int>(std::ceil(target.height() * fit))));
+  QImage cut(pixels, QImage::Format_ARGB32_Premultiplied);
+  cut.fill(Qt::transparent);
+  {
+    QPainter p(&cut);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QTransform toCut = QTransform::fromScale(pixels.width() / target.width(), pixels.height() / target.height())
+                                 .translate(-target.x(), -target.y());
+    p.setTransform(toCut);
+    p.fillPath(outline, Qt::black);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.drawImage(target, image);
+  }
+  painter.drawImage(target, cut);
 }
 
 Rect mindBox(const Element& node) {
@@ -171,10 +212,7 @@ void drawMindNode(PaintContext& ctx, const Element& element, bool edited) {
     if (!src.empty()) {
       // Until the picture decodes, the box colour shows; the load callback repaints.
       if (const std::optional<QImage> image = ctx.caches.pictures().imageFor(src, ctx.request.onImageLoad)) {
-        painter.save();
-        painter.setClipPath(outline, Qt::IntersectClip);
-        painter.drawImage(QRectF(box.x, box.y, box.width, box.height), *image);
-        painter.restore();
+        drawImageInPath(painter, *image, QRectF(box.x, box.y, box.width, box.height), outline);
       }
     }
     painter.strokePath(outline, QPen(strokeColorOf(element), kRootBorder));

@@ -19,8 +19,8 @@ namespace plenk {
 std::vector<std::string> pictureSources(const ElementList& elements) {
   std::vector<std::string> sources;
   std::unordered_set<std::string_view> seen;
+  // Image elements and central ideas both show the picture their `src` names.
   for (const Element& e : elements) {
-    if (e.type() != "image") continue;
     const std::string_view src = e.string(Field::Src);
     if (!src.empty() && seen.insert(src).second) sources.emplace_back(src);
   }

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -105,6 +107,50 @@ TEST_F(VectorExportTest, NothingToDrawOrABadScaleFailsWithAMessage) {
     EXPECT_FALSE(renderPicture(format, one, 0, "transparent").ok());
     EXPECT_FALSE(renderPicture(format, one, std::nan(""), "transparent").ok());
     EXPECT_TRUE(renderPicture(format, one, 1, "transparent").ok());
+  }
+}
+
+// A central idea's picture is in every export, filling its rounded box only.
+// The SVG generator writes no clip, so a picture drawn whole would show
+// square corners there.
+QImage svgAsImage(const QByteArray& svg) {
+  QSvgRenderer renderer(svg);
+  if (!renderer.isValid()) return {};
+  QImage seen(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+  seen.fill(Qt::white);
+  QPainter painter(&seen);
+  renderer.render(&painter);
+  return seen;
+}
+
+TEST_F(VectorExportTest, CentralIdeaPictureIsExportedInsideItsRoundedBox) {
+  // A fresh colour: no earlier paint has decoded this picture.
+  const std::string src = test::solidPngDataUrl(QColor(255, 0, 1), 64, 64);
+  const ElementList elements({test::elementFromJson(
+      R"({"id":"c","type":"mindNode","x":0,"y":0,"width":0,"height":0,"mindLevel":0,"mindParent":null,)"
+      R"("text":"","src":")" + src + R"("})")});
+  const Result<QByteArray> svg = renderSvg(elements, 2, "#ffffff");
+  ASSERT_TRUE(svg.ok()) << svg.error();
+  const Result<QImage> png = renderPngImage(elements, 2, "#ffffff");
+  ASSERT_TRUE(png.ok()) << png.error();
+  for (const QImage& seen : {svgAsImage(*svg), *png}) {
+    ASSERT_FALSE(seen.isNull());
+    const auto red = [&](int x, int y) {
+      const QRgb c = seen.pixel(x, y);
+      return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+    };
+    QRect reds;
+    for (int y = 0; y < seen.height(); ++y) {
+      for (int x = 0; x < seen.width(); ++x) {
+        if (red(x, y)) reds |= QRect(x, y, 1, 1);
+      }
+    }
+    ASSERT_GT(reds.width(), 40);
+    ASSERT_GT(reds.height(), 40);
+    for (const QPoint corner : {reds.topLeft(), reds.topRight(), reds.bottomLeft(), reds.bottomRight()}) {
+      EXPECT_FALSE(red(corner.x(), corner.y())) << corner.x() << "," << corner.y();
+    }
+    EXPECT_TRUE(red(reds.center().x(), reds.center().y()));
   }
 }
 
