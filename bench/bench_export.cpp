@@ -6,9 +6,10 @@
 // The scene spreads over about 22,000 units a side, more pixels than a PNG
 // may have at the menu's scales, so all three are made at scale 0.5.
 // BM_CopySelection/1000: Ctrl+C of 1,000 selected elements up to the moment
-// the UI thread is free again: the store's copy, and the system clipboard
-// told what is on offer. The pictures are then made on a worker, which the
-// benchmark waits for after the timed copy.
+// the UI thread is free again: the store's copy, the system clipboard told
+// what is on offer, and the previous copy (with its pictures) let go. The
+// pictures are then made on a worker, which the benchmark waits for after
+// the timed copy.
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +57,10 @@ void BM_CopySelection(benchmark::State& state) {
   for (const Element& e : store.state().elements) ids.emplace_back(e.id());
   store.select(ids);
   const KeyPress ctrlC{Qt::Key_C, QStringLiteral("c"), true};
+  // What an earlier copy left on the clipboard, pictures made, is replaced
+  // by the timed one, as when a user copies again.
+  handleKey(ctrlC, CommandHooks{store});
+  QThreadPool::globalInstance()->waitForDone();
   for (auto _ : state) handleKey(ctrlC, CommandHooks{store});
   // The pictures of a copy this large take far longer than the copy.
   QThreadPool::globalInstance()->waitForDone();

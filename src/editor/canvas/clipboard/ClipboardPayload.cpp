@@ -1,5 +1,6 @@
 #include "editor/canvas/clipboard/ClipboardPayload.h"
 
+#include <QImage>
 #include <QThreadPool>
 #include <QVariant>
 
@@ -38,17 +39,13 @@ void ClipboardForms::make() {
     }
   }
   QByteArray json, png, svg;
-  QImage image;
   if (wanted_.elements) {
     const std::string text = serializeDocument(elements_, Json("freestyle"), Json("#ffffff"));
     json = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
   }
   if (wanted_.png) {
     Result<QImage> picture = renderPngImage(elements_, kCopiedPictureScale, "transparent");
-    if (picture) {
-      image = std::move(*picture);
-      png = encodePng(image);
-    }
+    if (picture) png = encodePng(*picture);
   }
   if (wanted_.svg) {
     Result<QByteArray> picture = renderSvg(elements_, kCopiedPictureScale, "transparent");
@@ -58,7 +55,6 @@ void ClipboardForms::make() {
   json_ = std::move(json);
   png_ = std::move(png);
   svg_ = std::move(svg);
-  image_ = std::move(image);
   ready_ = true;
   done_.notify_all();
 }
@@ -88,7 +84,10 @@ T ClipboardForms::take(const T& form) {
 QByteArray ClipboardForms::elementsJson() { return take(json_); }
 QByteArray ClipboardForms::png() { return take(png_); }
 QByteArray ClipboardForms::svg() { return take(svg_); }
-QImage ClipboardForms::image() { return take(image_); }
+QImage ClipboardForms::image() {
+  const QByteArray bytes = png();
+  return bytes.isEmpty() ? QImage() : QImage::fromData(bytes, "PNG");
+}
 
 bool ClipboardForms::ready() const {
   std::lock_guard lock(mutex_);
@@ -105,6 +104,10 @@ CopiedMimeData::CopiedMimeData(std::shared_ptr<ClipboardForms> forms) : forms_(s
 CopiedMimeData::~CopiedMimeData() {
   // Replaced on the clipboard: forms nobody has asked for yet are not made.
   forms_->abandon();
+  // The forms of a large copy hold a picture of many megabytes; handing its
+  // memory back to the system takes tens of milliseconds, so the next copy's
+  // key press does not wait for it: the last holder lets go on a worker.
+  QThreadPool::globalInstance()->start([forms = std::move(forms_)]() mutable { forms.reset(); });
 }
 
 QStringList CopiedMimeData::formats() const {

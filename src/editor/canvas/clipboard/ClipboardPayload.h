@@ -47,6 +47,8 @@ class ClipboardForms {
   QByteArray elementsJson();
   QByteArray png();
   QByteArray svg();
+  // The PNG form decoded: the picture itself is not kept, as it would hold
+  // many megabytes for a form programs seldom ask for.
   QImage image();
   bool ready() const;
   // Nobody needs the forms any more: a job not yet started makes nothing.
@@ -68,7 +70,6 @@ class ClipboardForms {
   QByteArray json_;
   QByteArray png_;
   QByteArray svg_;
-  QImage image_;
 };
 
 // The clipboard's view of one copy: lists the forms at once and hands each
