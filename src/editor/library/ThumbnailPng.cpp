@@ -1,7 +1,8 @@
 #include "editor/library/ThumbnailPng.h"
 
+#include <zlib.h>
+
 #include <QtEndian>
-#include <array>
 #include <cstdint>
 
 namespace plenk {
@@ -10,24 +11,40 @@ namespace {
 
 constexpr int kQuickDeflate = 1;
 
-const std::array<std::uint32_t, 256>& crcTable() {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
+// A deflate stream each worker keeps from one thumbnail to the next, with
+// the buffer it writes into: zlib's state is a few hundred kilobytes, which
+// the system would otherwise map and unmap for every picture.
+class Deflater {
+ public:
+  Deflater() {
+    // Quick level, run-length matching only: after the "sub" filter a
+    // thumbnail's rows are mostly runs of zeros, which this finds several
+    // times faster than a search for longer matches, for files a little larger.
+    ready_ = deflateInit2(&stream_, kQuickDeflate, Z_DEFLATED, MAX_WBITS, 8, Z_RLE) == Z_OK;
+  }
+  ~Deflater() {
+    if (ready_) deflateEnd(&stream_);
+  }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
 
-std::uint32_t crc32(const char* data, qsizetype size, std::uint32_t crc = 0xffffffffu) {
-  const auto& table = crcTable();
-  for (qsizetype i = 0; i < size; ++i) crc = table[(crc ^ static_cast<std::uint8_t>(data[i])) & 0xff] ^ (crc >> 8);
-  return crc;
-}
+  // The zlib stream of `data`, or nothing when zlib fails.
+  QByteArrayView deflated(const QByteArray& data) {
+    if (!ready_ || deflateReset(&stream_) != Z_OK) return {};
+    out_.resize(static_cast<qsizetype>(deflateBound(&stream_, static_cast<uLong>(data.size()))));
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream_.avail_in = static_cast<uInt>(data.size());
+    stream_.next_out = reinterpret_cast<Bytef*>(out_.data());
+    stream_.avail_out = static_cast<uInt>(out_.size());
+    if (deflate(&stream_, Z_FINISH) != Z_STREAM_END) return {};
+    return QByteArrayView(out_.constData(), static_cast<qsizetype>(stream_.total_out));
+  }
+
+ private:
+  z_stream stream_{};
+  bool ready_ = false;
+  QByteArray out_;
+};
 
 void appendBigEndian(QByteArray& out, std::uint32_t value) {
   char bytes[4];
@@ -35,12 +52,13 @@ void appendBigEndian(QByteArray& out, std::uint32_t value) {
   out.append(bytes, 4);
 }
 
-void appendChunk(QByteArray& out, const char type[4], const QByteArray& data) {
+void appendChunk(QByteArray& out, const char type[4], QByteArrayView data) {
   appendBigEndian(out, static_cast<std::uint32_t>(data.size()));
   const qsizetype start = out.size();
   out.append(type, 4);
   out.append(data);
-  appendBigEndian(out, crc32(out.constData() + start, out.size() - start) ^ 0xffffffffu);
+  const auto* typed = reinterpret_cast<const Bytef*>(out.constData() + start);
+  appendBigEndian(out, static_cast<std::uint32_t>(crc32(0, typed, static_cast<uInt>(out.size() - start))));
 }
 
 bool everyPixelOpaque(const QImage& image) {
@@ -86,9 +104,9 @@ QByteArray encodeThumbnailPng(const QImage& source) {
       }
     }
   }
-  // qCompress gives a zlib stream behind four bytes of length: the stream is
-  // what the picture's data chunk holds.
-  const QByteArray deflated = qCompress(filtered, kQuickDeflate).mid(4);
+  thread_local Deflater deflater;
+  const QByteArrayView data = deflater.deflated(filtered);
+  if (data.isEmpty()) return {};
 
   QByteArray header;
   appendBigEndian(header, static_cast<std::uint32_t>(argb.width()));
@@ -98,10 +116,10 @@ QByteArray encodeThumbnailPng(const QImage& source) {
   header.append(char(0)).append(char(0)).append(char(0));  // deflate, adaptive filters, no interlace
 
   QByteArray png("\x89PNG\r\n\x1a\n", 8);
-  png.reserve(8 + 25 + deflated.size() + 12 + 12);
+  png.reserve(8 + 25 + data.size() + 12 + 12);
   appendChunk(png, "IHDR", header);
-  appendChunk(png, "IDAT", deflated);
-  appendChunk(png, "IEND", QByteArray());
+  appendChunk(png, "IDAT", data);
+  appendChunk(png, "IEND", QByteArrayView());
   return png;
 }
 

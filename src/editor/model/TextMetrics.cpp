@@ -114,8 +114,9 @@ std::size_t longestFitting(std::size_t lo, std::size_t hi, std::size_t guess, co
 // times per piece, never as a whole per piece.
 class Wrapper {
  public:
-  Wrapper(double maxWidth, double fontSize, std::string_view fontFamily, std::vector<std::string>& out)
-      : maxWidth_(maxWidth), fontSize_(fontSize), fontFamily_(fontFamily), out_(out) {}
+  Wrapper(double maxWidth, double fontSize, std::string_view fontFamily, const TextMeasurer& measurer,
+          std::vector<std::string>& out)
+      : maxWidth_(maxWidth), fontSize_(fontSize), fontFamily_(fontFamily), measurer_(measurer), out_(out) {}
 
   void paragraph(std::string_view text) {
     if (text.empty()) {
@@ -179,7 +180,8 @@ class Wrapper {
   }
 
   bool measuresWithin(std::size_t from, std::size_t to) {
-    if (!(widthOf(text_.substr(from, to - from), fontSize_, fontFamily_) <= maxWidth_)) return false;  // NaN never fits
+    const double width = measurer_.lineWidth(text_.substr(from, to - from), fontSize_, fontFamily_, false);
+    if (!(width <= maxWidth_)) return false;  // NaN never fits
     shortStretch_ = std::max(shortStretch_, 2 * (to - from));
     return true;
   }
@@ -240,6 +242,7 @@ class Wrapper {
   double maxWidth_;
   double fontSize_;
   std::string_view fontFamily_;
+  const TextMeasurer& measurer_;
   std::vector<std::string>& out_;
   std::string_view text_;
   std::size_t lineStart_ = 0;
@@ -265,12 +268,17 @@ void forEachParagraph(std::string_view text, F&& f) {
 
 std::vector<std::string> wrapText(std::string_view text, double maxWidth, double fontSize,
                                   std::string_view fontFamily) {
+  return wrapText(text, maxWidth, fontSize, fontFamily, textMeasurer());
+}
+
+std::vector<std::string> wrapText(std::string_view text, double maxWidth, double fontSize,
+                                  std::string_view fontFamily, const TextMeasurer& measurer) {
   std::vector<std::string> out;
   if (!(maxWidth > 0)) {
     forEachParagraph(text, [&](std::string_view p) { out.emplace_back(p); });
     return out;
   }
-  Wrapper wrapper(maxWidth, fontSize, fontFamily, out);
+  Wrapper wrapper(maxWidth, fontSize, fontFamily, measurer, out);
   forEachParagraph(text, [&](std::string_view p) { wrapper.paragraph(p); });
   return out;
 }

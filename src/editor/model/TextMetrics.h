@@ -70,6 +70,9 @@ TextSize measureText(std::string_view text, double fontSize, std::string_view fo
 // Words wider than the width are cut at character boundaries.
 std::vector<std::string> wrapText(std::string_view text, double maxWidth, double fontSize,
                                   std::string_view fontFamily);
+// The same, measuring with `measurer` rather than the installed one.
+std::vector<std::string> wrapText(std::string_view text, double maxWidth, double fontSize,
+                                  std::string_view fontFamily, const TextMeasurer& measurer);
 
 // The size of a class box (`object`) from its name, attributes and methods.
 BoxSize classBoxSize(const Element& element);

@@ -98,10 +98,14 @@ void drawNote(PaintContext& ctx, const Element& element) {
     painter.setPen(stroke);
     double top = y + kNotePadding;
     const double wrapWidth = w - 2 * kNotePadding;
+    // Greeked lines are bars: wrapped by their own widths, nothing is shaped.
+    const bool greeked = isGreeked(painter, size);
+    const bool cached = paintTuning().caches && !greeked;
     const std::vector<std::string> fresh =
-        paintTuning().caches ? std::vector<std::string>() : wrapText(text, wrapWidth, size, family);
-    const std::vector<std::string>& lines =
-        paintTuning().caches ? ctx.caches.noteLines().wrapped(text, wrapWidth, size, family) : fresh;
+        cached ? std::vector<std::string>()
+               : greeked ? wrapText(text, wrapWidth, size, family, greekedMeasurer())
+                         : wrapText(text, wrapWidth, size, family);
+    const std::vector<std::string>& lines = cached ? ctx.caches.noteLines().wrapped(text, wrapWidth, size, family) : fresh;
     // Lines below the note are clipped away: a pasted text of thousands of
     // lines costs only the lines that show. Glyphs may reach above their em
     // box, so a line goes only once it starts well below the bottom edge.

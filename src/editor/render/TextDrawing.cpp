@@ -21,6 +21,7 @@
 #include "editor/render/LongLines.h"
 #include "editor/render/SurfaceArea.h"
 #include "editor/model/Style.h"
+#include "editor/model/Utf8Text.h"
 
 namespace plenk {
 
@@ -376,9 +377,7 @@ thread_local double greekBelow = 0;
 // character), across the middle of its em box, in the pen's colour thinned
 // as small glyphs thin it.
 void drawGreeked(QPainter& painter, double em, std::string_view line, Point at, HAlign align, VAlign valign) {
-  std::size_t characters = 0;
-  for (const char c : line) characters += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
-  const double width = 0.5 * em * static_cast<double>(characters);
+  const double width = 0.5 * em * static_cast<double>(utf8CharCount(line));
   const double left = align == HAlign::Centre ? at.x - width / 2 : at.x;
   const double middle = valign == VAlign::Top ? at.y + em / 2 : at.y;
   QColor colour = painter.pen().color();
@@ -394,17 +393,29 @@ GreekedText::GreekedText(double belowDevicePixels) : before_(greekBelow) {
 
 GreekedText::~GreekedText() { greekBelow = before_; }
 
+bool isGreeked(const QPainter& painter, double em) {
+  if (!(greekBelow > 0) || !std::isfinite(em)) return false;
+  const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+  return em * scale < greekBelow;
+}
+
+const TextMeasurer& greekedMeasurer() {
+  class Greeked final : public TextMeasurer {
+   public:
+    double lineWidth(std::string_view line, double fontSize, std::string_view, bool) const override {
+      return 0.5 * fontSize * static_cast<double>(utf8CharCount(line));
+    }
+  };
+  static const Greeked measurer;
+  return measurer;
+}
+
 void drawTextLine(QPainter& painter, ShapedLines& lines, const FontSpec& font, std::string_view line, Point at,
                   HAlign align, VAlign valign) {
   if (line.empty()) return;
-  if (greekBelow > 0) {
-    const QTransform device = painter.deviceTransform();
-    const double scale = std::sqrt(std::abs(device.determinant()));
-    const double em = font.style.size;
-    if (std::isfinite(em) && em * scale < greekBelow) {
-      drawGreeked(painter, em, line, at, align, valign);
-      return;
-    }
+  if (isGreeked(painter, font.style.size)) {
+    drawGreeked(painter, font.style.size, line, at, align, valign);
+    return;
   }
   if (isLongLine(line)) {
     drawLongLine(painter, lines, font, line, at, align, valign);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "editor/model/Element.h"
+#include "editor/model/TextMetrics.h"
 #include "editor/model/Point.h"
 #include "editor/render/LongLines.h"
 #include "platform/base/BoundedCache.h"
@@ -167,6 +168,13 @@ class GreekedText {
  private:
   double before_;
 };
+
+// Whether text of size `em` comes out greeked through `painter` on this thread.
+bool isGreeked(const QPainter& painter, double em);
+
+// Measures as greeked lines are drawn: half an em per character. Text that
+// comes out greeked is wrapped with it, as exact widths would not show.
+const TextMeasurer& greekedMeasurer();
 
 // Draws one line starting at `at.x` (Left) or centred on it (Centre), its em
 // box's top (Top) or middle (Middle) at `at.y`, in the painter's current pen.
