@@ -43,7 +43,7 @@
 #include "editor/kinds/Findings.h"
 #include "editor/model/SceneIndex.h"
 #include "editor/model/SceneStore.h"
-#include "editor/render/TextDrawing.h"
+#include "editor/render/QtTextMeasurer.h"
 #include "editor/render/PngExport.h"
 
 namespace plenk {
@@ -138,9 +138,10 @@ void openHuge(benchmark::State& state, Doc which) {
   // The longest stretch of each kind of step.
   double parse = 0, load = 0, frame = 0, deliver = 0;
   for (auto _ : state) {
-    // No line shaped by an earlier iteration is taken from the shared
-    // store (the font engines' own caches stay warm, as in a running program).
-    forgetLineShapes();
+    // No line measured or shaped by an earlier iteration is taken from the
+    // measurer's widths or the shared store of shapes (the font engines' own
+    // caches stay warm, as in a running program).
+    installQtTextMeasurer().forgetMeasurements();
     const auto start = std::chrono::steady_clock::now();
     // Each step the UI thread runs in one go, timed on its own.
     const auto timed = [&](double& kind, const auto& run) {
