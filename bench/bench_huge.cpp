@@ -10,7 +10,8 @@
 // preparing what the window needs first (the measured and indexed scene,
 // the findings): both count towards the time to the first frame (parseMs)
 // but are not stretches of the UI thread, and neither is waiting for the
-// workers.
+// workers. closeMs is what closing the document again costs the UI thread
+// (not part of the time).
 // BM_ExportHuge/<doc>: the PNG picture of the document at the export's
 // default scale, encoded.
 //
@@ -34,7 +35,9 @@
 #include <functional>
 #include <iterator>
 #include <numbers>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "BenchScene.h"
 #include "editor/canvas/CanvasController.h"
@@ -127,6 +130,14 @@ const std::string& documentText(int which) {
 
 enum Doc { kLabel, kMindText, kPoints100k, kPoints1M, kMindChain };
 
+// A document open in the window: its store, controller and picture.
+struct Opened {
+  SceneStore store;
+  CanvasController controller{store};
+  CanvasPicture surface;
+  Result<Document> document = Result<Document>::fail("");
+};
+
 double msSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -136,7 +147,7 @@ void openHuge(benchmark::State& state, Doc which) {
   const std::string& text = documentText(which);
   double longest = 0;
   // The longest stretch of each kind of step.
-  double parse = 0, load = 0, frame = 0, deliver = 0;
+  double parse = 0, load = 0, frame = 0, deliver = 0, close = 0;
   for (auto _ : state) {
     // No line measured or shaped by an earlier iteration is taken from the
     // measurer's widths or the shared store of shapes (the font engines' own
@@ -151,18 +162,24 @@ void openHuge(benchmark::State& state, Doc which) {
       kind = std::max(kind, ms);
       longest = std::max(longest, ms);
     };
-    SceneStore store;
-    CanvasController controller(store);
-    CanvasPicture surface;
+    auto opened = std::make_unique<Opened>();
+    SceneStore& store = opened->store;
+    CanvasController& controller = opened->controller;
+    CanvasPicture& surface = opened->surface;
+    Result<Document>& document = opened->document;
     timed(load, [&] { controller.resize(kWidth, kHeight); });
-    Result<Document> document = Result<Document>::fail("");
     {
+      // On a thread of its own, as the program reads a file: what it
+      // allocates comes from that thread's memory, not the UI thread's.
       const auto t = std::chrono::steady_clock::now();
-      document = parseDocument(text);
-      if (document) {
-        SceneIndex::prepare(document->elements);
-        prepareFindings(document->diagramKind(), document->notation(), document->elements);
-      }
+      std::thread reader([&] {
+        document = parseDocument(text);
+        if (document) {
+          SceneIndex::prepare(document->elements);
+          prepareFindings(document->diagramKind(), document->notation(), document->elements);
+        }
+      });
+      reader.join();
       parse = std::max(parse, msSince(t));
     }
     if (!document) {
@@ -177,12 +194,17 @@ void openHuge(benchmark::State& state, Doc which) {
       if (!surface.isSettled()) QThread::msleep(1);
     }
     state.SetIterationTime(msSince(start) / 1000);
+    // Not part of the opening: the document closed again, on the UI thread.
+    const auto t = std::chrono::steady_clock::now();
+    opened.reset();
+    close = std::max(close, msSince(t));
   }
   state.counters["uiMaxMs"] = longest;
   state.counters["parseMs"] = parse;
   state.counters["loadFitMs"] = load;
   state.counters["frameMs"] = frame;
   state.counters["deliverMs"] = deliver;
+  state.counters["closeMs"] = close;
 }
 
 void exportHuge(benchmark::State& state, Doc which) {
