@@ -64,7 +64,8 @@ std::optional<QImage> LibraryThumbnails::pictureOf(std::string_view thumbnail) {
 
 void LibraryThumbnails::paintThumbnail(ElementList elements, std::function<void(std::string)> done) {
   pool_.start([this, elements = std::move(elements), done = std::move(done)]() mutable {
-    const QImage image = renderThumbnailImage(elements);
+    thread_local QImage canvas;
+    const QImage image = renderThumbnailImage(elements, kThumbnailWidth, kThumbnailHeight, &canvas);
     std::string url = image.isNull() ? std::string() : thumbnailPngDataUrl(image);
     if (!url.empty()) keep(keyOf(url), fit(image));
     QMetaObject::invokeMethod(

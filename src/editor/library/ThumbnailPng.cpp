@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 #include <cstdint>
+#include <cstring>
 
 namespace plenk {
 
@@ -80,8 +81,20 @@ QByteArray encodeThumbnailPng(const QImage& source) {
   const int channels = opaque ? 3 : 4;
   const qsizetype rowBytes = static_cast<qsizetype>(argb.width()) * channels;
   // Alpha no longer premultiplied, undone as every other reader of the
-  // picture undoes it.
-  const QImage straight = opaque ? argb : argb.convertToFormat(QImage::Format_ARGB32);
+  // picture undoes it: by Qt's conversion, in place in a copy each worker
+  // keeps, as a new picture per thumbnail would be mapped and unmapped.
+  thread_local QImage unpremultiplied;
+  if (!opaque) {
+    if (unpremultiplied.size() != argb.size()) {
+      unpremultiplied = QImage(argb.size(), QImage::Format_ARGB32_Premultiplied);
+    } else {
+      unpremultiplied.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    const auto lineBytes = static_cast<std::size_t>(argb.width()) * 4;
+    for (int y = 0; y < argb.height(); ++y) std::memcpy(unpremultiplied.scanLine(y), argb.constScanLine(y), lineBytes);
+    unpremultiplied.convertTo(QImage::Format_ARGB32);
+  }
+  const QImage& straight = opaque ? argb : unpremultiplied;
 
   // Byte-ordered rows as PNG lays them out, each starting with its filter,
   // "sub": every byte less the one a pixel to its left, which turns flat and

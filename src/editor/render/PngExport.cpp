@@ -92,10 +92,15 @@ std::optional<std::string> renderPng(const ElementList& elements, double scale, 
   return pngDataUrl(*image);
 }
 
-QImage renderThumbnailImage(const ElementList& elements, int width, int height) {
+QImage renderThumbnailImage(const ElementList& elements, int width, int height, QImage* reuse) {
   const std::optional<Rect> b = sceneBounds(elements);
   if (!b || width <= 0 || height <= 0) return {};
-  QImage image(2 * width, 2 * height, QImage::Format_ARGB32_Premultiplied);
+  const QSize size(2 * width, 2 * height);
+  QImage fresh;
+  const bool reusable = reuse && reuse->size() == size && reuse->format() == QImage::Format_ARGB32_Premultiplied;
+  if (reuse && !reusable) *reuse = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  if (!reuse) fresh = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  QImage& image = reuse ? *reuse : fresh;
   if (image.isNull()) return {};
   ImageCache::instance().finishDecoding(pictureSources(elements));
   // Fit the camera as the canvas does, with a margin of 0.2.

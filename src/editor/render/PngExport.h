@@ -52,8 +52,11 @@ std::optional<std::string> renderPng(const ElementList& elements, double scale =
 
 // A library thumbnail: the elements fitted into width x height logical pixels
 // (margin 0.2) at 2 device pixels per logical pixel, transparent around them.
+// Painted into `*reuse` when given and of the right size (a worker making
+// many keeps one picture rather than have the system map a new one each
+// time); the result then shares its pixels.
 QImage renderThumbnailImage(const ElementList& elements, int width = kThumbnailWidth,
-                            int height = kThumbnailHeight);
+                            int height = kThumbnailHeight, QImage* reuse = nullptr);
 // Its PNG data URL, or the empty text when there are no elements.
 std::string renderThumbnail(const ElementList& elements, int width = kThumbnailWidth,
                             int height = kThumbnailHeight);
