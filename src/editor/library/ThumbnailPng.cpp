@@ -5,12 +5,16 @@
 #include <QtEndian>
 #include <cstdint>
 #include <cstring>
+#include <vector>
+#include <cstdlib>
 
 namespace plenk {
 
 namespace {
 
 constexpr int kQuickDeflate = 1;
+// zlib's largest: longer blocks, fewer of them to code, a little quicker.
+constexpr int kMemoryLevel = 9;
 
 // A deflate stream each worker keeps from one thumbnail to the next, with
 // the buffer it writes into: zlib's state is a few hundred kilobytes, which
@@ -21,7 +25,7 @@ class Deflater {
     // Quick level, run-length matching only: after the "sub" filter a
     // thumbnail's rows are mostly runs of zeros, which this finds several
     // times faster than a search for longer matches, for files a little larger.
-    ready_ = deflateInit2(&stream_, kQuickDeflate, Z_DEFLATED, MAX_WBITS, 8, Z_RLE) == Z_OK;
+    ready_ = deflateInit2(&stream_, kQuickDeflate, Z_DEFLATED, MAX_WBITS, kMemoryLevel, Z_RLE) == Z_OK;
   }
   ~Deflater() {
     if (ready_) deflateEnd(&stream_);
@@ -62,6 +66,19 @@ void appendChunk(QByteArray& out, const char type[4], QByteArrayView data) {
   appendBigEndian(out, static_cast<std::uint32_t>(crc32(0, typed, static_cast<uInt>(out.size() - start))));
 }
 
+// One row's pixels as PNG orders their bytes: red, green, blue (and alpha).
+template <int Channels>
+void packRow(const QRgb* row, int width, std::uint8_t* out) {
+  for (int x = 0; x < width; ++x) {
+    const QRgb pixel = row[x];
+    out[0] = static_cast<std::uint8_t>(qRed(pixel));
+    out[1] = static_cast<std::uint8_t>(qGreen(pixel));
+    out[2] = static_cast<std::uint8_t>(qBlue(pixel));
+    if constexpr (Channels == 4) out[3] = static_cast<std::uint8_t>(qAlpha(pixel));
+    out += Channels;
+  }
+}
+
 bool everyPixelOpaque(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -98,24 +115,26 @@ QByteArray encodeThumbnailPng(const QImage& source) {
 
   // Byte-ordered rows as PNG lays them out, each starting with its filter,
   // "sub": every byte less the one a pixel to its left, which turns flat and
-  // gently shaded rows into runs of zeros. Written into a buffer each worker
+  // gently shaded rows into runs of zeros. Written into buffers each worker
   // keeps from one thumbnail to the next.
   thread_local QByteArray filtered;
+  thread_local std::vector<std::uint8_t> raw;
   filtered.resize(argb.height() * (rowBytes + 1));
-  char* out = filtered.data();
+  raw.resize(static_cast<std::size_t>(rowBytes));
+  const auto pixelBytes = static_cast<std::size_t>(channels);
+  auto* out = reinterpret_cast<std::uint8_t*>(filtered.data());
   for (int y = 0; y < argb.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
-    *out++ = 1;
-    std::uint8_t left[4] = {0, 0, 0, 0};
-    for (int x = 0; x < argb.width(); ++x) {
-      const QRgb pixel = row[x];
-      const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
-                                     static_cast<std::uint8_t>(qBlue(pixel)), static_cast<std::uint8_t>(qAlpha(pixel))};
-      for (int c = 0; c < channels; ++c) {
-        *out++ = static_cast<char>(static_cast<std::uint8_t>(bytes[c] - left[c]));
-        left[c] = bytes[c];
-      }
+    if (opaque) {
+      packRow<3>(row, argb.width(), raw.data());
+    } else {
+      packRow<4>(row, argb.width(), raw.data());
     }
+    *out++ = 1;
+    const std::size_t n = raw.size();
+    for (std::size_t i = 0; i < pixelBytes && i < n; ++i) out[i] = raw[i];
+    for (std::size_t i = pixelBytes; i < n; ++i) out[i] = static_cast<std::uint8_t>(raw[i] - raw[i - pixelBytes]);
+    out += n;
   }
   thread_local Deflater deflater;
   const QByteArrayView data = deflater.deflated(filtered);
