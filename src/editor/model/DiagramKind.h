@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "editor/model/EnumTable.h"
 
 namespace plenk {
 
@@ -90,20 +91,12 @@ using KindTable = std::array<Row, kDiagramKindCount>;
 
 template <class Row, std::size_t N>
 consteval KindTable<Row> kindTable(const Row (&rows)[N]) {
-  static_assert(N == kDiagramKindCount, "a per-kind table needs exactly one row per DiagramKind");
-  KindTable<Row> table{};
-  for (std::size_t i = 0; i < N; ++i) {
-    // Reaching the throw makes the call not a constant expression: a build error.
-    if (rows[i].kind != static_cast<DiagramKind>(i)) throw "per-kind table rows must follow DiagramKind order";
-    table[i] = rows[i];
-  }
-  return table;
+  return enumTable<kDiagramKindCount>(rows, &Row::kind);
 }
 
 template <class Row>
 constexpr const Row& kindRowFor(const KindTable<Row>& table, DiagramKind kind) noexcept {
-  const auto i = static_cast<std::size_t>(kind);
-  return table[i < kDiagramKindCount ? i : kDiagramKindCount - 1];
+  return enumRow(table, kind);
 }
 
 }  // namespace plenk

@@ -8,6 +8,7 @@
 #include "editor/canvas/clipboard/SystemClipboard.h"
 #include "editor/model/DiagramKind.h"
 #include "editor/model/ElementFactory.h"
+#include "editor/model/EnumTable.h"
 #include "editor/model/MindMap.h"
 #include "editor/model/MindMapActions.h"
 #include "editor/model/SceneStore.h"
@@ -161,22 +162,10 @@ constexpr CommandRow combineRow(CommandId id, const CombineOperationInfo& info) 
   return row;
 }
 
-template <std::size_t N>
-consteval std::array<CommandRow, kCommandCount> commandTable(const CommandRow (&rows)[N]) {
-  static_assert(N == kCommandCount, "the command table needs exactly one row per CommandId");
-  std::array<CommandRow, kCommandCount> out{};
-  for (std::size_t i = 0; i < N; ++i) {
-    // Reaching the throw makes the call not a constant expression: a build error.
-    if (rows[i].id != static_cast<CommandId>(i)) throw "command rows must follow CommandId order";
-    out[i] = rows[i];
-  }
-  return out;
-}
-
 using C = CommandId;
 
 // clang-format off
-constexpr std::array<CommandRow, kCommandCount> kCommands = commandTable({
+constexpr std::array<CommandRow, kCommandCount> kCommands = enumTable<kCommandCount>({
     // id              label             tooltip  keys                                                          enabled       run           key rules
     {C::Save,          "Save",           {},  Keys{ctrl(Qt::Key_S)},                                           always,       save,         kKeyWhileTyping},
     {C::Undo,          "Undo",           {},  Keys{ctrl(Qt::Key_Z, Shift::NotHeld)},                           canUndo,      undo},
@@ -206,7 +195,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = commandTable({
     {C::Escape,        {},               {},  Keys{plain(Qt::Key_Escape)},                                     always,       escape,       kKeyPassesOn},
     // The tool letters come from the kind's palette.
     {C::ChooseTool,    {},               {},  {},                                                              always,       chooseTool,   kKeyPassesOn},
-});
+}, &CommandRow::id);
 // clang-format on
 
 std::string keyName(const KeyChord& chord) {

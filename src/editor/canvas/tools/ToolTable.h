@@ -13,6 +13,7 @@
 #include "editor/model/Element.h"
 #include "editor/model/ElementFactory.h"
 #include "editor/model/ElementType.h"
+#include "editor/model/EnumTable.h"
 #include "editor/model/Tool.h"
 
 namespace plenk {
@@ -101,23 +102,11 @@ inline Element asCrossLink(const Element& e) {
   return e.with({{Field::StartArrowhead, "arrow"}, {Field::EndArrowhead, "arrow"}, {Field::StrokeStyle, "dashed"}});
 }
 
-template <std::size_t N>
-consteval std::array<ToolRow, kToolCount> table(const ToolRow (&rows)[N]) {
-  static_assert(N == kToolCount, "the tool table needs exactly one row per Tool");
-  std::array<ToolRow, kToolCount> out{};
-  for (std::size_t i = 0; i < N; ++i) {
-    // Reaching the throw makes the call not a constant expression: a build error.
-    if (rows[i].tool != static_cast<Tool>(i)) throw "tool rows must follow Tool order";
-    out[i] = rows[i];
-  }
-  return out;
-}
-
 using T = ElementType;
 using G = ToolGesture;
 using I = ToolIconRole;
 
-inline constexpr std::array<ToolRow, kToolCount> kRows = table({
+inline constexpr std::array<ToolRow, kToolCount> kRows = enumTable<kToolCount>({
     // tool                 name              gesture         creates         prepare                   style rows of      label              key  icon
     {Tool::Select,         "select",         G::Select,      T::Unknown,     nullptr,                  T::Unknown,        "Select",          'V', I::Select},
     {Tool::Hand,           "hand",           G::Pan,         T::Unknown,     nullptr,                  T::Unknown,        "Pan",             'H', I::Pan},
@@ -145,7 +134,7 @@ inline constexpr std::array<ToolRow, kToolCount> kRows = table({
     {Tool::MindCentral,    "mindCentral",    G::CentralIdea, T::MindNode,    nullptr,                  T::Unknown,        "Central idea",    'C', I::CentralIdea},
     {Tool::MindBranch,     "mindBranch",     G::Branch,      T::MindNode,    nullptr,                  T::Unknown,        "Branch (Tab)",    'B', I::Branch},
     {Tool::MindCross,      "mindCross",      G::DragOut,     T::Line,        tools::asCrossLink,       T::Unknown,        "Cross-link",      'X', I::CrossLink},
-});
+}, &ToolRow::tool);
 }  // namespace tools
 
 inline constexpr const std::array<ToolRow, kToolCount>& kTools = tools::kRows;
