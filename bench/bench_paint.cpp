@@ -132,7 +132,7 @@ void BM_PaintRegion(benchmark::State& state) {
   const double s = request.camera.zoom * request.dpr;
   const int cx = static_cast<int>(((b.minX + b.maxX) / 2 - request.camera.x) * s);
   const int cy = static_cast<int>(((b.minY + b.maxY) / 2 - request.camera.y) * s);
-  const PixelRect region{std::clamp(cx - 128, 0, kWidth - 256), std::clamp(cy - 128, 0, kHeight - 256), 256, 256};
+  const DeviceRect region{std::clamp(cx - 128, 0, kWidth - 256), std::clamp(cy - 128, 0, kHeight - 256), 256, 256};
   QImage surface(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&surface);
   RenderCaches caches;

@@ -250,9 +250,9 @@ QRegion CanvasPicture::repaintDamage(const PaintRequest& from, const std::shared
 
 void CanvasPicture::paintRects(const std::vector<QRect>& rects) {
   if (rects.empty() || picture_.isNull()) return;
-  std::vector<PixelRect> pixels;
+  std::vector<DeviceRect> pixels;
   pixels.reserve(rects.size());
-  for (const QRect& r : rects) pixels.push_back(PixelRect{r.x(), r.y(), r.width(), r.height()});
+  for (const QRect& r : rects) pixels.push_back(DeviceRect{r.x(), r.y(), r.width(), r.height()});
   PaintScope scope;
   scope.overlays = false;
   QPainter painter(&picture_);
@@ -356,7 +356,7 @@ void CanvasPicture::launch(const std::shared_ptr<Job>& job) {
         const QRect tile = job->tiles[static_cast<size_t>(t)];
         {
           QPainter painter(&target);
-          scope.region = PixelRect{tile.x(), tile.y(), tile.width(), tile.height()};
+          scope.region = DeviceRect{tile.x(), tile.y(), tile.width(), tile.height()};
           paintScene(painter, job->request, scope, &RenderCaches::forThisThread());
         }
         {

@@ -43,6 +43,15 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A rectangle of a picture or surface in device pixels.
+struct DeviceRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const DeviceRect&, const DeviceRect&) = default;
+};
+
 inline constexpr double kRotationSnapStep = 0.26179938779914941;  // pi/12, 15 degrees
 inline constexpr double kClosedStrokeGapShare = 0.25;
 inline constexpr double kClosedStrokeGapMin = 16;

@@ -13,6 +13,7 @@
 
 #include "editor/model/Camera.h"
 #include "editor/model/ElementList.h"
+#include "editor/model/Geometry.h"
 
 namespace plenk {
 
@@ -37,15 +38,6 @@ struct PictureView {
   double dpr = 1;
   int width = 0;
   int height = 0;
-};
-
-// A rectangle of the picture in device pixels.
-struct DeviceRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const DeviceRect&, const DeviceRect&) = default;
 };
 
 // Antialiased edges reach past an element's painted extent by a pixel.

@@ -48,12 +48,4 @@ struct PaintRequest {
   std::shared_ptr<const SceneIndex> index;
 };
 
-// A rectangle of the target surface in device pixels.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
-
 }  // namespace plenk

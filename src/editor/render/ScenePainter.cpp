@@ -316,7 +316,7 @@ void paintArea(QPainter& painter, const PaintRequest& request, const PaintScope&
 
 void paintScene(QPainter& painter, const PaintRequest& request, const PaintScope& scope, RenderCaches* given) {
   if (scope.region) {
-    paintRegions(painter, request, std::span<const PixelRect>(&*scope.region, 1), scope, given);
+    paintRegions(painter, request, std::span<const DeviceRect>(&*scope.region, 1), scope, given);
     return;
   }
   if (!painter.isActive()) return;
@@ -325,7 +325,7 @@ void paintScene(QPainter& painter, const PaintRequest& request, const PaintScope
   paintArea(painter, request, scope, caches, {}, false);
 }
 
-void paintRegions(QPainter& painter, const PaintRequest& request, std::span<const PixelRect> rects,
+void paintRegions(QPainter& painter, const PaintRequest& request, std::span<const DeviceRect> rects,
                   const PaintScope& scope, RenderCaches* given) {
   if (!painter.isActive()) return;
   RenderCaches& caches = given ? *given : RenderCaches::forThisThread();
@@ -337,7 +337,7 @@ void paintRegions(QPainter& painter, const PaintRequest& request, std::span<cons
   const QRect deviceRect(QPoint(0, 0), devicePixelSize(*device));
   std::vector<QRect> regions;
   std::vector<QRectF> logical;
-  for (const PixelRect& r : rects) {
+  for (const DeviceRect& r : rects) {
     const QRect region = QRect(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0)) & deviceRect;
     if (region.isEmpty()) continue;
     regions.push_back(region);
@@ -405,7 +405,7 @@ void paintOverlays(PaintContext& ctx) {
   updateDotGrid(request);
 }
 
-void paintRegion(QPainter& painter, const PaintRequest& request, const PixelRect& region, RenderCaches* caches) {
+void paintRegion(QPainter& painter, const PaintRequest& request, const DeviceRect& region, RenderCaches* caches) {
   PaintScope scope;
   scope.region = region;
   paintScene(painter, request, scope, caches);

@@ -21,7 +21,7 @@ struct PaintScope {
   // Device pixels of the painter's device to paint; none: the whole surface.
   // Pixels inside come out exactly as in a paint of the whole surface;
   // pixels outside are left untouched.
-  std::optional<PixelRect> region;
+  std::optional<DeviceRect> region;
   bool clear = true;     // clear (the region of) the surface to transparent first
   bool elements = true;  // the element list
   bool overlays = true;  // the preview, marquee, highlight, error frames, selection and grid
@@ -41,10 +41,10 @@ void paintScene(QImage& image, const PaintRequest& request, RenderCaches* caches
 // in a paint of the whole surface: each is cleared (when the scope clears)
 // and every element reaching any of them is painted once. The scope's own
 // region is ignored.
-void paintRegions(QPainter& painter, const PaintRequest& request, std::span<const PixelRect> rects,
+void paintRegions(QPainter& painter, const PaintRequest& request, std::span<const DeviceRect> rects,
                   const PaintScope& scope, RenderCaches* caches = nullptr);
 // One rectangle of the surface, elements and overlays.
-void paintRegion(QPainter& painter, const PaintRequest& request, const PixelRect& region,
+void paintRegion(QPainter& painter, const PaintRequest& request, const DeviceRect& region,
                  RenderCaches* caches = nullptr);
 
 // One element with its opacity (clamped to 0..1) and rotation; used for the

@@ -97,24 +97,24 @@ QImage paint(const ElementList& elements, const View& view) {
 
 // The region paints of `rects` onto a surface filled with a colour no paint
 // leaves, by one painter after the other.
-QImage paintRegions(const PaintRequest& request, const View& view, std::span<const PixelRect> rects,
+QImage paintRegions(const PaintRequest& request, const View& view, std::span<const DeviceRect> rects,
                     RenderCaches& caches) {
   QImage image = surfaceFor(view);
   image.fill(QColor(255, 0, 255, 255));
   QPainter painter(&image);
-  for (const PixelRect& r : rects) paintRegion(painter, request, r, &caches);
+  for (const DeviceRect& r : rects) paintRegion(painter, request, r, &caches);
   return image;
 }
 
 // Every pixel inside one of `rects` is the full paint's; every other pixel
 // still has the fill colour. Returns the number of mismatches.
-int regionMismatches(const QImage& regions, const QImage& full, std::span<const PixelRect> rects) {
+int regionMismatches(const QImage& regions, const QImage& full, std::span<const DeviceRect> rects) {
   int wrong = 0;
   const QRgb untouched = qRgba(255, 0, 255, 255);
   for (int y = 0; y < full.height(); ++y) {
     for (int x = 0; x < full.width(); ++x) {
       bool inside = false;
-      for (const PixelRect& r : rects) inside = inside || (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height);
+      for (const DeviceRect& r : rects) inside = inside || (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height);
       const QRgb want = inside ? full.pixel(x, y) : untouched;
       if (regions.pixel(x, y) != want) ++wrong;
     }
@@ -123,8 +123,8 @@ int regionMismatches(const QImage& regions, const QImage& full, std::span<const 
 }
 
 // Random rectangles of a surface of w x h device pixels, some reaching past its edges.
-std::vector<PixelRect> randomRects(std::mt19937& rng, int w, int h, int count) {
-  std::vector<PixelRect> rects;
+std::vector<DeviceRect> randomRects(std::mt19937& rng, int w, int h, int count) {
+  std::vector<DeviceRect> rects;
   for (int i = 0; i < count; ++i) {
     const int rw = 1 + static_cast<int>(rng() % static_cast<unsigned>(w / 2));
     const int rh = 1 + static_cast<int>(rng() % static_cast<unsigned>(h / 2));
@@ -200,7 +200,7 @@ TEST_F(PaintIdentity, RegionPaintsMatchTheFullPaint) {
                    std::to_string(view.zoomFactor));
       const PaintRequest request = requestFor(elements, view);
       const QImage full = paint(elements, view);
-      const std::vector<PixelRect> rects = randomRects(rng, full.width(), full.height(), 5);
+      const std::vector<DeviceRect> rects = randomRects(rng, full.width(), full.height(), 5);
       RenderCaches caches;
       EXPECT_EQ(regionMismatches(paintRegions(request, view, rects, caches), full, rects), 0);
       // Again with warm caches.
@@ -221,7 +221,7 @@ TEST_F(PaintIdentity, TwoThreadsPaintTheSamePixelsAsOne) {
     const int w = full.width();
     const int h = full.height();
     // Bands across the surface, alternating between the threads.
-    std::vector<PixelRect> bands[2];
+    std::vector<DeviceRect> bands[2];
     for (int i = 0; i < 8; ++i) bands[i % 2].push_back({0, h * i / 8, w, h * (i + 1) / 8 - h * i / 8});
     QImage results[2];
     for (int round = 0; round < 3; ++round) {

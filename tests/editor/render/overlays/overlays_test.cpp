@@ -259,7 +259,7 @@ TEST_F(OverlaysTest, RegionPaintsWithOverlaysMatchTheWholePaint) {
     QImage regions(w, h, QImage::Format_ARGB32_Premultiplied);
     regions.fill(Qt::transparent);
     QPainter painter(&regions);
-    std::vector<PixelRect> rects;
+    std::vector<DeviceRect> rects;
     for (int i = 0; i < 12; ++i) {
       const int rw = 1 + static_cast<int>(rng() % (w / 2)), rh = 1 + static_cast<int>(rng() % (h / 2));
       rects.push_back({static_cast<int>(rng() % w) - rw / 4, static_cast<int>(rng() % h) - rh / 4, rw, rh});
@@ -269,7 +269,7 @@ TEST_F(OverlaysTest, RegionPaintsWithOverlaysMatchTheWholePaint) {
       for (int x = 0; x < w; x += 113) rects.push_back({x, y, 113, 97});
     }
     int wrong = 0;
-    for (const PixelRect& r : rects) {
+    for (const DeviceRect& r : rects) {
       paintRegion(painter, request, r);
       for (int y = std::max(0, r.y); y < std::min(h, r.y + r.height); ++y) {
         for (int x = std::max(0, r.x); x < std::min(w, r.x + r.width); ++x) wrong += regions.pixel(x, y) != full.pixel(x, y);
