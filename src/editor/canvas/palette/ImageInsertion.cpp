@@ -1,5 +1,6 @@
 #include "editor/canvas/palette/ImageInsertion.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "editor/model/ElementFactory.h"
@@ -24,6 +26,35 @@ QString pictureMediaType(const QByteArray& bytes, const QString& hint) {
   const QString sniffed = QMimeDatabase().mimeTypeForData(bytes).name();
   if (isImageType(sniffed)) return sniffed;
   return isImageType(hint) ? hint : QStringLiteral("application/octet-stream");
+}
+
+// A PNG ends with its IEND chunk; one cut short cannot be read.
+bool endsLikeAPng(const QByteArray& bytes) {
+  static const QByteArray kEnd("IEND\xae\x42\x60\x82", 8);
+  return bytes.size() >= 12 && bytes.endsWith(kEnd);
+}
+
+// The size the painter draws the picture at. A PNG or JPEG states it in its
+// header, and whether the rest is there shows at its end (a JPEG cut short
+// still decodes, grey below the cut, as it does when painted): decoding a
+// photograph only to learn its size would hold the window for a tenth of a
+// second, and the painter decodes it on a worker anyway. Anything else, or a
+// picture too large for the decoder's memory cap, is decoded as the painter
+// decodes it, so that what it cannot draw is refused here.
+std::optional<QSize> pictureSize(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
+  QImageReader reader(&buffer);
+  const QByteArray format = reader.format();
+  const QSize stated = reader.size();
+  const double statedBytes = 4.0 * stated.width() * stated.height();
+  const bool withinCap = statedBytes <= QImageReader::allocationLimit() * 1024.0 * 1024.0;
+  const bool whole = (format == "png" && endsLikeAPng(bytes)) || format == "jpeg";
+  if (whole && stated.isValid() && !stated.isEmpty() && withinCap && !reader.autoTransform()) return stated;
+  const QImage image = QImage::fromData(bytes);
+  if (image.isNull()) return std::nullopt;
+  return image.size();
 }
 
 }  // namespace
@@ -61,13 +92,12 @@ QString imageFileFilter() {
 }
 
 bool placeImage(SceneStore& store, const QByteArray& bytes, const QString& mediaType, std::optional<Point> centre) {
-  // Decoded the way the painter decodes it, so the size is the size it draws.
-  const QImage image = QImage::fromData(bytes);
-  if (image.isNull()) return false;
+  const std::optional<QSize> size = pictureSize(bytes);
+  if (!size) return false;
   std::string src = "data:" + pictureMediaType(bytes, mediaType).toStdString() + ";base64,";
   src += bytes.toBase64().toStdString();
   const SceneState& s = store.state();
-  const Rect at = insertedImageRect(image.width(), image.height(), centre.value_or(viewCentre(s.camera, s.viewport)));
+  const Rect at = insertedImageRect(size->width(), size->height(), centre.value_or(viewCentre(s.camera, s.viewport)));
   store.addElements({createImageElement(at.x, at.y, at.width, at.height, std::move(src))});
   store.setTool(Tool::Select);
   return true;

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -89,6 +90,19 @@ TEST_F(PlaceImage, BytesThatAreNoPictureChangeNothing) {
   EXPECT_EQ(store.state().past.size(), 0u);
   EXPECT_EQ(store.state().tool, Tool::Rectangle);
   EXPECT_FALSE(store.state().dirty);
+}
+
+// Pictures that state their size are placed without being decoded; the cap
+// the painter decodes under still refuses what it could never draw.
+TEST_F(PlaceImage, APictureOverTheDecodersMemoryCapIsRefused) {
+  const int limit = QImageReader::allocationLimit();
+  QImageReader::setAllocationLimit(1);  // megabytes: 1000 x 500 pixels need about two
+  for (const char* format : {"PNG", "JPG"}) {
+    EXPECT_FALSE(placeImage(store, pictureBytes(1000, 500, format), "")) << format;
+    EXPECT_TRUE(placeImage(store, pictureBytes(400, 300, format), "")) << format;
+  }
+  QImageReader::setAllocationLimit(limit);
+  EXPECT_EQ(store.state().elements.size(), 2u);
 }
 
 TEST_F(PlaceImage, FromAFileTheContentDecidesTheType) {
