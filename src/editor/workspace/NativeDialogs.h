@@ -3,6 +3,7 @@
 // Behind an interface so the stores and commands are tested without windows.
 // Each answer arrives through a callback (nothing when the user cancels).
 
+#include <QString>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,10 +38,18 @@ class NativeDialogs {
   virtual void message(const std::string& text) = 0;
 };
 
-// The dialogs of the platform, parented to `parent`'s window.
 // path with `extension` appended unless it already ends in "." + extension,
 // in any letter case.
 std::string withExtension(std::string path, const std::string& extension);
+
+// The bytes of a path a dialog chose. Dialogs hand paths over as text, and
+// a name whose bytes are not UTF-8 comes back with replacement characters,
+// naming nothing on disk: each such folder or file is found again among its
+// folder's entries by the text it shows as. A name that matches no entry, or
+// more than one, stays as the text gave it.
+std::string pathFromDialog(const QString& path);
+
+// The dialogs of the platform, parented to `parent`'s window.
 
 class QtNativeDialogs : public NativeDialogs {
  public:
