@@ -13,7 +13,7 @@ TextMeasurer::~TextMeasurer() = default;
 
 double FixedAdvanceMeasurer::lineWidth(std::string_view line, double fontSize, std::string_view,
                                        bool) const {
-  return 0.6 * fontSize * static_cast<double>(utf8CharCount(line));
+  return emsPerCharacter_ * fontSize * static_cast<double>(utf8CharCount(line));
 }
 
 namespace {

@@ -27,12 +27,16 @@ class TextMeasurer {
                            bool bold) const = 0;
 };
 
-// The measurer used when none is installed: 0.6 x fontSize per character
-// (a UTF-8 sequence counts as one character).
+// A fixed advance per character (a UTF-8 sequence counts as one), as a share
+// of the font size. With 0.6 it is the measurer used when none is installed.
 class FixedAdvanceMeasurer final : public TextMeasurer {
  public:
+  explicit constexpr FixedAdvanceMeasurer(double emsPerCharacter = 0.6) : emsPerCharacter_(emsPerCharacter) {}
   double lineWidth(std::string_view line, double fontSize, std::string_view fontFamily,
                    bool bold) const override;
+
+ private:
+  double emsPerCharacter_;
 };
 
 // Installs the measurer every function below uses; null restores the fixed

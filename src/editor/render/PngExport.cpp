@@ -97,10 +97,9 @@ QImage renderThumbnailImage(const ElementList& elements, int width, int height, 
   if (!b || width <= 0 || height <= 0) return {};
   const QSize size(2 * width, 2 * height);
   QImage fresh;
-  const bool reusable = reuse && reuse->size() == size && reuse->format() == QImage::Format_ARGB32_Premultiplied;
-  if (reuse && !reusable) *reuse = QImage(size, QImage::Format_ARGB32_Premultiplied);
-  if (!reuse) fresh = QImage(size, QImage::Format_ARGB32_Premultiplied);
   QImage& image = reuse ? *reuse : fresh;
+  if (image.size() != size || image.format() != QImage::Format_ARGB32_Premultiplied)
+    image = QImage(size, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return {};
   ImageCache::instance().finishDecoding(pictureSources(elements));
   // Fit the camera as the canvas does, with a margin of 0.2.

@@ -103,8 +103,7 @@ void drawNote(PaintContext& ctx, const Element& element) {
     const bool cached = paintTuning().caches && !greeked;
     const std::vector<std::string> fresh =
         cached ? std::vector<std::string>()
-               : greeked ? wrapText(text, wrapWidth, size, family, greekedMeasurer())
-                         : wrapText(text, wrapWidth, size, family);
+               : wrapText(text, wrapWidth, size, family, greeked ? greekedMeasurer() : textMeasurer());
     const std::vector<std::string>& lines = cached ? ctx.caches.noteLines().wrapped(text, wrapWidth, size, family) : fresh;
     // Lines below the note are clipped away: a pasted text of thousands of
     // lines costs only the lines that show. Glyphs may reach above their em

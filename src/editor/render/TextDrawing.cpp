@@ -21,7 +21,6 @@
 #include "editor/render/LongLines.h"
 #include "editor/render/SurfaceArea.h"
 #include "editor/model/Style.h"
-#include "editor/model/Utf8Text.h"
 
 namespace plenk {
 
@@ -373,11 +372,13 @@ namespace {
 // zero draws every glyph.
 thread_local double greekBelow = 0;
 
-// A greeked line's bar: as wide as the line is about to be (half an em per
-// character), across the middle of its em box, in the pen's colour thinned
-// as small glyphs thin it.
+// A greeked line's bar is about as wide as the line would be.
+constexpr double kGreekedEmsPerCharacter = 0.5;
+
+// A greeked line's bar: kGreekedEmsPerCharacter per character, across the
+// middle of its em box, in the pen's colour thinned as small glyphs thin it.
 void drawGreeked(QPainter& painter, double em, std::string_view line, Point at, HAlign align, VAlign valign) {
-  const double width = 0.5 * em * static_cast<double>(utf8CharCount(line));
+  const double width = greekedMeasurer().lineWidth(line, em, {}, false);
   const double left = align == HAlign::Centre ? at.x - width / 2 : at.x;
   const double middle = valign == VAlign::Top ? at.y + em / 2 : at.y;
   QColor colour = painter.pen().color();
@@ -400,13 +401,7 @@ bool isGreeked(const QPainter& painter, double em) {
 }
 
 const TextMeasurer& greekedMeasurer() {
-  class Greeked final : public TextMeasurer {
-   public:
-    double lineWidth(std::string_view line, double fontSize, std::string_view, bool) const override {
-      return 0.5 * fontSize * static_cast<double>(utf8CharCount(line));
-    }
-  };
-  static const Greeked measurer;
+  static const FixedAdvanceMeasurer measurer(kGreekedEmsPerCharacter);
   return measurer;
 }
 
