@@ -24,6 +24,7 @@
 #include "editor/library/LibraryPanel.h"
 #include "editor/library/LibraryStore.h"
 #include "editor/library/LibraryThumbnails.h"
+#include "editor/render/QtTextMeasurer.h"
 #include "editor/model/SceneStore.h"
 #include "editor/render/PngExport.h"
 #include "editor/workspace/DocumentCommands.h"
@@ -98,7 +99,10 @@ void BM_LibraryImport(benchmark::State& state) {
 BENCHMARK(BM_LibraryImport)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Thumbnails of freshly made assets of 50 elements each, painted on the
-// workers with nothing cached, until every card has its picture.
+// workers with nothing cached, until every card has its picture. No text
+// measured by an earlier iteration is taken from the measurer's widths or
+// the shared store of shapes (the font engines stay warm, as in a running
+// program).
 void BM_LibraryThumbnails(benchmark::State& state) {
   bench::useRealFonts();
   const int count = static_cast<int>(state.range(0));
@@ -108,6 +112,7 @@ void BM_LibraryThumbnails(benchmark::State& state) {
   double busy = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    installQtTextMeasurer().forgetMeasurements();
     auto thumbnails = std::make_unique<LibraryThumbnails>(2);
     std::vector<std::string> urls(assets.size());
     int answered = 0;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -19,6 +20,35 @@ namespace {
 constexpr std::size_t kPictureBudget = std::size_t{128} << 20;
 
 std::size_t bytesOf(const QImage& image) { return static_cast<std::size_t>(std::max<qsizetype>(image.sizeInBytes(), 0)); }
+
+// The premultiplied picture at half its size, each pixel the rounded mean of
+// the four it covers: exact, and far quicker than a general smooth scaling,
+// which then has a quarter of the pixels left to go through.
+QImage halved(const QImage& image) {
+  const int w = image.width() / 2;
+  const int h = image.height() / 2;
+  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) return image;
+  constexpr std::uint32_t kLanes = 0x00ff00ffu;
+  constexpr std::uint32_t kHalf = 0x00020002u;  // rounds the mean of four
+  for (int y = 0; y < h; ++y) {
+    const auto* top = reinterpret_cast<const std::uint32_t*>(image.constScanLine(2 * y));
+    const auto* bottom = reinterpret_cast<const std::uint32_t*>(image.constScanLine(2 * y + 1));
+    auto* row = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p[4] = {top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]};
+      // Two channels at a time, each in a 16-bit lane with room for the sum.
+      std::uint32_t redBlue = kHalf;
+      std::uint32_t alphaGreen = kHalf;
+      for (const std::uint32_t v : p) {
+        redBlue += v & kLanes;
+        alphaGreen += (v >> 8) & kLanes;
+      }
+      row[x] = ((redBlue >> 2) & kLanes) | (((alphaGreen >> 2) & kLanes) << 8);
+    }
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -38,10 +68,18 @@ QImage LibraryThumbnails::fit(const QImage& image) const {
   if (image.isNull()) return {};
   const QSize box(static_cast<int>(std::lround(kPictureWidth * dpr_)), static_cast<int>(std::lround(kPictureHeight * dpr_)));
   // Small pictures stay as they are; the card scales them when it draws.
-  QImage picture = image.width() <= box.width() && image.height() <= box.height()
-                       ? image
-                       : image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage picture = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (picture.width() <= box.width() && picture.height() <= box.height()) {
+    picture.setDevicePixelRatio(dpr_);
+    return picture;
+  }
+  const QSize fitted = picture.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+  while (picture.width() / 2 >= fitted.width() && picture.height() / 2 >= fitted.height()) {
+    QImage half = halved(picture);
+    if (half.size() == picture.size()) break;  // no memory for it: scaled in one go below
+    picture = std::move(half);
+  }
+  if (picture.size() != fitted) picture = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   picture.setDevicePixelRatio(dpr_);
   return picture;
 }

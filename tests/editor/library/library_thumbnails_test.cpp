@@ -95,6 +95,34 @@ TEST_F(LibraryThumbnailsTest, PicturesFromAFileAreDecodedOnceAndEnormousOnesRefu
   EXPECT_EQ(thumbnails.keptCount(), kept);
 }
 
+TEST_F(LibraryThumbnailsTest, CardPicturesFitTheBoxKeepingShapeAndColour) {
+  struct Case {
+    const char* name;
+    QSize size;
+  };
+  // Larger than the box by many halvings, by a part of one, and so flat
+  // that its fitted height would round to nothing.
+  const Case cases[] = {{"large", {1200, 800}}, {"a little large", {300, 140}}, {"a sliver", {4000, 3}}};
+  const QColor colour(40, 160, 90, 200);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage image(c.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    const std::optional<QImage> picture = pictureWhenMade("data:image/png;base64," + encodeThumbnailPng(image).toBase64().toStdString());
+    ASSERT_TRUE(picture);
+    ASSERT_FALSE(picture->isNull());
+    EXPECT_TRUE(fitsTheCard(*picture));
+    const double aspect = double(c.size.width()) / c.size.height();
+    if (picture->height() > 10) EXPECT_NEAR(double(picture->width()) / picture->height(), aspect, aspect * 0.03);
+    // Stored without premultiplied alpha and read back, a channel may round by one.
+    const QColor middle = picture->pixelColor(picture->width() / 2, picture->height() / 2);
+    EXPECT_NEAR(middle.red(), colour.red(), 1);
+    EXPECT_NEAR(middle.green(), colour.green(), 1);
+    EXPECT_NEAR(middle.blue(), colour.blue(), 1);
+    EXPECT_EQ(middle.alpha(), colour.alpha());
+  }
+}
+
 TEST(ThumbnailPngTest, EveryPixelReadsBackAsItWasPainted) {
   testing::guiApp();
   struct Case {
