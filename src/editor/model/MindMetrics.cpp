@@ -62,7 +62,11 @@ struct RememberedNode {
 std::mutex rememberedMutex;
 std::vector<RememberedNode> remembered;
 
-bool isLongKeyword(const Element& node) { return node.string(Field::Text).size() > kRememberedKeywordBytes; }
+// Sizes measured by a thread's own measurer are not remembered: they would
+// push out the installed measurer's.
+bool isLongKeyword(const Element& node) {
+  return node.string(Field::Text).size() > kRememberedKeywordBytes && !measuringWithThreadMeasurer();
+}
 
 // The remembered entry of a node with a long keyword (made when missing),
 // under the lock.

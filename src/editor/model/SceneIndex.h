@@ -47,6 +47,8 @@ class SceneIndex {
 
   // True when the index was built for this very list (not merely an equal one).
   bool isFor(const ElementList& elements) const noexcept { return byId_.isFor(elements); }
+  // textMeasurerGeneration() when it was built: boxes sized by text are stale under another.
+  std::uint64_t measurerGeneration() const noexcept { return measurer_; }
   const ElementList& elements() const noexcept { return byId_.elements(); }
   const ElementIndex& byId() const noexcept { return byId_; }
 

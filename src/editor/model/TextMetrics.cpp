@@ -21,6 +21,11 @@ namespace {
 const FixedAdvanceMeasurer kFixedAdvance;
 std::atomic<const TextMeasurer*> installed{nullptr};
 std::atomic<std::uint64_t> installations{0};
+thread_local const TextMeasurer* threadMeasurer = nullptr;
+thread_local std::uint64_t threadGeneration = 0;
+// Generations of thread measurers have this bit, installations never reach it.
+constexpr std::uint64_t kThreadGenerationBit = std::uint64_t{1} << 63;
+std::atomic<std::uint64_t> threadMeasurers{0};
 
 double widthOf(std::string_view line, double fontSize, std::string_view fontFamily) {
   return textMeasurer().lineWidth(line, fontSize, fontFamily, false);
@@ -33,9 +38,23 @@ void setTextMeasurer(const TextMeasurer* measurer) noexcept {
   installations.fetch_add(1);
 }
 
-std::uint64_t textMeasurerGeneration() noexcept { return installations.load(); }
+std::uint64_t textMeasurerGeneration() noexcept { return threadMeasurer ? threadGeneration : installations.load(); }
+
+ThreadTextMeasurer::ThreadTextMeasurer(const TextMeasurer& measurer) noexcept
+    : before_(threadMeasurer), beforeGeneration_(threadGeneration) {
+  threadMeasurer = &measurer;
+  threadGeneration = kThreadGenerationBit | (threadMeasurers.fetch_add(1) + 1);
+}
+
+ThreadTextMeasurer::~ThreadTextMeasurer() {
+  threadMeasurer = before_;
+  threadGeneration = beforeGeneration_;
+}
+
+bool measuringWithThreadMeasurer() noexcept { return threadMeasurer != nullptr; }
 
 const TextMeasurer& textMeasurer() noexcept {
+  if (threadMeasurer) return *threadMeasurer;
   const TextMeasurer* m = installed.load(std::memory_order_acquire);
   return m ? *m : kFixedAdvance;
 }

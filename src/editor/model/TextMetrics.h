@@ -45,7 +45,28 @@ class FixedAdvanceMeasurer final : public TextMeasurer {
 void setTextMeasurer(const TextMeasurer* measurer) noexcept;
 const TextMeasurer& textMeasurer() noexcept;
 // Counts installations: sizes kept from an earlier count may be stale.
+// Under a ThreadTextMeasurer, a number of that measurer's own instead, never
+// equal to any other.
 std::uint64_t textMeasurerGeneration() noexcept;
+
+// For as long as it lives, text measured on the calling thread is measured
+// with `measurer` instead of the installed one: for pictures in which exact
+// widths cannot show, such as thumbnails. Sizes kept by generation are kept
+// apart from the installed measurer's (see textMeasurerGeneration); caches
+// kept per thread must be the picture's own.
+class ThreadTextMeasurer {
+ public:
+  explicit ThreadTextMeasurer(const TextMeasurer& measurer) noexcept;
+  ~ThreadTextMeasurer();
+  ThreadTextMeasurer(const ThreadTextMeasurer&) = delete;
+  ThreadTextMeasurer& operator=(const ThreadTextMeasurer&) = delete;
+
+ private:
+  const TextMeasurer* before_;
+  std::uint64_t beforeGeneration_;
+};
+// Whether a ThreadTextMeasurer measures on the calling thread.
+bool measuringWithThreadMeasurer() noexcept;
 
 inline constexpr double kLineHeightFactor = 1.25;
 inline constexpr double kBoxRowFactor = 1.5;

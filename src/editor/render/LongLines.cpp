@@ -4,16 +4,50 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace plenk {
 
 namespace {
 
-// Advances of single characters in one font, looked up once each.
+// Fonts whose advance tables a thread keeps; a document uses few.
+constexpr std::size_t kAdvanceTablesKept = 32;
+
+// Advances measured on any thread, per font: a thread new to a font takes
+// them from here instead of loading the font's engine for itself and
+// measuring every character again. A few fonts of a few hundred characters.
+class SharedAdvances {
+ public:
+  std::optional<double> find(const QString& font, char32_t c) {
+    std::lock_guard lock(mutex_);
+    const auto f = fonts_.find(font);
+    if (f == fonts_.end()) return std::nullopt;
+    const auto a = f->second.find(c);
+    if (a == f->second.end()) return std::nullopt;
+    return a->second;
+  }
+  void add(const QString& font, char32_t c, double advance) {
+    std::lock_guard lock(mutex_);
+    if (fonts_.size() >= 4 * kAdvanceTablesKept && !fonts_.contains(font)) fonts_.clear();
+    fonts_[font].emplace(c, advance);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<QString, std::unordered_map<char32_t, double>> fonts_;
+};
+
+SharedAdvances& sharedAdvances() {
+  static SharedAdvances advances;
+  return advances;
+}
+
+// Advances of single characters in one font, looked up once each per thread.
 class AdvanceTable {
  public:
-  explicit AdvanceTable(const QFont& font) : metrics_(font) { ascii_.fill(-1); }
+  AdvanceTable(const QFont& font, QString key) : metrics_(font), key_(std::move(key)) { ascii_.fill(-1); }
 
   double advance(char32_t c) {
     if (c < ascii_.size()) {
@@ -28,24 +62,25 @@ class AdvanceTable {
 
  private:
   double measure(char32_t c) const {
+    if (const std::optional<double> known = sharedAdvances().find(key_, c)) return *known;
     const QString text = QString::fromUcs4(&c, 1);
-    return metrics_.horizontalAdvance(text);
+    const double advance = metrics_.horizontalAdvance(text);
+    sharedAdvances().add(key_, c, advance);
+    return advance;
   }
 
   QFontMetricsF metrics_;
+  QString key_;
   std::array<double, 128> ascii_;
   std::unordered_map<char32_t, double> others_;
 };
-
-// Fonts whose advance tables a thread keeps; a document uses few.
-constexpr std::size_t kAdvanceTablesKept = 32;
 
 AdvanceTable& tableFor(const QFont& font) {
   thread_local std::unordered_map<QString, std::unique_ptr<AdvanceTable>> tables;
   const QString key = font.key();
   if (const auto it = tables.find(key); it != tables.end()) return *it->second;
   if (tables.size() >= kAdvanceTablesKept) tables.clear();
-  return *tables.emplace(key, std::make_unique<AdvanceTable>(font)).first->second;
+  return *tables.emplace(key, std::make_unique<AdvanceTable>(font, key)).first->second;
 }
 
 // The code point starting at `pos` and the byte after it. A byte that starts

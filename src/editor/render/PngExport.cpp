@@ -9,7 +9,10 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "editor/model/TextMetrics.h"
 #include "editor/render/ImageCache.h"
+#include "editor/render/QtTextMeasurer.h"
+#include "editor/render/RenderCaches.h"
 #include "editor/render/ScenePainter.h"
 #include "editor/render/TextDrawing.h"
 #include "platform/sketch/SketchOptions.h"
@@ -93,6 +96,12 @@ std::optional<std::string> renderPng(const ElementList& elements, double scale, 
 }
 
 QImage renderThumbnailImage(const ElementList& elements, int width, int height, QImage* reuse) {
+  // Boxes sized by their text are sized from the characters' advances, not
+  // shaped: a few percent of a box's width is a fraction of a pixel here,
+  // and shaping the hand-drawn font costs more than painting the rest. What
+  // is sized so is kept in caches of the thumbnails' own, on every thread.
+  const ThreadTextMeasurer estimated(characterAdvanceMeasurer());
+  thread_local RenderCaches caches;
   const std::optional<Rect> b = sceneBounds(elements);
   if (!b || width <= 0 || height <= 0) return {};
   const QSize size(2 * width, 2 * height);
@@ -115,7 +124,7 @@ QImage renderThumbnailImage(const ElementList& elements, int width, int height, 
   // Text under a few device pixels cannot be read in a thumbnail at any
   // size it is shown; greeked, it costs a bar instead of shaping.
   const GreekedText greeked(kThumbnailGreekBelow);
-  paintScene(image, request);
+  paintScene(image, request, &caches);
   return image;
 }
 

@@ -108,6 +108,22 @@ void QtTextMeasurer::forgetMeasurements() const {
   forgetLineShapes();
 }
 
+namespace {
+
+class CharacterAdvanceMeasurer final : public TextMeasurer {
+ public:
+  double lineWidth(std::string_view line, double fontSize, std::string_view fontFamily, bool bold) const override {
+    return longLineWidth(line, fontFromList(fontFamily, fontSize, bold));
+  }
+};
+
+}  // namespace
+
+const TextMeasurer& characterAdvanceMeasurer() {
+  static const CharacterAdvanceMeasurer measurer;
+  return measurer;
+}
+
 const QtTextMeasurer& installQtTextMeasurer() {
   static const QtTextMeasurer measurer;
   setTextMeasurer(&measurer);

@@ -34,6 +34,13 @@ class QtTextMeasurer final : public TextMeasurer {
   std::unique_ptr<Cache> cache_;
 };
 
+// Widths as the sums of the characters' own advances in the same fonts,
+// without shaping: how long lines are measured (LongLines.h). For the
+// hand-drawn font, whose contextual forms make shaping slow, they come within
+// a few percent of the shaped widths. For pictures in which exact widths
+// cannot show (ThreadTextMeasurer).
+const TextMeasurer& characterAdvanceMeasurer();
+
 // The program's one measurer, installed for the model (setTextMeasurer). Call
 // once at start-up after the bundled fonts are registered.
 const QtTextMeasurer& installQtTextMeasurer();

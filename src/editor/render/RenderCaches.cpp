@@ -1,5 +1,6 @@
 #include "editor/render/RenderCaches.h"
 
+#include "editor/model/TextMetrics.h"
 #include "editor/render/ImageCache.h"
 
 namespace plenk {
@@ -32,7 +33,7 @@ ImageCache& RenderCaches::pictures() { return ImageCache::instance(); }
 const SceneIndex& RenderCaches::sceneIndexFor(const ElementList& elements,
                                               const std::shared_ptr<const SceneIndex>& offered) {
   if (offered && offered->isFor(elements)) return *offered;
-  if (!index_) {
+  if (!index_ || index_->measurerGeneration() != textMeasurerGeneration()) {
     index_ = std::make_shared<const SceneIndex>(elements);
   } else if (!index_->isFor(elements)) {
     // Built from the last one: what did not change keeps its extent.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/model/Element.h"
@@ -260,6 +261,42 @@ TEST(BoxSizes, FollowTheInstalledMeasurerOnEveryCall) {
   EXPECT_EQ(before, 256);
   EXPECT_EQ(during, 216);
   EXPECT_EQ(classBoxSize(box).width, before);
+}
+
+TEST(ThreadTextMeasurer, MeasuresOnItsOwnThreadOnlyAndUnderAGenerationOfItsOwn) {
+  const Element box = record({{"type", "object"}, {"fontSize", 20}, {"objectName", std::string(20, 'N')}});
+  const double installed = classBoxSize(box).width;
+  const std::uint64_t generation = textMeasurerGeneration();
+  WideMeasurer wide;
+  std::uint64_t first = 0;
+  {
+    const ThreadTextMeasurer scope(wide);
+    first = textMeasurerGeneration();
+    EXPECT_TRUE(measuringWithThreadMeasurer());
+    EXPECT_EQ(classBoxSize(box).width, 216);
+    // Another thread measures with the installed measurer meanwhile.
+    double elsewhere = 0;
+    std::uint64_t elsewhereGeneration = 0;
+    std::thread other([&] {
+      elsewhere = classBoxSize(box).width;
+      elsewhereGeneration = textMeasurerGeneration();
+    });
+    other.join();
+    EXPECT_EQ(elsewhere, installed);
+    EXPECT_EQ(elsewhereGeneration, generation);
+    {
+      const ThreadTextMeasurer inner(textMeasurer());
+      EXPECT_NE(textMeasurerGeneration(), first);
+    }
+    EXPECT_EQ(textMeasurerGeneration(), first);
+  }
+  EXPECT_FALSE(measuringWithThreadMeasurer());
+  EXPECT_EQ(classBoxSize(box).width, installed);
+  EXPECT_EQ(textMeasurerGeneration(), generation);
+  // A later scope is told apart from the earlier one.
+  const ThreadTextMeasurer again(wide);
+  EXPECT_NE(textMeasurerGeneration(), first);
+  EXPECT_NE(textMeasurerGeneration(), generation);
 }
 
 TEST(SplitAttributeKey, ReadsWholeWordMarkers) {

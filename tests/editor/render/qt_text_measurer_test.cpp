@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <cmath>
+#include <thread>
 
 #include "../../assets/GuiApp.h"
 #include "editor/render/FontList.h"
+#include "editor/render/LongLines.h"
+#include "editor/render/RenderCaches.h"
 #include "editor/model/Element.h"
 #include "editor/model/Style.h"
 #include "editor/model/TextMetrics.h"
@@ -74,6 +78,41 @@ TEST_F(QtTextMeasurerTest, InstalledMeasurerSizesClassBoxesFromRealFonts) {
   EXPECT_EQ(&textMeasurer(), &installed);
   const double nameWidth = installed.lineWidth("AVeryLongClassNameThatNeedsRoom", 20, kHand, false);
   EXPECT_EQ(classBoxSize(wide).width, std::ceil(nameWidth) + 16);
+}
+
+TEST_F(QtTextMeasurerTest, CharacterAdvancesComeCloseToShapedWidthsOnEveryThread) {
+  const std::string line = "Research budget for the market team";
+  const double estimate = characterAdvanceMeasurer().lineWidth(line, 20, kHand, false);
+  EXPECT_DOUBLE_EQ(estimate, longLineWidth(line, fontFromList(kHand, 20, false)));
+  EXPECT_NEAR(estimate, measurer.lineWidth(line, 20, kHand, false), 0.08 * estimate);
+  // A thread new to the font gets the same advances.
+  double elsewhere = 0;
+  std::thread other([&] { elsewhere = characterAdvanceMeasurer().lineWidth(line, 20, kHand, false); });
+  other.join();
+  EXPECT_DOUBLE_EQ(elsewhere, estimate);
+}
+
+// Boxes sized under a thread's own measurer (as thumbnails are) are not
+// what the thread's painter uses afterwards.
+TEST_F(QtTextMeasurerTest, AThreadsIndexIsBuiltAgainForAnotherMeasurer) {
+  installQtTextMeasurer();
+  const ElementList elements({Element(Json::object({{"id", "c"},
+                                                    {"type", "object"},
+                                                    {"x", 0},
+                                                    {"y", 0},
+                                                    {"fontSize", 20},
+                                                    {"fontFamily", kHand},
+                                                    {"objectName", "AVeryLongClassNameThatNeedsRoom"}}))});
+  RenderCaches& caches = RenderCaches::forThisThread();
+  double estimated = 0;
+  {
+    const FixedAdvanceMeasurer wide(2.0);
+    const ThreadTextMeasurer scope(wide);
+    estimated = caches.sceneIndexFor(elements, nullptr).boundsAt(0).maxX;
+  }
+  const double exact = caches.sceneIndexFor(elements, nullptr).boundsAt(0).maxX;
+  EXPECT_GT(estimated, exact + 100);
+  EXPECT_EQ(exact, classBoxSize(elements[0]).width);
 }
 
 }  // namespace
