@@ -1,14 +1,13 @@
 #include "editor/workspace/NativeDialogs.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
-#include <filesystem>
 #include <optional>
-#include <system_error>
+
+#include "platform/storage/LocalPaths.h"
 
 namespace plenk {
 
@@ -28,43 +27,10 @@ QString filterText(const std::vector<FileFilter>& filters) {
 
 std::optional<std::string> chosen(const QString& path) {
   if (path.isEmpty()) return std::nullopt;
-  return pathFromDialog(path);
+  return localPathBytes(path);
 }
 
 }  // namespace
-
-std::string pathFromDialog(const QString& path) {
-  std::string text = path.toStdString();
-#ifdef _WIN32
-  return text;  // paths there are text
-#else
-  if (!path.contains(QChar::ReplacementCharacter)) return text;
-  namespace fs = std::filesystem;
-  std::string built = path.startsWith(QLatin1Char('/')) ? "/" : "";
-  const auto joined = [&](const std::string& name) {
-    return built.empty() || built.back() == '/' ? built + name : built + "/" + name;
-  };
-  for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-    if (!part.contains(QChar::ReplacementCharacter)) {
-      built = joined(part.toStdString());
-      continue;
-    }
-    std::error_code error;
-    fs::directory_iterator entries(built.empty() ? fs::path(".") : fs::path(built), error);
-    std::optional<std::string> match;
-    int matches = 0;
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-      const std::string name = entries->path().filename().native();
-      if (QFile::decodeName(QByteArray::fromStdString(name)) != part) continue;
-      match = name;
-      ++matches;
-    }
-    if (matches != 1) return text;
-    built = joined(*match);
-  }
-  return built;
-#endif
-}
 
 void QtNativeDialogs::chooseFolder(PathChosen done) {
   const QString path = QFileDialog::getExistingDirectory(parent_ ? parent_->window() : nullptr, QString());
@@ -97,7 +63,7 @@ void QtNativeDialogs::saveFile(const std::string& suggestedPath, const std::vect
   }
   dialog.selectFile(suggested.fileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return done(std::nullopt);
-  const std::string picked = pathFromDialog(dialog.selectedFiles().constFirst());
+  const std::string picked = localPathBytes(dialog.selectedFiles().constFirst());
   if (picked.empty()) return done(std::nullopt);
   const std::string path = extension.empty() ? picked : withExtension(picked, extension);
   // A name that ends in another extension only gets ours now, past the

@@ -42,12 +42,6 @@ class NativeDialogs {
 // in any letter case.
 std::string withExtension(std::string path, const std::string& extension);
 
-// The bytes of a path a dialog chose. Dialogs hand paths over as text, and
-// a name whose bytes are not UTF-8 comes back with replacement characters,
-// naming nothing on disk: each such folder or file is found again among its
-// folder's entries by the text it shows as. A name that matches no entry, or
-// more than one, stays as the text gave it.
-std::string pathFromDialog(const QString& path);
 
 // The dialogs of the platform, parented to `parent`'s window.
 

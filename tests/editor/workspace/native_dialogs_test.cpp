@@ -1,12 +1,7 @@
-// What the dialogs hand back: paths whose names are not UTF-8 keep their
-// bytes, and extensions are added as the save dialog promises.
+// What the dialogs hand back: extensions are added as the save dialog promises.
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "editor/workspace/NativeDialogs.h"
@@ -14,43 +9,6 @@
 namespace plenk {
 namespace {
 
-#ifndef _WIN32
-// A folder and a file whose names hold a byte that is not UTF-8 (Latin-1
-// "é"), next to a name that only differs by it. The dialog shows each with a
-// replacement character; mapped back, the path names the very bytes.
-TEST(PathFromDialog, FindsNamesThatAreNotUtf8AgainByTheirText) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const std::string root = QFile::encodeName(dir.path()).toStdString();
-  const std::string folder = root + "/caf\xe9";
-  const std::string file = folder + "/men\xfc.plenk";
-  std::filesystem::create_directory(folder);
-  std::filesystem::create_directory(root + "/cafe");
-  std::ofstream(file) << "{}";
-  const auto shown = [](const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); };
-  ASSERT_TRUE(shown(file).contains(QChar::ReplacementCharacter));
-
-  EXPECT_EQ(pathFromDialog(shown(folder)), folder);
-  EXPECT_EQ(pathFromDialog(shown(file)), file);
-  // A new file in such a folder, as a save dialog returns it.
-  EXPECT_EQ(pathFromDialog(shown(folder + "/new.plenk")), folder + "/new.plenk");
-  // UTF-8 paths pass as they are, and so does a name nothing matches.
-  EXPECT_EQ(pathFromDialog(shown(root + "/cafe")), root + "/cafe");
-  const QString nowhere = shown(root + "/gone\xe9/x.plenk");
-  EXPECT_EQ(pathFromDialog(nowhere), nowhere.toStdString());
-}
-
-// Two names that show as the same text cannot be told apart: the text stays.
-TEST(PathFromDialog, LeavesANameItCannotTellApartAsText) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const std::string root = QFile::encodeName(dir.path()).toStdString();
-  std::filesystem::create_directory(root + "/a\xe9");
-  std::filesystem::create_directory(root + "/a\xe8");
-  const QString shown = QFile::decodeName(QByteArray::fromStdString(root + "/a\xe9"));
-  EXPECT_EQ(pathFromDialog(shown), shown.toStdString());
-}
-#endif
 
 TEST(WithExtension, AddsTheExtensionUnlessThePathEndsInItInAnyCase) {
   const struct {

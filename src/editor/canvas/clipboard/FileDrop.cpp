@@ -1,18 +1,19 @@
 #include "editor/canvas/clipboard/FileDrop.h"
 
+#include <QBuffer>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QWidget>
-
-#include <QFile>
+#include <optional>
 
 #include "editor/model/Camera.h"
 #include "editor/canvas/clipboard/PasteContent.h"
 #include "editor/canvas/clipboard/SystemClipboard.h"
 #include "editor/canvas/palette/ImageInsertion.h"
 #include "editor/model/SceneStore.h"
+#include "platform/storage/LocalPaths.h"
 
 namespace plenk {
 namespace {
@@ -54,13 +55,13 @@ bool FileDrop::drop(const QMimeData& mime, double x, double y) {
   SceneStore& store = store_;
   for (const QString& path : files) {
     if (isPlenkFile(path)) {
-      documents.push_back(path.toStdString());
+      // By its bytes: a name that is not UTF-8 arrives with replacement characters.
+      documents.push_back(localPathBytes(path));
       continue;
     }
-    if (!QFileInfo(path).isFile() || !QImageReader(path).canRead()) continue;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) continue;
-    const QByteArray bytes = file.readAll();
+    const std::optional<QByteArray> read = readPictureFile(path);
+    if (!read) continue;
+    const QByteArray& bytes = *read;
     if (std::string why = pictureRefusal(bytes); !why.empty()) {
       PasteContent refused;
       refused.kind = PasteContent::Kind::refused;
@@ -70,10 +71,13 @@ bool FileDrop::drop(const QMimeData& mime, double x, double y) {
       continue;
     }
     // The first picture is centred on the drop point, the next to its right.
-    const QSize natural = QImageReader(path).size();
+    QBuffer buffer(const_cast<QByteArray*>(&bytes));
+    buffer.open(QIODevice::ReadOnly);
+    const QSize natural = QImageReader(&buffer).size();
     const Rect box = insertedImageRect(natural.width(), natural.height(), Point{0, 0});
     const double centreX = any ? nextX + box.width / 2 : at.x;
-    if (placeImageFile(store, path, Point{centreX, at.y})) {
+    const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+    if (placeImage(store, bytes, type, Point{centreX, at.y})) {
       nextX = centreX + box.width / 2 + kDroppedPictureGap;
       any = true;
     }

@@ -1,9 +1,7 @@
 #include "editor/canvas/palette/ImageInsertion.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -11,10 +9,13 @@
 #include <QStringList>
 #include <QWidget>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
 #include "editor/model/ElementFactory.h"
+#include "platform/storage/LocalPaths.h"
 
 namespace plenk {
 namespace {
@@ -103,15 +104,39 @@ bool placeImage(SceneStore& store, const QByteArray& bytes, const QString& media
   return true;
 }
 
-bool placeImageFile(SceneStore& store, const QString& path, std::optional<Point> centre) {
+std::optional<QByteArray> readPictureFile(const QString& path) {
+  // Found by its bytes: a folder or file whose name is not UTF-8 arrives
+  // from the dialog or a drop with replacement characters.
+  const std::filesystem::path onDisk = localFilePath(path);
   // Only a plain file is read: a pipe would hold the window until something
   // writes to it, and a device might never end.
-  if (!QFileInfo(path).isFile()) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return false;
-  return placeImage(store, bytes, QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name(),
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(onDisk, error)) return std::nullopt;
+  std::ifstream file(onDisk, std::ios::binary);
+  if (!file) return std::nullopt;
+  QByteArray bytes;
+  char buffer[1 << 16];
+  const auto readMore = [&] {
+    const bool more = static_cast<bool>(file.read(buffer, sizeof buffer));
+    bytes.append(buffer, file.gcount());
+    return more;
+  };
+  // The first piece tells whether it is a picture at all, before a large
+  // file of another kind is read whole.
+  bool more = readMore();
+  QBuffer start(&bytes);
+  start.open(QIODevice::ReadOnly);
+  if (!QImageReader(&start).canRead()) return std::nullopt;
+  start.close();
+  while (more) more = readMore();
+  if (file.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool placeImageFile(SceneStore& store, const QString& path, std::optional<Point> centre) {
+  const std::optional<QByteArray> bytes = readPictureFile(path);
+  if (!bytes) return false;
+  return placeImage(store, *bytes, QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name(),
                     centre);
 }
 

@@ -40,6 +40,10 @@ bool placeImage(SceneStore& store, const QByteArray& bytes, const QString& media
                 std::optional<Point> centre = std::nullopt);
 // The same for a local file, its name's type the fallback.
 bool placeImageFile(SceneStore& store, const QString& path, std::optional<Point> centre = std::nullopt);
+// The whole content of a picture file: nothing when the path is no plain
+// file, cannot be read, or does not start as a picture this build decodes.
+// Paths whose names are not UTF-8 are found by their bytes (localFilePath).
+std::optional<QByteArray> readPictureFile(const QString& path);
 
 // Asks for one picture file and places it. Cancelling, or a parent that goes
 // away while the dialog is open, places nothing.

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
+#include <filesystem>
 
 #include "../../shell/WidgetsApp.h"
 #include "../PictureBytes.h"
@@ -287,6 +288,21 @@ TEST_F(SystemClipboardTest, DroppedPicturesLandWhereDroppedAndDocumentsAreOpened
   // The next picture to its right.
   EXPECT_GT(items[1].x(), items[0].x() + items[0].width());
   EXPECT_EQ(opened, (std::vector<std::string>{doc.toStdString(), lib.toStdString()}));
+
+#ifndef _WIN32
+  // From a folder whose name is not UTF-8 (Latin-1 "é"): the URLs carry
+  // replacement characters, and the files are still found by their bytes.
+  const std::string odd = QFile::encodeName(dir.path()).toStdString() + "/caf\xe9";
+  ASSERT_TRUE(std::filesystem::create_directory(odd));
+  ASSERT_TRUE(std::filesystem::copy_file(QFile::encodeName(a).toStdString(), odd + "/a.png"));
+  ASSERT_TRUE(std::filesystem::copy_file(QFile::encodeName(doc).toStdString(), odd + "/d.plenk"));
+  const auto shown = [](const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); };
+  QMimeData oddMime;
+  oddMime.setUrls({QUrl::fromLocalFile(shown(odd + "/a.png")), QUrl::fromLocalFile(shown(odd + "/d.plenk"))});
+  ASSERT_TRUE(drop->drop(oddMime, 400, 200));
+  EXPECT_EQ(store.state().elements.items().size(), 3u);
+  EXPECT_EQ(opened, (std::vector<std::string>{odd + "/d.plenk"}));
+#endif
 
   QMimeData text;
   text.setText("only words");

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <filesystem>
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -130,6 +131,18 @@ TEST_F(PlaceImage, FromAFileTheContentDecidesTheType) {
 #endif
   EXPECT_EQ(store.state().elements.size(), 0u);
   ASSERT_TRUE(placeImageFile(store, gif));
+  EXPECT_EQ(store.state().elements.size(), 1u);
+#ifndef _WIN32
+  // In a folder whose name is not UTF-8 (Latin-1 "é"): the path arrives with
+  // a replacement character, as the dialog and a drop give it.
+  const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xe9";
+  ASSERT_TRUE(std::filesystem::create_directory(folder.toStdString()));
+  ASSERT_TRUE(std::filesystem::copy_file(QFile::encodeName(gif).toStdString(), (folder + "/pic.png").toStdString()));
+  const QString shown = QFile::decodeName(folder + "/pic.png");
+  ASSERT_TRUE(shown.contains(QChar::ReplacementCharacter));
+  EXPECT_TRUE(placeImageFile(store, shown));
+  EXPECT_EQ(store.state().elements.size(), 2u);
+#endif
   const Element& e = store.state().elements.items()[0];
   EXPECT_EQ(e.width(), 200);
   EXPECT_EQ(e.height(), 100);
