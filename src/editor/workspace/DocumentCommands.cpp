@@ -10,6 +10,8 @@
 #include "editor/model/MindMap.h"
 #include "editor/model/SceneIndex.h"
 #include "editor/model/SceneStore.h"
+#include "editor/render/ImageCache.h"
+#include "editor/render/PngExport.h"
 #include "editor/workspace/NativeDialogs.h"
 #include "editor/workspace/DiskStamp.h"
 #include "host/PathText.h"
@@ -31,6 +33,24 @@ std::string parseFailureText(const std::string& message) {
   return message;
 }
 
+// Pictures whose sources add up to this many bytes of data URL are decoded
+// while the document is read, before its first frame: a picture decoded only
+// once the view has drawn its placeholder has the whole view painted again.
+// Beyond it (a few large photographs) the rest decode while the view shows
+// their placeholders, so that the first frame never waits long for them.
+constexpr std::size_t kPictureBytesDecodedWhileReading = std::size_t{2} << 20;
+
+void decodeFirstPictures(const ElementList& elements) {
+  std::vector<std::string> first;
+  std::size_t bytes = 0;
+  for (std::string& src : pictureSources(elements)) {
+    if (bytes + src.size() > kPictureBytesDecodedWhileReading) continue;
+    bytes += src.size();
+    first.push_back(std::move(src));
+  }
+  ImageCache::instance().finishDecoding(first);
+}
+
 // Reading a large document takes longer than a frame: it is parsed on a
 // thread of its own, one document at a time, and the answer comes back on
 // the UI thread. The thread is never waited for at exit.
@@ -47,6 +67,7 @@ void parseElsewhere(std::shared_ptr<const std::string> text, std::function<void(
       const Document& read = **document;
       SceneIndex::prepare(read.elements);
       prepareFindings(read.diagramKind(), read.notation(), read.elements);
+      decodeFirstPictures(read.elements);
     }
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;

@@ -6,6 +6,7 @@
 #include "WorkspaceFixture.h"
 #include "editor/model/Document.h"
 #include "editor/model/Geometry.h"
+#include "editor/render/ImageCache.h"
 
 namespace plenk::test {
 namespace {
@@ -23,6 +24,25 @@ TEST_F(DocumentCommandsTest, OpeningADocumentLoadsItAndMakesItCurrent) {
   EXPECT_TRUE(scene.state().past.isEmpty());
   EXPECT_EQ(currentFile(), folder.text("plan.plenk"));
   EXPECT_EQ(documents.documentDisplayName(), "plan");
+}
+
+// A small picture is ready by the time the document is, so the first frame
+// shows it rather than a placeholder painted over again; a large one is left
+// to decode while the view shows its placeholder.
+TEST_F(DocumentCommandsTest, SmallPicturesAreDecodedWhileTheDocumentIsRead) {
+  const std::string small =
+      "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGD4DwABBAEAX+XDSwAAAABJRU5ErkJggg==";
+  const std::string large = "data:image/png;base64," + std::string(std::size_t{3} << 20, 'A');
+  const auto image = [](std::string_view id, const std::string& src) {
+    return "{\"id\": \"" + std::string(id) + "\", \"type\": \"image\", \"x\": 0, \"y\": 0, \"width\": 10, "
+           "\"height\": 10, \"src\": \"" + src + "\"}";
+  };
+  folder.write("pictures.plenk", documentText("freestyle", "[" + image("img00000001", small) + ", " +
+                                                             image("img00000002", large) + "]"));
+  open("pictures.plenk");
+  ASSERT_EQ(scene.state().elements.size(), 2u);
+  EXPECT_EQ(ImageCache::instance().stateOf(small), ImageCache::State::Usable);
+  EXPECT_EQ(ImageCache::instance().stateOf(large), std::nullopt);
 }
 
 TEST_F(DocumentCommandsTest, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
