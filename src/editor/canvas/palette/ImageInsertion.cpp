@@ -13,6 +13,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/model/ElementFactory.h"
 #include "platform/storage/LocalPaths.h"
@@ -104,6 +105,12 @@ bool placeImage(SceneStore& store, const QByteArray& bytes, const QString& media
   return true;
 }
 
+// A picture file is read in pieces of this size. The first piece alone
+// decides whether the file is a picture at all, so a large file of another
+// kind is never read whole; every picture format announces itself well
+// within it.
+constexpr std::size_t kPictureReadPiece = std::size_t{64} << 10;
+
 std::optional<QByteArray> readPictureFile(const QString& path) {
   // Found by its bytes: a folder or file whose name is not UTF-8 arrives
   // from the dialog or a drop with replacement characters.
@@ -115,10 +122,10 @@ std::optional<QByteArray> readPictureFile(const QString& path) {
   std::ifstream file(onDisk, std::ios::binary);
   if (!file) return std::nullopt;
   QByteArray bytes;
-  char buffer[1 << 16];
+  std::vector<char> buffer(kPictureReadPiece);
   const auto readMore = [&] {
-    const bool more = static_cast<bool>(file.read(buffer, sizeof buffer));
-    bytes.append(buffer, file.gcount());
+    const bool more = static_cast<bool>(file.read(buffer.data(), static_cast<std::streamsize>(buffer.size())));
+    bytes.append(buffer.data(), static_cast<qsizetype>(file.gcount()));
     return more;
   };
   // The first piece tells whether it is a picture at all, before a large
