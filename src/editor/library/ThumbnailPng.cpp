@@ -2,12 +2,12 @@
 
 #include <zlib.h>
 
-#include "editor/library/RunDeflate.h"
-
 #include <QtEndian>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "editor/library/RunDeflate.h"
 
 namespace plenk {
 

@@ -16,9 +16,9 @@ constexpr std::size_t kNoteLinesBudget = 1'000'000;
 NoteLines::NoteLines() : lines_(kNoteLinesBudget) {}
 
 const std::vector<std::string>& NoteLines::wrapped(std::string_view text, double width, double size,
-                                                   std::string_view family) {
-  const TextMeasurer* measurer = &textMeasurer();
-  key_.assign(reinterpret_cast<const char*>(&measurer), sizeof measurer);
+                                                   std::string_view family, const TextMeasurer& measurer) {
+  const TextMeasurer* measuredBy = &measurer;
+  key_.assign(reinterpret_cast<const char*>(&measuredBy), sizeof measuredBy);
   key_.append(reinterpret_cast<const char*>(&width), sizeof width);
   key_.append(reinterpret_cast<const char*>(&size), sizeof size);
   const auto familyLength = static_cast<std::uint32_t>(family.size());
@@ -26,7 +26,7 @@ const std::vector<std::string>& NoteLines::wrapped(std::string_view text, double
   key_.append(family);
   key_.append(text);
   return lines_.findOrAdd(key_, [&] {
-    std::vector<std::string> lines = wrapText(text, width, size, family);
+    std::vector<std::string> lines = wrapText(text, width, size, family, measurer);
     std::size_t cost = 16;
     for (const std::string& line : lines) cost += 2 + line.size() / 16;
     return std::pair(std::move(lines), cost);

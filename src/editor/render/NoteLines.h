@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/model/TextMetrics.h"
 #include "platform/base/BoundedCache.h"
 
 namespace plenk {
@@ -17,7 +18,8 @@ class NoteLines {
   void beginPaint() { lines_.beginPaint(); }
   void clear() { lines_.clear(); }
   std::size_t cost() const { return lines_.cost(); }
-  const std::vector<std::string>& wrapped(std::string_view text, double width, double size, std::string_view family);
+  const std::vector<std::string>& wrapped(std::string_view text, double width, double size, std::string_view family,
+                                          const TextMeasurer& measurer);
 
  private:
   BoundedCache<std::vector<std::string>> lines_;

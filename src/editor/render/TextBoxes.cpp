@@ -99,12 +99,12 @@ void drawNote(PaintContext& ctx, const Element& element) {
     double top = y + kNotePadding;
     const double wrapWidth = w - 2 * kNotePadding;
     // Greeked lines are bars: wrapped by their own widths, nothing is shaped.
-    const bool greeked = isGreeked(painter, size);
-    const bool cached = paintTuning().caches && !greeked;
+    const TextMeasurer& measurer = isGreeked(painter, size) ? greekedMeasurer() : textMeasurer();
+    const bool cached = paintTuning().caches;
     const std::vector<std::string> fresh =
-        cached ? std::vector<std::string>()
-               : wrapText(text, wrapWidth, size, family, greeked ? greekedMeasurer() : textMeasurer());
-    const std::vector<std::string>& lines = cached ? ctx.caches.noteLines().wrapped(text, wrapWidth, size, family) : fresh;
+        cached ? std::vector<std::string>() : wrapText(text, wrapWidth, size, family, measurer);
+    const std::vector<std::string>& lines =
+        cached ? ctx.caches.noteLines().wrapped(text, wrapWidth, size, family, measurer) : fresh;
     // Lines below the note are clipped away: a pasted text of thousands of
     // lines costs only the lines that show. Glyphs may reach above their em
     // box, so a line goes only once it starts well below the bottom edge.

@@ -3,7 +3,6 @@
 // Behind an interface so the stores and commands are tested without windows.
 // Each answer arrives through a callback (nothing when the user cancels).
 
-#include <QString>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,9 +41,7 @@ class NativeDialogs {
 // in any letter case.
 std::string withExtension(std::string path, const std::string& extension);
 
-
 // The dialogs of the platform, parented to `parent`'s window.
-
 class QtNativeDialogs : public NativeDialogs {
  public:
   explicit QtNativeDialogs(QWidget* parent) : parent_(parent) {}

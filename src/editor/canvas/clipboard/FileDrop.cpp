@@ -71,7 +71,8 @@ bool FileDrop::drop(const QMimeData& mime, double x, double y) {
       continue;
     }
     // The first picture is centred on the drop point, the next to its right.
-    QBuffer buffer(const_cast<QByteArray*>(&bytes));
+    QBuffer buffer;
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     const QSize natural = QImageReader(&buffer).size();
     const Rect box = insertedImageRect(natural.width(), natural.height(), Point{0, 0});
