@@ -8,4 +8,9 @@ namespace plenk {
 // alone, on Windows the below-normal thread priority.
 void lowerCurrentThreadPriority();
 
+// The calling thread runs only when nothing else wants the processor: for
+// work that merely refines what is already right, such as measuring the
+// rest of a huge scene. Threads it starts inherit this.
+void idleCurrentThreadPriority();
+
 }  // namespace plenk

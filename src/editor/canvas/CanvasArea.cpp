@@ -8,6 +8,7 @@
 #include "editor/canvas/palette/ToolBar.h"
 #include "editor/canvas/style/StylePanel.h"
 #include "editor/canvas/text/InPlaceTextField.h"
+#include "editor/model/SceneIndex.h"
 
 namespace plenk {
 
@@ -24,10 +25,22 @@ CanvasArea::CanvasArea(SceneStore& store, const ThemeStore& theme, QWidget* pare
   stylePanel_->raise();
   minimap_->raise();
   canvas_->controller().onContextMenu = [this](const ContextAnchor& anchor) { openContextMenu(anchor); };
+  // A huge document is shown before all of it is measured; once it is, the
+  // canvas takes the exact index and the overview its exact boxes.
+  SceneIndex::setRefinedListener([this] {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          canvas_->controller().repaint();
+          minimap_->refreshMeasured();
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 // The menu lives on the window, not in the area, so it goes with the area by hand.
 CanvasArea::~CanvasArea() {
+  SceneIndex::setRefinedListener(nullptr);
   canvas_->controller().onContextMenu = nullptr;
   delete contextMenu_.data();
 }

@@ -110,6 +110,10 @@ class CanvasController {
   bool fitPending() const noexcept { return fitPending_; }
   bool spaceHeld() const noexcept { return spaceHeld_; }
 
+  // Asks for a frame: for what changed outside the store, such as the
+  // exact sizes of a huge scene arriving.
+  void repaint();
+
  private:
   // Transparent hashing, so ids read as string_view find their entries.
   struct IdHash {
@@ -142,7 +146,6 @@ class CanvasController {
   const SelectionView& selection() const;
   const FindingsView& findings() const;
 
-  void repaint();
   void setCursor(std::string_view cursor);
   void showToolCursor();
   std::string_view hoverCursor(Point p) const;

@@ -14,6 +14,7 @@
 
 #include "editor/canvas/BackgroundPriority.h"
 #include "editor/model/SceneDamage.h"
+#include "editor/model/SceneIndex.h"
 #include "editor/render/DotGrid.h"
 #include "editor/render/ScenePainter.h"
 
@@ -31,6 +32,31 @@ constexpr int kTileRows = 1;
 constexpr int kMarginPixels = 256;
 // Images of the surface's size kept for reuse.
 constexpr std::size_t kSpareImages = 2;
+
+// One thread measures the rest of a huge scene shown before it was all
+// measured (SceneIndex::refinePrepared), one scene at a time. Stopped and
+// waited for when the application quits, before the measurer goes.
+QThreadPool& refiningPool() {
+  static QThreadPool* const pool = [] {
+    auto* p = new QThreadPool;
+    p->setMaxThreadCount(1);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+      QObject::connect(app, &QCoreApplication::aboutToQuit, [p] {
+        SceneIndex::stopRefining();
+        p->waitForDone();
+      });
+    }
+    return p;
+  }();
+  return *pool;
+}
+
+void refineInBackground() {
+  refiningPool().start([] {
+    idleCurrentThreadPriority();
+    (void)SceneIndex::refinePrepared();
+  });
+}
 
 QImage newSurfaceImage(int width, int height, double dpr) {
   QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
@@ -143,8 +169,14 @@ QRegion CanvasPicture::update(const PaintRequest& request) {
     index = request.index;
   } else if (index_ && index_->isFor(request.elements)) {
     index = index_;
+    // A list indexed by bounds when read is measured meanwhile: its exact
+    // index replaces the bounded one once ready.
+    if (index->isBounded()) {
+      if (auto refined = SceneIndex::takePrepared(request.elements)) index = std::move(refined);
+    }
   } else if (auto prepared = SceneIndex::takePrepared(request.elements)) {
     index = std::move(prepared);
+    if (index->isBounded()) refineInBackground();
   } else {
     index = index_ ? std::make_shared<const SceneIndex>(request.elements, *index_)
                    : std::make_shared<const SceneIndex>(request.elements);

@@ -116,13 +116,23 @@ void Minimap::setAreaSize(double width, double height) {
   redraw();
 }
 
+void Minimap::refreshMeasured() {
+  if (boundedBoxes_) redraw();
+}
+
 void Minimap::measure(const ElementList& elements) {
-  if (measured_.sameAs(elements) && boxes_.size() == elements.size()) return;
+  const bool same = measured_.sameAs(elements) && boxes_.size() == elements.size();
+  if (same && !boundedBoxes_) return;
+  const std::shared_ptr<const SceneIndex> index = SceneIndex::prepared(elements);
+  // Bounds stay until the exact boxes are ready.
+  if (same && (!index || index->isBounded())) return;
   std::vector<Bounds> boxes;
   boxes.reserve(elements.size());
-  if (const std::shared_ptr<const SceneIndex> index = SceneIndex::prepared(elements)) {
-    // A document just opened was measured where it was read.
-    for (std::size_t i = 0; i < elements.size(); ++i) boxes.push_back(index->boundsAt(i));
+  if (index) {
+    // A document just opened was measured where it was read; a huge one is
+    // shown by its bounds while the rest of it is measured.
+    for (std::size_t i = 0; i < elements.size(); ++i) boxes.push_back(index->keptBoundsAt(i));
+    boundedBoxes_ = index->isBounded();
   } else if (boxes_.size() >= kRememberedBoxesFrom) {
     // After an edit most records are the very ones measured before.
     std::unordered_map<const void*, Bounds> before;
@@ -134,6 +144,7 @@ void Minimap::measure(const ElementList& elements) {
     }
   } else {
     for (const Element& element : elements) boxes.push_back(elementBounds(element));
+    boundedBoxes_ = false;
   }
   std::optional<Bounds> content;
   for (const Bounds& b : boxes) {

@@ -65,6 +65,10 @@ class Minimap : public QWidget {
   // The editing area's logical size, for the visible area and for centring.
   void setAreaSize(double width, double height);
 
+  // Draws again when its boxes were bounds (a scene being measured since it
+  // was read) and the exact ones are ready.
+  void refreshMeasured();
+
   // The values of the latest redraw.
   const MinimapMapping& mapping() const noexcept { return mapping_; }
   // The surface as drawn (light colours), at the widget's pixel ratio.
@@ -86,6 +90,8 @@ class Minimap : public QWidget {
   // moves far more often than the scene changes), and all of them joined.
   ElementList measured_;
   std::vector<Bounds> boxes_;
+  // Whether boxes_ hold bounds of texts not measured yet (SceneIndex::Sizing).
+  bool boundedBoxes_ = false;
   std::optional<Bounds> content_;
   Subscription subscription_;
   double areaWidth_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "editor/model/Style.h"
 #include "editor/model/Utf8Text.h"
@@ -10,6 +11,16 @@
 namespace plenk {
 
 TextMeasurer::~TextMeasurer() = default;
+
+std::optional<double> TextMeasurer::knownLineWidth(std::string_view line, double fontSize, std::string_view fontFamily,
+                                                   bool bold) const {
+  return lineWidth(line, fontSize, fontFamily, bold);
+}
+
+double TextMeasurer::lineWidthBound(std::string_view line, double fontSize, std::string_view fontFamily,
+                                    bool bold) const {
+  return lineWidth(line, fontSize, fontFamily, bold);
+}
 
 double FixedAdvanceMeasurer::lineWidth(std::string_view line, double fontSize, std::string_view,
                                        bool) const {
@@ -27,8 +38,17 @@ thread_local std::uint64_t threadGeneration = 0;
 constexpr std::uint64_t kThreadGenerationBit = std::uint64_t{1} << 63;
 std::atomic<std::uint64_t> threadMeasurers{0};
 
+// Set while a BoundedMeasuring scope is open on the thread; `bounded` tells
+// whether it gave a bound since it was last asked.
+thread_local bool boundedScope = false;
+thread_local bool bounded = false;
+
 double widthOf(std::string_view line, double fontSize, std::string_view fontFamily) {
-  return textMeasurer().lineWidth(line, fontSize, fontFamily, false);
+  const TextMeasurer& measurer = textMeasurer();
+  if (!boundedScope || threadMeasurer) return measurer.lineWidth(line, fontSize, fontFamily, false);
+  if (const std::optional<double> known = measurer.knownLineWidth(line, fontSize, fontFamily, false)) return *known;
+  bounded = true;
+  return measurer.lineWidthBound(line, fontSize, fontFamily, false);
 }
 
 }  // namespace
@@ -52,6 +72,18 @@ ThreadTextMeasurer::~ThreadTextMeasurer() {
 }
 
 bool measuringWithThreadMeasurer() noexcept { return threadMeasurer != nullptr; }
+
+BoundedMeasuring::BoundedMeasuring() noexcept : outer_(boundedScope) {
+  boundedScope = true;
+  bounded = false;
+}
+
+BoundedMeasuring::~BoundedMeasuring() {
+  boundedScope = outer_;
+  bounded = false;
+}
+
+bool BoundedMeasuring::takeBounded() noexcept { return std::exchange(bounded, false); }
 
 const TextMeasurer& textMeasurer() noexcept {
   if (threadMeasurer) return *threadMeasurer;

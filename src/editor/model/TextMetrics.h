@@ -10,6 +10,7 @@
 // are 1.5 x fontSize. Measurements always use the regular weight.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,15 @@ class TextMeasurer {
   // font list (as stored in `fontFamily`) at a pixel size.
   virtual double lineWidth(std::string_view line, double fontSize, std::string_view fontFamily,
                            bool bold) const = 0;
+  // The width when it can be told without shaping the line (remembered, or
+  // quick to work out); none when only shaping would tell. By default every
+  // width is quick.
+  virtual std::optional<double> knownLineWidth(std::string_view line, double fontSize, std::string_view fontFamily,
+                                               bool bold) const;
+  // A width the line never exceeds once shaped, worked out without shaping.
+  // By default the width itself.
+  virtual double lineWidthBound(std::string_view line, double fontSize, std::string_view fontFamily,
+                                bool bold) const;
 };
 
 // A fixed advance per character (a UTF-8 sequence counts as one), as a share
@@ -67,6 +77,25 @@ class ThreadTextMeasurer {
 };
 // Whether a ThreadTextMeasurer measures on the calling thread.
 bool measuringWithThreadMeasurer() noexcept;
+
+// For as long as it lives, text measured on the calling thread that the
+// installed measurer does not know without shaping is given its bound
+// (lineWidthBound) instead: sizes worked out meanwhile are at least the
+// exact ones, at a small part of the cost. For finding what may meet an area
+// of a huge scene before all of it is measured. Sizes worked out under it
+// must not be kept as exact. Scopes do not nest.
+class BoundedMeasuring {
+ public:
+  BoundedMeasuring() noexcept;
+  ~BoundedMeasuring();
+  BoundedMeasuring(const BoundedMeasuring&) = delete;
+  BoundedMeasuring& operator=(const BoundedMeasuring&) = delete;
+  // Whether a bound was given since the scope opened or since the last take.
+  bool takeBounded() noexcept;
+
+ private:
+  bool outer_;
+};
 
 inline constexpr double kLineHeightFactor = 1.25;
 inline constexpr double kBoxRowFactor = 1.5;

@@ -77,10 +77,20 @@ class AdvanceTable {
 
 AdvanceTable& tableFor(const QFont& font) {
   thread_local std::unordered_map<QString, std::unique_ptr<AdvanceTable>> tables;
+  // Many short lines in a row are measured in one font: comparing fonts is
+  // far quicker than spelling out the key.
+  thread_local QFont lastFont;
+  thread_local AdvanceTable* last = nullptr;
+  if (last && font == lastFont) return *last;
   const QString key = font.key();
-  if (const auto it = tables.find(key); it != tables.end()) return *it->second;
-  if (tables.size() >= kAdvanceTablesKept) tables.clear();
-  return *tables.emplace(key, std::make_unique<AdvanceTable>(font, key)).first->second;
+  if (const auto it = tables.find(key); it != tables.end()) {
+    last = it->second.get();
+  } else {
+    if (tables.size() >= kAdvanceTablesKept) tables.clear();
+    last = tables.emplace(key, std::make_unique<AdvanceTable>(font, key)).first->second.get();
+  }
+  lastFont = font;
+  return *last;
 }
 
 // The code point starting at `pos` and the byte after it. A byte that starts

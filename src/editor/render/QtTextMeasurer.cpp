@@ -1,8 +1,10 @@
 #include "editor/render/QtTextMeasurer.h"
 
+#include <QFont>
 #include <QFontMetricsF>
 #include <QString>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -52,6 +54,18 @@ constexpr std::size_t kMaxFonts = 64;
 constexpr std::size_t kMeasuredBytesBudget = 64u << 20;
 constexpr std::size_t kEntryOverheadBytes = 64;
 
+// Shaping picks other forms of letters by their neighbours (the hand-drawn
+// font has alternates for nearly every letter), so a shaped line differs from
+// the sum of its characters' advances: across every bundled font and
+// thousands of sample lines by at most 8 per cent and a fraction of an em
+// on short ones. A bound allows three times that.
+constexpr double kShapingAllowance = 1.25;
+constexpr double kShapingAllowanceEms = 0.75;
+
+double shapedWidthBound(double advances, double fontSize) {
+  return advances * kShapingAllowance + kShapingAllowanceEms * std::abs(fontSize);
+}
+
 }  // namespace
 
 struct QtTextMeasurer::Cache {
@@ -98,6 +112,31 @@ double QtTextMeasurer::lineWidth(std::string_view line, double fontSize, std::st
   }
   if (cost <= kMeasuredBytesBudget && font.widths.emplace(std::string(line), width).second) cache_->bytes += cost;
   return width;
+}
+
+std::optional<double> QtTextMeasurer::knownLineWidth(std::string_view line, double fontSize,
+                                                     std::string_view fontFamily, bool bold) const {
+  if (isLongLine(line)) return lineWidth(line, fontSize, fontFamily, bold);
+  std::lock_guard lock(cache_->mutex);
+  const FontEntry& font = cache_->fontFor(fontFamily, fontSize, bold);
+  if (auto found = font.widths.find(line); found != font.widths.end()) return found->second;
+  return std::nullopt;
+}
+
+double QtTextMeasurer::lineWidthBound(std::string_view line, double fontSize, std::string_view fontFamily,
+                                      bool bold) const {
+  // Bounds are asked for many short lines in a row, mostly in one font.
+  thread_local std::string lastFamily;
+  thread_local double lastSize = -1;
+  thread_local bool lastBold = false;
+  thread_local QFont lastFont;
+  if (lastSize != fontSize || lastBold != bold || lastFamily != fontFamily) {
+    lastFont = fontFromList(fontFamily, fontSize, bold);
+    lastFamily = std::string(fontFamily);
+    lastSize = fontSize;
+    lastBold = bold;
+  }
+  return shapedWidthBound(longLineWidth(line, lastFont), fontSize);
 }
 
 void QtTextMeasurer::forgetMeasurements() const {

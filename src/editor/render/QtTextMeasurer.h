@@ -9,6 +9,7 @@
 // exists.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "editor/model/TextMetrics.h"
@@ -24,6 +25,12 @@ class QtTextMeasurer final : public TextMeasurer {
 
   double lineWidth(std::string_view line, double fontSize, std::string_view fontFamily,
                    bool bold) const override;
+  // A remembered width, or a long line's (measured without shaping anyway).
+  std::optional<double> knownLineWidth(std::string_view line, double fontSize, std::string_view fontFamily,
+                                       bool bold) const override;
+  // The characters' own advances with room for what shaping may add.
+  double lineWidthBound(std::string_view line, double fontSize, std::string_view fontFamily,
+                        bool bold) const override;
 
   // Drops every remembered font and width; call after fonts were added to the
   // font database, so text is measured in them from then on.

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "CrowdedScene.h"
 #include "editor/model/ElementFactory.h"
+#include "editor/model/Geometry.h"
 #include "editor/model/PaintExtent.h"
 #include "support/ElementBuilders.h"
 #include "editor/model/TextMetrics.h"
@@ -27,6 +32,20 @@ Element node(std::string_view id, double x, double y, std::string_view parent = 
 
 Element rect(std::string_view id, double x, double y, double w = 10, double h = 10) {
   return test::shape(id, "rectangle", x, y, w, h);
+}
+
+// Areas of random places and sizes over the crowded scenes.
+std::vector<Bounds> randomAreas(unsigned seed, int count) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(-500, 2500);
+  std::uniform_real_distribution<double> size(0, 400);
+  std::vector<Bounds> out;
+  for (int k = 0; k < count; ++k) {
+    const double x = u(rng);
+    const double y = u(rng);
+    out.push_back({x, y, x + size(rng), y + size(rng)});
+  }
+  return out;
 }
 
 bool meets(const Bounds& b, const Bounds& q) {
@@ -214,13 +233,7 @@ TEST(SceneIndex, MeetsAsThePlainScanDoes) {
     for (std::uint32_t i = 0; i < extents.size(); ++i) {
       ASSERT_EQ(index.extentAt(i), extents[i]) << i;
     }
-    std::mt19937 rng(seed * 31);
-    std::uniform_real_distribution<double> u(-500, 2500);
-    std::uniform_real_distribution<double> size(0, 400);
-    for (int k = 0; k < 2000; ++k) {
-      const double x = u(rng);
-      const double y = u(rng);
-      const Bounds q{x, y, x + size(rng), y + size(rng)};
+    for (const Bounds& q : randomAreas(seed * 31, 2000)) {
       ASSERT_EQ(index.elementsMeeting(q), scan(q)) << q.minX << "," << q.minY;
     }
     for (const Bounds& q : {kWholeScene, Bounds{1e7, -1e7, 1e7 + 1, -1e7 + 1}, Bounds{-1e300, -1e300, 1e300, 1e300},
@@ -273,6 +286,131 @@ TEST(SceneIndex, BuiltFromThePreviousEqualsAFreshBuild) {
     }
     EXPECT_EQ(reused.elementsMeeting({0, 0, 800, 800}), fresh.elementsMeeting({0, 0, 800, 800})) << round;
   }
+}
+
+// A measurer that knows no width until it has shaped the line, bounds each
+// at twice its width, and counts what it shapes.
+struct UnknownWidths final : TextMeasurer {
+  mutable std::atomic<int> shaped{0};
+  double lineWidth(std::string_view line, double fontSize, std::string_view, bool) const override {
+    ++shaped;
+    return static_cast<double>(line.size()) * fontSize * 0.6;
+  }
+  std::optional<double> knownLineWidth(std::string_view, double, std::string_view, bool) const override {
+    return std::nullopt;
+  }
+  double lineWidthBound(std::string_view line, double fontSize, std::string_view, bool) const override {
+    return static_cast<double>(line.size()) * fontSize * 1.2 + 3;
+  }
+};
+
+struct UnknownWidthsInstalled {
+  UnknownWidths measurer;
+  UnknownWidthsInstalled() { setTextMeasurer(&measurer); }
+  ~UnknownWidthsInstalled() { setTextMeasurer(nullptr); }
+};
+
+bool holds(const Bounds& outer, const Bounds& inner) {
+  return outer.minX <= inner.minX && outer.minY <= inner.minY && outer.maxX >= inner.maxX && outer.maxY >= inner.maxY;
+}
+
+// Several crowded scenes under one list, their ids and parents kept apart.
+ElementList hugeCrowdedScene(int copies) {
+  std::vector<Element> items;
+  for (int c = 0; c < copies; ++c) {
+    const std::string prefix = "c" + std::to_string(c) + "-";
+    for (const Element& e : crowdedScene(static_cast<unsigned>(c + 1))) {
+      Element copy = e.with(Field::X, Json(e.x() + c * 300.0));
+      if (!e.id().empty()) copy = copy.with(Field::Id, Json(prefix + std::string(e.id())));
+      const std::string_view parent = e.string(Field::MindParent);
+      if (!parent.empty()) copy = copy.with(Field::MindParent, Json(prefix + std::string(parent)));
+      items.push_back(copy);
+    }
+  }
+  return ElementList(std::move(items));
+}
+
+// Indexed by bounds, a scene finds at least what the exact index finds, and
+// answers every extent and box exactly; so does an index built from it
+// after an edit.
+TEST(SceneIndex, ABoundedIndexFindsWhatTheExactOneFindsAndAnswersExactly) {
+  const UnknownWidthsInstalled installed;
+  for (unsigned seed : {1u, 2u, 3u}) {
+    const ElementList scene = crowdedScene(seed);
+    const SceneIndex exact(scene);
+    const SceneIndex bounded(scene, SceneIndex::Sizing::bounded);
+    ASSERT_TRUE(bounded.isBounded());
+    EXPECT_FALSE(exact.isBounded());
+    for (std::size_t i = 0; i < scene.size(); ++i) {
+      ASSERT_EQ(bounded.extentAt(i), exact.extentAt(i)) << i;
+      ASSERT_EQ(bounded.boundsAt(i), exact.boundsAt(i)) << i;
+      if (scene[i].angle() == 0 && isFinite(exact.boundsAt(i))) {
+        EXPECT_TRUE(holds(bounded.keptBoundsAt(i), exact.boundsAt(i))) << i;
+      }
+    }
+    for (const Bounds& q : randomAreas(seed * 7, 1000)) {
+      const std::vector<std::uint32_t> found = bounded.elementsMeeting(q);
+      for (const std::uint32_t i : exact.elementsMeeting(q)) {
+        ASSERT_TRUE(std::binary_search(found.begin(), found.end(), i)) << seed << " " << i;
+      }
+    }
+    // An edit of a few records keeps the rest as bounded as they were.
+    std::vector<Element> items = scene.items();
+    items[5] = items[5].with(Field::X, Json(items[5].x() + 40));
+    items.erase(items.begin() + 9);
+    const ElementList edited(std::move(items));
+    const SceneIndex after(edited, bounded);
+    const SceneIndex fresh(edited);
+    EXPECT_TRUE(after.isBounded());
+    for (std::size_t i = 0; i < edited.size(); ++i) ASSERT_EQ(after.extentAt(i), fresh.extentAt(i)) << i;
+  }
+}
+
+// A huge list read from a file is indexed by bounds, its scene bounds are
+// still exactly sceneBounds, and only the boxes that could reach an edge
+// were measured for them; refining measures the rest and hands over the
+// exact index while something holds the bounded one.
+TEST(SceneIndex, AHugeListIsPreparedByBoundsAndRefined) {
+  const UnknownWidthsInstalled installed;
+  const ElementList crowded = hugeCrowdedScene(8);
+  std::vector<Element> chain;
+  for (int i = 0; i < 6000; ++i) {
+    Element n = node("n" + std::to_string(i), (i % 60) * 120.0, (i / 60) * 60.0, i ? "n" + std::to_string(i - 1) : "");
+    chain.push_back(n.with(Field::Text, Json("node " + std::to_string(i))));
+  }
+  const ElementList grid(std::move(chain));
+  for (const ElementList* list : {&crowded, &grid}) {
+    installed.measurer.shaped = 0;
+    SceneIndex::prepare(*list);
+    const int shapedForBounds = installed.measurer.shaped.load();
+    std::shared_ptr<const SceneIndex> taken = SceneIndex::takePrepared(*list);
+    ASSERT_NE(taken, nullptr);
+    ASSERT_TRUE(taken->isBounded());
+    const std::optional<Rect> exact = sceneBounds(*list);
+    ASSERT_TRUE(taken->preparedSceneBounds());
+    ASSERT_EQ(taken->preparedSceneBounds()->has_value(), exact.has_value());
+    const Rect got = **taken->preparedSceneBounds();
+    EXPECT_EQ(got.x, exact->x);
+    EXPECT_EQ(got.y, exact->y);
+    EXPECT_EQ(got.width, exact->width);
+    EXPECT_EQ(got.height, exact->height);
+    if (list == &grid) EXPECT_LT(shapedForBounds, 600) << "only the outer columns need measuring";
+
+    int refinedCalls = 0;
+    SceneIndex::setRefinedListener([&] { ++refinedCalls; });
+    EXPECT_TRUE(SceneIndex::refinePrepared());
+    SceneIndex::setRefinedListener(nullptr);
+    EXPECT_EQ(refinedCalls, 1);
+    const std::shared_ptr<const SceneIndex> refined = SceneIndex::takePrepared(*list);
+    ASSERT_NE(refined, nullptr);
+    EXPECT_FALSE(refined->isBounded());
+    const SceneIndex fresh(*list);
+    for (std::size_t i = 0; i < list->size(); ++i) ASSERT_EQ(refined->extentAt(i), fresh.extentAt(i)) << i;
+  }
+  // Nothing holds the bounded index any more: refining has nothing to do.
+  SceneIndex::prepare(grid);
+  SceneIndex::takePrepared(grid).reset();
+  EXPECT_FALSE(SceneIndex::refinePrepared());
 }
 
 // Text being typed is not painted, and a note clips its text: neither makes

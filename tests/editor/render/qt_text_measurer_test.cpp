@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "../../assets/GuiApp.h"
 #include "editor/render/FontList.h"
 #include "editor/render/LongLines.h"
 #include "editor/render/RenderCaches.h"
 #include "editor/model/Element.h"
+#include "editor/model/MindMetrics.h"
 #include "editor/model/Style.h"
 #include "editor/model/TextMetrics.h"
 
@@ -113,6 +117,39 @@ TEST_F(QtTextMeasurerTest, AThreadsIndexIsBuiltAgainForAnotherMeasurer) {
   const double exact = caches.sceneIndexFor(elements, nullptr).boundsAt(0).maxX;
   EXPECT_GT(estimated, exact + 100);
   EXPECT_EQ(exact, classBoxSize(elements[0]).width);
+}
+
+// A bound stands in for a width nobody has shaped yet, so that a huge scene
+// can be searched before it is measured: shaping must never come out wider,
+// in any bundled font, whatever the letters around each other.
+TEST_F(QtTextMeasurerTest, BoundsAreNeverBelowShapedWidths) {
+  std::vector<std::string> lines = {"i", "W", "m", "ll", "node 99999", "MMMMMMMM", "iiiiiiii", "Größe ✓", "a b"};
+  static constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:!?'-()&@#";
+  unsigned state = 12345;
+  const auto next = [&] { return (state = state * 1103515245u + 12345u) >> 16; };
+  for (int n = 0; n < 400; ++n) {
+    std::string line;
+    const unsigned length = 1 + next() % 40;
+    for (unsigned i = 0; i < length; ++i) line += kLetters[next() % kLetters.size()];
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  }
+  std::vector<std::string_view> families;
+  for (const FontPreset& preset : kFontPresets) families.push_back(preset.fontFamily);
+  for (const MindFont& font : kMindFonts) {
+    if (std::find(families.begin(), families.end(), font.fontFamily) == families.end()) families.push_back(font.fontFamily);
+  }
+  for (const std::string_view family : families) {
+    for (const double size : {12.0, 20.0, 32.0}) {
+      for (const std::string& line : lines) {
+        EXPECT_FALSE(measurer.knownLineWidth(line, size, family, false)) << line;
+        const double bound = measurer.lineWidthBound(line, size, family, false);
+        const double width = measurer.lineWidth(line, size, family, false);
+        ASSERT_GE(bound, width) << family << " " << size << " \"" << line << "\"";
+        EXPECT_EQ(measurer.knownLineWidth(line, size, family, false), width);
+      }
+    }
+  }
 }
 
 }  // namespace
