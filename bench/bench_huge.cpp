@@ -10,7 +10,10 @@
 // preparing what the window needs first (the measured and indexed scene,
 // the findings): both count towards the time to the first frame (parseMs)
 // but are not stretches of the UI thread, and neither is waiting for the
-// workers. closeMs is what closing the document again costs the UI thread
+// workers. A huge scene is indexed by bounds of its texts and shows before
+// all of them are shaped (SceneIndex::prepare); measuring the rest, which
+// starts once the first sharp picture is up, is not part of the time.
+// closeMs is what closing the document again costs the UI thread
 // (not part of the time).
 // BM_ExportHuge/<doc>: the PNG picture of the document at the export's
 // default scale, encoded.
@@ -198,6 +201,9 @@ void openHuge(benchmark::State& state, Doc which) {
     const auto t = std::chrono::steady_clock::now();
     opened.reset();
     close = std::max(close, msSince(t));
+    // Measuring the rest of the scene stops with it; nothing it measured is
+    // left for the next opening.
+    CanvasPicture::waitForRefining();
   }
   state.counters["uiMaxMs"] = longest;
   state.counters["parseMs"] = parse;

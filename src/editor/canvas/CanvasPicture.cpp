@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "editor/canvas/BackgroundPriority.h"
@@ -51,12 +52,19 @@ QThreadPool& refiningPool() {
   return *pool;
 }
 
-void refineInBackground() {
-  refiningPool().start([] {
+// Measures the rest while `ticket` lives.
+void refineInBackground(std::weak_ptr<const void> ticket) {
+  refiningPool().start([ticket = std::move(ticket)] {
     idleCurrentThreadPriority();
-    (void)SceneIndex::refinePrepared();
+    (void)SceneIndex::refinePrepared([&] { return !ticket.expired(); });
   });
 }
+
+}  // namespace
+
+void CanvasPicture::waitForRefining() { refiningPool().waitForDone(); }
+
+namespace {
 
 QImage newSurfaceImage(int width, int height, double dpr) {
   QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
@@ -176,7 +184,10 @@ QRegion CanvasPicture::update(const PaintRequest& request) {
     }
   } else if (auto prepared = SceneIndex::takePrepared(request.elements)) {
     index = std::move(prepared);
-    if (index->isBounded()) refineInBackground();
+    // Measured further once the first sharp picture is up: meanwhile the
+    // workers need the processor and the measurer more.
+    refineOwed_ = index->isBounded();
+    refineTicket_.reset();
   } else {
     index = index_ ? std::make_shared<const SceneIndex>(request.elements, *index_)
                    : std::make_shared<const SceneIndex>(request.elements);
@@ -461,6 +472,10 @@ void CanvasPicture::jobDone(const std::shared_ptr<Job>& job) {
   picture_ = std::move(job->buffer);
   job->bits = nullptr;
   exact_ = true;
+  if (std::exchange(refineOwed_, false)) {
+    refineTicket_ = std::make_shared<const int>(0);
+    refineInBackground(refineTicket_);
+  }
   // Edits made while the tiles were painted go over the sharp picture.
   const auto jobIndex = job->request.index;
   repaintDamage(job->request, jobIndex);

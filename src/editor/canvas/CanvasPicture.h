@@ -55,6 +55,9 @@ class CanvasPicture : public QObject {
   bool isSettled() const;
   // Finishes all owed work now (tests, benchmarks, export of the view).
   void settle();
+  // Waits while the rest of a huge scene shown before it was all measured is
+  // being measured, or until that stops (benchmarks, tests).
+  static void waitForRefining();
   // Waits for the ring of scene painted ahead around the view, if one is
   // being painted (benchmarks).
   void finishMargins();
@@ -115,6 +118,11 @@ class CanvasPicture : public QObject {
   QImage backdrop_;
   std::vector<QImage> spares_;
   bool exact_ = false;  // picture_ is a direct paint of current_
+  // The index taken was bounded: the rest of its scene is to be measured
+  // once the first sharp picture is up.
+  bool refineOwed_ = false;
+  // Measuring the rest goes on while this lives (not past the document).
+  std::shared_ptr<const void> refineTicket_;
   bool darkGrid_ = false;
   std::shared_ptr<Job> job_;
   // The scene in a ring around the view at the camera `marginCamera_`,

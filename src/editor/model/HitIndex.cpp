@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/model/TextMetrics.h"
+
 namespace plenk {
 
 namespace {
@@ -15,9 +17,23 @@ double reach(double tolerance, double allowance) noexcept { return std::max(tole
 }  // namespace
 
 HitIndex::HitIndex(ElementList elements) : elements_(std::move(elements)) {
+  // Texts not measured yet (a huge document just opened) are bounded here
+  // rather than shaped on the UI thread: every candidate is tested exactly,
+  // so a box larger than its element costs no more than a test.
+  BoundedMeasuring measuring;
   std::vector<std::optional<Bounds>> bounds;
   bounds.reserve(elements_.size());
-  for (const Element& e : elements_) bounds.emplace_back(rotatedBounds(e));
+  for (const Element& e : elements_) {
+    Bounds b = rotatedBounds(e);
+    // A turned box turns about its own centre, which moves with its width:
+    // the exact one lies within the bound's turned box grown on every side
+    // by one and a half times its longest side.
+    if (measuring.takeBounded() && e.angle() != 0) {
+      const double grow = 1.5 * std::max(b.width(), b.height());
+      b = {b.minX - grow, b.minY - grow, b.maxX + grow, b.maxY + grow};
+    }
+    bounds.emplace_back(b);
+  }
   grid_ = SpatialGrid(bounds);
 }
 

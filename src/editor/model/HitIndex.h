@@ -7,8 +7,9 @@
 // An index belongs to one element list: build it when the scene changes (the
 // list is immutable, so ElementList::sameAs tells whether it still fits) and
 // reuse it for every pointer move and click until then. Class, entity and mind
-// boxes are sized when the index is built: build anew after installing a
-// different text measurer.
+// boxes are sized when the index is built, by a bound where the text is not
+// measured yet (BoundedMeasuring): build anew after installing a different
+// text measurer.
 
 #include <cstddef>
 #include <optional>

@@ -71,8 +71,8 @@ SceneIndex::SceneIndex(ElementList elements, Sizing sizing)
         std::optional<Bounds> extent = paintExtent(e, byId_, bounds_[i]);
         bound[i] = measuring.takeBounded();
         // A turned box turns about its own centre, which moves with its
-        // width: the exact one lies within the bound's turned box grown by
-        // its size.
+        // width: the exact one lies within the bound's turned box grown on
+        // every side by one and a half times its longest side.
         const double angle = e.angle();
         if (bound[i] && extent && angle != 0) {
           const double reach = 1.5 * std::max(extent->width(), extent->height());
@@ -261,7 +261,7 @@ std::shared_ptr<const SceneIndex> heldPrepared() {
 
 }  // namespace
 
-bool SceneIndex::refinePrepared() {
+bool SceneIndex::refinePrepared(const std::function<bool()>& wanted) {
   const std::uint64_t preparation = preparations.load();
   std::weak_ptr<const SceneIndex> watched = heldPrepared();
   std::vector<std::size_t> open;
@@ -277,7 +277,7 @@ bool SceneIndex::refinePrepared() {
     }
   }
   const auto goOn = [&] {
-    return !refiningStopped.load() && preparations.load() == preparation && !watched.expired();
+    return !refiningStopped.load() && preparations.load() == preparation && !watched.expired() && wanted();
   };
   // Each thread takes the next piece. The measurer remembers what it
   // measures, so the exact index below only looks widths up.
@@ -305,7 +305,7 @@ bool SceneIndex::refinePrepared() {
   auto refined = std::make_shared<SceneIndex>(elements);
   refined->sceneBounds_ = bounds;
   std::lock_guard lock(preparedMutex);
-  if (refiningStopped.load() || preparations.load() != preparation || watched.expired()) return false;
+  if (!goOn()) return false;
   untaken = std::move(refined);
   // Only posts: called under the lock, so that a listener being replaced is
   // never running.

@@ -50,8 +50,9 @@ class SceneIndex {
   // the index last prepared left bounded; then keeps an exact index of the
   // list in its place (for `prepared`) and calls the refined listener. Stops
   // early when another list is prepared, when nothing holds the prepared
-  // index any more, or on stopRefining. Returns whether it refined.
-  static bool refinePrepared();
+  // index any more, when `wanted` says no, or on stopRefining. Returns
+  // whether it refined.
+  static bool refinePrepared(const std::function<bool()>& wanted = [] { return true; });
   // Makes a running refinePrepared stop soon; call before the measurer goes.
   static void stopRefining();
   // Called, on the refining thread, once a refined index is kept.

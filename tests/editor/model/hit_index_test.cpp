@@ -2,18 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <string>
 
 #include "CrowdedScene.h"
+#include "support/ElementBuilders.h"
+#include "UnknownWidths.h"
 
 namespace plenk {
 namespace {
 
 using scenes::crowdedScene;
 
+// Also while no text is measured yet, when the index holds bounds of the
+// boxes sized by their text.
 TEST(HitIndex, AnswersAsTheListScanDoes) {
-  for (unsigned seed : {1u, 2u, 3u}) {
-    const ElementList scene = crowdedScene(seed);
+  for (unsigned seed : {1u, 2u, 3u, 4u}) {
+    std::optional<test::UnknownWidthsInstalled> unknown;
+    if (seed == 4) unknown.emplace();
+    const ElementList scene = crowdedScene(seed == 4 ? 1 : seed);
     const HitIndex index(scene);
     ASSERT_TRUE(index.isFor(scene));
     std::mt19937 rng(seed * 17);
@@ -43,6 +51,22 @@ TEST(HitIndex, ElementsAtTheEndsOfTheNumberRange) {
     EXPECT_EQ(index.topmost(p, 6), topmostHit(scene, p, 6)) << p.x;
   }
   EXPECT_EQ(index.topmost({5, 5}, 6), 2u);
+}
+
+// A turned box turns about its own centre, which moves with its width: the
+// box bounded by its text's bound, turned, may miss the box as it is. Turned
+// upright, a long class name puts the box far from where its bound turns.
+TEST(HitIndex, FindsATurnedBoxSizedByATextNotMeasuredYet) {
+  const test::UnknownWidthsInstalled unknown;
+  const Element box = test::record("c", "object", {{"x", 0}, {"y", 0}, {"angle", 1.5707963},
+                                                   {"objectName", std::string(60, 'W')}});
+  const ElementList scene({box});
+  const HitIndex index(scene);
+  const Point centre = boundsCenter(elementBounds(box));
+  for (const Point p : {centre, Point{centre.x, centre.y - 150}, Point{centre.x, centre.y + 150}}) {
+    ASSERT_EQ(topmostHit(scene, p, 0), 0u) << p.y;
+    EXPECT_EQ(index.topmost(p, 0), 0u) << p.y;
+  }
 }
 
 TEST(HitIndex, EmptyAndForeignLists) {

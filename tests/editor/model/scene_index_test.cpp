@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CrowdedScene.h"
+#include "UnknownWidths.h"
 #include "editor/model/ElementFactory.h"
 #include "editor/model/Geometry.h"
 #include "editor/model/PaintExtent.h"
@@ -288,28 +289,6 @@ TEST(SceneIndex, BuiltFromThePreviousEqualsAFreshBuild) {
   }
 }
 
-// A measurer that knows no width until it has shaped the line, bounds each
-// at twice its width, and counts what it shapes.
-struct UnknownWidths final : TextMeasurer {
-  mutable std::atomic<int> shaped{0};
-  double lineWidth(std::string_view line, double fontSize, std::string_view, bool) const override {
-    ++shaped;
-    return static_cast<double>(line.size()) * fontSize * 0.6;
-  }
-  std::optional<double> knownLineWidth(std::string_view, double, std::string_view, bool) const override {
-    return std::nullopt;
-  }
-  double lineWidthBound(std::string_view line, double fontSize, std::string_view, bool) const override {
-    return static_cast<double>(line.size()) * fontSize * 1.2 + 3;
-  }
-};
-
-struct UnknownWidthsInstalled {
-  UnknownWidths measurer;
-  UnknownWidthsInstalled() { setTextMeasurer(&measurer); }
-  ~UnknownWidthsInstalled() { setTextMeasurer(nullptr); }
-};
-
 bool holds(const Bounds& outer, const Bounds& inner) {
   return outer.minX <= inner.minX && outer.minY <= inner.minY && outer.maxX >= inner.maxX && outer.maxY >= inner.maxY;
 }
@@ -334,7 +313,7 @@ ElementList hugeCrowdedScene(int copies) {
 // answers every extent and box exactly; so does an index built from it
 // after an edit.
 TEST(SceneIndex, ABoundedIndexFindsWhatTheExactOneFindsAndAnswersExactly) {
-  const UnknownWidthsInstalled installed;
+  const test::UnknownWidthsInstalled installed;
   for (unsigned seed : {1u, 2u, 3u}) {
     const ElementList scene = crowdedScene(seed);
     const SceneIndex exact(scene);
@@ -371,7 +350,7 @@ TEST(SceneIndex, ABoundedIndexFindsWhatTheExactOneFindsAndAnswersExactly) {
 // were measured for them; refining measures the rest and hands over the
 // exact index while something holds the bounded one.
 TEST(SceneIndex, AHugeListIsPreparedByBoundsAndRefined) {
-  const UnknownWidthsInstalled installed;
+  const test::UnknownWidthsInstalled installed;
   const ElementList crowded = hugeCrowdedScene(8);
   std::vector<Element> chain;
   for (int i = 0; i < 6000; ++i) {
