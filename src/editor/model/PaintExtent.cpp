@@ -106,13 +106,35 @@ Bounds strokeExtent(const Element& e, const Bounds& base, const ElementIndex&) {
   return grown(base, 4.5 * strokeWidthOf(e) + sketchReach(e, base.width() + base.height()));
 }
 
+// Whether no character of `text` is a line break or may carry marks stacked
+// above or below it: ASCII and the Latin letters and modifiers up to U+02FF,
+// whose combining marks start at U+0300.
+bool singleFlatLine(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\n' || byte == '\r') return false;
+    // Lead bytes above 0xCB start U+0300 and beyond; continuation bytes
+    // (0x80-0xBF) follow an allowed lead.
+    if (byte >= 0xCC) return false;
+  }
+  return true;
+}
+
 Bounds mindNodeExtent(const Element& e, const Bounds&, const ElementIndex& byId) {
   Bounds b = mindBoxOf(e);
   if (const Element* parent = byId.find(e.string(Field::MindParent))) {
     // The ribbon runs from the parent's box to this one, never wider than 15.
     b = unite(b, mindBoxOf(*parent));
   }
-  return grown(b, 16 + textReachOf(e));
+  // Below the first level a keyword is drawn in the very font and size its
+  // box was measured in, centred: its ink stays within an em of the box
+  // unless it breaks lines or stacks marks. Bold keywords of the first levels
+  // and the rest get the reach of any text. The tight reach matters: a view
+  // of a large map meets several times fewer boxes' neighbours with it.
+  // A size Qt refuses falls back to a default below the floor of 24.
+  const double em = std::abs(mindFontSize(e));
+  const bool tight = std::isfinite(em) && mindLevel(e) > 1 && singleFlatLine(e.string(Field::Text));
+  return grown(b, 16 + (tight ? std::max(em, 24.0) : textReachOf(e)));
 }
 
 // Closed shapes, boxes, notes, texts and unknown types: the shape, and any

@@ -15,6 +15,8 @@
 #include "PaintTestApp.h"
 #include "editor/render/FreehandStroke.h"
 #include "editor/render/ImageCache.h"
+#include "editor/model/MindMetrics.h"
+#include "editor/model/SceneIndex.h"
 #include "editor/render/ScenePainter.h"
 
 namespace plenk {
@@ -299,6 +301,63 @@ TEST_F(ScenePainterTest, UnknownTypeDrawsOnlyItsLabel) {
   r.elements = ElementList({odd.with(Field::Label, Json("Hi"))});
   r.editingId = "u";
   EXPECT_TRUE(transparentImage(paint(r)));
+}
+
+// A keyword's ink, its box and its ribbon lie within the node's painted
+// extent: tiles and repaints that the extent does not meet skip the node.
+TEST_F(ScenePainterTest, AMindNodeInksOnlyWithinItsExtent) {
+  const Element root = elementFromJson(
+      R"({"id":"r","type":"mindNode","x":20,"y":340,"width":0,"height":0,"mindLevel":0,"text":"Root"})");
+  struct Case {
+    double level;
+    double fontSize;
+    std::string text;
+  };
+  std::vector<Case> cases;
+  for (const double level : {1.0, 2.0, 3.0}) {
+    for (const double size : {8.0, 20.0, 60.0}) {
+      for (const char* text : {"\xc3\x85gjpqy|WM{}_", "ff fi Th ~ \xc5\x93\xc9\xb8 \t@"}) cases.push_back({level, size, text});
+    }
+  }
+  // Marks stacked high on one letter, and a keyword in lines.
+  cases.push_back({2, 20, "a" + [] {
+                     std::string marks;
+                     for (int i = 0; i < 30; ++i) marks += "\xcc\x81\xcc\x96";
+                     return marks;
+                   }()});
+  cases.push_back({2, 20, "one\ntwo\nthree"});
+  const QImage alone = paint({root}, 1400, 700);
+  for (const MindFont& font : kMindFonts) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(font.fontFamily) + " " + std::to_string(c.level) + " " +
+                               std::to_string(c.fontSize) + " " + c.text;
+      Json record = elementFromJson(R"({"id":"c","type":"mindNode","x":420,"y":330,"width":0,"height":0,)"
+                                    R"("mindParent":"r","branchColor":"#1971c2"})")
+                        .json();
+      const Element node = Element(std::move(record))
+                               .with(Field::MindLevel, Json(c.level))
+                               .with(Field::FontSize, Json(c.fontSize))
+                               .with(Field::FontFamily, Json(std::string(font.fontFamily)))
+                               .with(Field::Text, Json(c.text));
+      const ElementList scene({root, node});
+      const std::optional<Bounds> found = SceneIndex(scene).extentAt(1);
+      ASSERT_TRUE(found) << what;
+      const Bounds extent = *found;
+      PaintRequest r;
+      r.elements = scene;
+      const QImage both = paint(r, 1400, 700);
+      int ink = 0;
+      for (int y = 0; y < both.height(); ++y) {
+        for (int x = 0; x < both.width(); ++x) {
+          if (both.pixel(x, y) == alone.pixel(x, y)) continue;
+          ++ink;
+          ASSERT_TRUE(x + 1 >= extent.minX && x <= extent.maxX + 1 && y + 1 >= extent.minY && y <= extent.maxY + 1)
+              << what << " ink at " << x << "," << y;
+        }
+      }
+      EXPECT_GT(ink, 0) << what;
+    }
+  }
 }
 
 TEST_F(ScenePainterTest, TheElementPassNeverHoldsOverlays) {
