@@ -46,11 +46,10 @@
 #include "editor/canvas/CanvasController.h"
 #include "editor/canvas/CanvasPicture.h"
 #include "editor/model/Document.h"
-#include "editor/kinds/Findings.h"
-#include "editor/model/SceneIndex.h"
 #include "editor/model/SceneStore.h"
 #include "editor/render/QtTextMeasurer.h"
 #include "editor/render/PngExport.h"
+#include "editor/workspace/DocumentCommands.h"
 
 namespace plenk {
 namespace {
@@ -177,10 +176,7 @@ void openHuge(benchmark::State& state, Doc which) {
       const auto t = std::chrono::steady_clock::now();
       std::thread reader([&] {
         document = parseDocument(text);
-        if (document) {
-          SceneIndex::prepare(document->elements);
-          prepareFindings(document->diagramKind(), document->notation(), document->elements);
-        }
+        if (document) prepareReadDocument(*document);
       });
       reader.join();
       parse = std::max(parse, msSince(t));

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThreadPool>
+#include <system_error>
+#include <thread>
 
 #include "editor/feedback/PromptStore.h"
 #include "editor/kinds/Findings.h"
@@ -51,6 +53,25 @@ void decodeFirstPictures(const ElementList& elements) {
   ImageCache::instance().finishDecoding(first);
 }
 
+}  // namespace
+
+void prepareReadDocument(const Document& read) {
+  // The findings are worked out beside the index, most of which is built on
+  // one core.
+  const auto findings = [&read] { prepareFindings(read.diagramKind(), read.notation(), read.elements); };
+  std::thread beside;
+  try {
+    beside = std::thread(findings);
+  } catch (const std::system_error&) {
+    findings();  // no thread to be had: this one works them out
+  }
+  SceneIndex::prepare(read.elements);
+  decodeFirstPictures(read.elements);
+  if (beside.joinable()) beside.join();
+}
+
+namespace {
+
 // Reading a large document takes longer than a frame: it is parsed on a
 // thread of its own, one document at a time, and the answer comes back on
 // the UI thread. The thread is never waited for at exit.
@@ -63,12 +84,7 @@ void parseElsewhere(std::shared_ptr<const std::string> text, std::function<void(
   }();
   pool->start([text = std::move(text), done = std::move(done)] {
     auto document = std::make_shared<const Result<Document>>(parseDocument(*text));
-    if (*document) {
-      const Document& read = **document;
-      SceneIndex::prepare(read.elements);
-      prepareFindings(read.diagramKind(), read.notation(), read.elements);
-      decodeFirstPictures(read.elements);
-    }
+    if (*document) prepareReadDocument(**document);
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
     QMetaObject::invokeMethod(

@@ -15,10 +15,16 @@
 
 namespace plenk {
 
+struct Document;
 class NativeDialogs;
 class PromptStore;
 class SceneStore;
 class WorkspaceStore;
+
+// Readies what the window needs first for a document just read, on the
+// thread that read it: the scene's index, the findings and the first
+// pictures, so that taking the document on the UI thread only looks them up.
+void prepareReadDocument(const Document& read);
 
 struct OpenedFile {
   enum class Kind { diagram, library, cancelled };
