@@ -1,11 +1,15 @@
 #include "platform/json/JsonReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -45,6 +49,13 @@ class Reader {
   // that holds every style word of a large document.
   static constexpr std::size_t kInternLimit = 48;
   static constexpr std::size_t kInternedMax = 4096;
+  // Arrays of at least this many bytes are read in parts side by side
+  // (inParts): below it, reading takes a few milliseconds at most.
+  static constexpr std::size_t kPartsFromBytes = std::size_t{1} << 20;
+  // A text is looked over for parts this many times at most: each look
+  // passes over the array once more, and nested large arrays would
+  // otherwise be passed over once per level.
+  static constexpr int kMostPartTries = 4;
 
   bool value(int depth) {
     if (p_ == end_) return error("Invalid value.");
@@ -277,6 +288,7 @@ class Reader {
       values_.emplace_back(JsonArray{});
       return true;
     }
+    if (inParts(depth, first)) return true;
     for (;;) {
       skipSpace();
       if (!value(depth)) return false;
@@ -364,6 +376,116 @@ class Reader {
     return true;
   }
 
+  // Where an array's items split for reading side by side: the commas
+  // between its items nearest to even cuts, and its closing bracket.
+  struct Cuts {
+    std::vector<const char*> commas;
+    const char* close = nullptr;
+  };
+
+  // Looks over the array whose items start at p_ for its end and the commas
+  // between its items, tracking only strings and nesting; the reading proper
+  // checks everything else. Nothing when it does not close.
+  std::optional<Cuts> cutArray(std::size_t parts) const {
+    std::vector<const char*> commas;
+    int level = 0;
+    for (const char* q = p_; q < end_; ++q) {
+      const char c = *q;
+      if (c == '"') {
+        for (++q; q < end_ && *q != '"'; ++q) {
+          if (*q == '\\' && ++q == end_) return std::nullopt;
+        }
+        if (q == end_) return std::nullopt;
+      } else if (c == '[' || c == '{') {
+        ++level;
+      } else if (c == ']' || c == '}') {
+        if (level == 0) {
+          if (c != ']') return std::nullopt;
+          Cuts cuts;
+          cuts.close = q;
+          const auto length = static_cast<std::size_t>(q - p_);
+          for (std::size_t k = 1; k < parts && !commas.empty(); ++k) {
+            const char* const even = p_ + length * k / parts;
+            const auto at = std::lower_bound(commas.begin(), commas.end(), even);
+            if (at != commas.end() && (cuts.commas.empty() || *at > cuts.commas.back())) cuts.commas.push_back(*at);
+          }
+          return cuts;
+        }
+        --level;
+      } else if (c == ',' && level == 0) {
+        commas.push_back(q);
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Reads comma-separated items from p_ up to `stop`, which follows the last.
+  bool items(int depth, const char* stop) {
+    for (;;) {
+      skipSpace();
+      if (!value(depth)) return false;
+      skipSpace();
+      if (p_ == stop) return true;
+      if (p_ > stop || *p_ != ',') return error("Missing a comma or ']' after an array element.");
+      ++p_;
+    }
+  }
+
+  // A large array is read in parts, one per core, each by a reader of its
+  // own. Only well-formed text gains from it: when any part fails, the array
+  // is read again from its start on this thread alone, so that the message
+  // and its offset are those of a plain reading.
+  bool inParts(int depth, std::size_t first) {
+    if (static_cast<std::size_t>(end_ - p_) < kPartsFromBytes || partTries_ >= kMostPartTries) return false;
+    ++partTries_;
+    const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    if (parts < 2) return false;
+    const std::optional<Cuts> cuts = cutArray(parts);
+    if (!cuts || cuts->commas.empty() ||
+        static_cast<std::size_t>(cuts->close - p_) < kPartsFromBytes) {
+      return false;
+    }
+    const std::string_view text(begin_, static_cast<std::size_t>(end_ - begin_));
+    const char* const start = p_;
+    const std::size_t firstKey = keys_.size();
+    const std::size_t helpers = cuts->commas.size();
+    std::vector<std::optional<Reader>> others(helpers);
+    std::vector<char> read(helpers, 0);
+    std::vector<std::thread> threads;
+    bool all = true;
+    for (std::size_t k = 0; k < helpers; ++k) {
+      const char* const from = cuts->commas[k] + 1;
+      const char* const stop = k + 1 < helpers ? cuts->commas[k + 1] : cuts->close;
+      Reader& other = others[k].emplace(text, static_cast<std::size_t>(from - begin_));
+      other.partTries_ = kMostPartTries;
+      const auto work = [&other, &flag = read[k], depth, stop] { flag = other.items(depth, stop); };
+      try {
+        threads.emplace_back(work);
+      } catch (const std::system_error&) {
+        work();  // no thread to be had: this one reads the part
+      }
+    }
+    all = items(depth, cuts->commas.front());
+    for (std::thread& t : threads) t.join();
+    for (const char ok : read) all = all && ok;
+    if (!all) {
+      p_ = start;
+      values_.resize(first);
+      keys_.resize(firstKey);
+      return false;
+    }
+    for (std::optional<Reader>& other : others) {
+      values_.insert(values_.end(), std::make_move_iterator(other->values_.begin()),
+                     std::make_move_iterator(other->values_.end()));
+    }
+    p_ = cuts->close + 1;
+    JsonArray items(std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(first)),
+                    std::make_move_iterator(values_.end()));
+    values_.resize(first);
+    values_.emplace_back(std::move(items));
+    return true;
+  }
+
   void skipSpace() {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
@@ -414,6 +536,7 @@ class Reader {
   std::unordered_map<std::string_view, Json> interned_;
   std::string message_;
   std::size_t offset_ = 0;
+  int partTries_ = 0;
 };
 
 }  // namespace

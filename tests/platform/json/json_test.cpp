@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -125,6 +126,85 @@ TEST(JsonReader, RefusesBadInputWithAMessage) {
     }
   }
   EXPECT_FALSE(parseJson(std::string("\"\xff\"")).ok());  // not UTF-8
+}
+
+// Items that look like ends of strings, arrays and objects, in the compact
+// form the writer gives, so that a text of them reads back to itself.
+std::string trickyItems(std::size_t bytes, int seed) {
+  static const char* const kItems[] = {
+      R"({"id":"m%d","text":"a \"quoted\" [x], {y}","n":[1,2,{"k":null}]})",
+      R"("ends in a backslash \\","also \\\" here %d")",
+      R"([[],{},"]","}",",",-0.5,12345678,true,false])",
+      R"({"deep":[[[[{"a":["%d"]}]]]],"":"é"})",
+  };
+  std::string text;
+  char item[256];
+  for (int i = 0; text.size() < bytes; ++i) {
+    if (!text.empty()) text += ',';
+    std::snprintf(item, sizeof item, kItems[(i + seed) % 4], i);
+    text += item;
+  }
+  return text;
+}
+
+std::size_t offsetIn(const std::string& message) {
+  const std::size_t at = message.rfind("(at offset ");
+  return at == std::string::npos ? std::string::npos : std::stoul(message.substr(at + 11));
+}
+
+// A large array is read in parts side by side: well-formed, it reads as one
+// piece would; a fault anywhere in it, wherever the parts are cut, gets the
+// message and offset of the fault read alone.
+TEST(JsonReader, ALargeArrayReadsAsAWholeWhereverItsFaultLies) {
+  const std::string whole = "[" + trickyItems(1'200'000, 1) + "]";
+  const Result<Json> read = parseJson(whole);
+  ASSERT_TRUE(read.ok()) << read.error();
+  std::string written;
+  writeJson(*read, JsonStyle::Compact, written);
+  EXPECT_EQ(written, whole);
+  EXPECT_EQ(writeJson(*parseJson("{\"a\":" + whole + "}"), JsonStyle::Compact), "{\"a\":" + whole + "}");
+
+  // Faults whose message stands where they do whatever follows, and faults
+  // that run on into the text after them (an open string).
+  struct Fault {
+    std::string text;
+    bool local;
+  };
+  const Fault faults[] = {
+      {"[1}", true},
+      {"{\"a\":1]", true},
+      {"[1,]", true},
+      {"1,,2", true},
+      {"1 2", true},
+      {"tru", true},
+      {"\"bad \\x escape\"", true},
+      {"\"tab\tinside\"", true},
+      {std::string("\"nul\0\"", 6), true},
+      {std::string(1001, '[') + std::string(1001, ']'), true},
+      {"]", true},
+      {"}", true},
+      {"\"open", false},
+      {"\"stray\" \"", false},
+      {"[\"\\\"]", false},
+  };
+  const std::string fill = trickyItems(1'200'000, 0);
+  for (const Fault& fault : faults) {
+    const std::string alone = "[0," + fault.text + ",0]";
+    const Result<Json> small = parseJson(alone);
+    ASSERT_FALSE(small.ok()) << fault.text;
+    const std::string message = small.error().substr(0, small.error().rfind(" (at offset"));
+    for (const double where : {0.1, 0.5, 0.9}) {
+      const std::size_t before = static_cast<std::size_t>(static_cast<double>(fill.size()) * where);
+      const std::size_t cut = fill.find(",{\"id\"", before);
+      ASSERT_NE(cut, std::string::npos);
+      const std::string large = "[" + fill.substr(0, cut) + ",0," + fault.text + ",0" + fill.substr(cut) + "]";
+      const Result<Json> big = parseJson(large);
+      ASSERT_FALSE(big.ok()) << fault.text << " at " << where;
+      if (!fault.local) continue;
+      EXPECT_EQ(big.error().substr(0, big.error().rfind(" (at offset")), message) << fault.text << " at " << where;
+      EXPECT_EQ(offsetIn(big.error()), offsetIn(small.error()) + cut + 1) << fault.text << " at " << where;
+    }
+  }
 }
 
 TEST(JsonReader, SurvivesDeepNesting) {
