@@ -64,13 +64,64 @@ void ElementIndex::build() {
         break;
       }
     }
-    if (traitsOf(e.elementType()).followsParent) {
-      if (const std::string_view parent = e.string(Field::MindParent); !parent.empty()) {
-        tables->mindChildren[parent].push_back(i);
+  }
+  buildFamilies(*tables);
+  tables_ = std::move(tables);
+}
+
+void ElementIndex::buildFamilies(Tables& tables) const {
+  const std::size_t n = elements_.size();
+  // The parent each node names, or nothing.
+  const auto parentOf = [&](std::uint32_t i) -> std::string_view {
+    const Element& e = elements_[i];
+    return traitsOf(e.elementType()).followsParent ? e.string(Field::MindParent) : std::string_view{};
+  };
+  std::size_t linked = 0;
+  for (std::uint32_t i = 0; i < n; ++i) linked += parentOf(i).empty() ? 0 : 1;
+  if (linked == 0) return;
+  std::vector<Family>& families = tables.families;
+  families.assign(std::bit_ceil(2 * linked), Family{0, kNoPosition, 0, 0});
+  const std::size_t mask = families.size() - 1;
+  // Each node's family, counted first, then given its place in `children`.
+  std::vector<std::uint32_t> familyAt(n, kNoPosition);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::string_view parent = parentOf(i);
+    if (parent.empty()) continue;
+    const std::uint32_t hash = hashOf(parent);
+    for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
+      Family& f = families[k];
+      if (f.child == kNoPosition) f = {hash, i, 0, 0};
+      if (f.hash == hash && (f.child == i || parentOf(f.child) == parent)) {
+        ++f.count;
+        familyAt[i] = static_cast<std::uint32_t>(k);
+        break;
       }
     }
   }
-  tables_ = std::move(tables);
+  std::uint32_t next = 0;
+  for (Family& f : families) {
+    f.begin = next;
+    next += f.count;
+    f.count = 0;
+  }
+  tables.children.resize(next);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (familyAt[i] == kNoPosition) continue;
+    Family& f = families[familyAt[i]];
+    tables.children[f.begin + f.count++] = i;
+  }
+}
+
+const ElementIndex::Family* ElementIndex::familyOf(std::string_view id) const noexcept {
+  const std::vector<Family>& families = tables_->families;
+  if (families.empty()) return nullptr;
+  const std::uint32_t hash = hashOf(id);
+  const std::size_t mask = families.size() - 1;
+  for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
+    const Family& f = families[k];
+    if (f.child == kNoPosition) return nullptr;
+    if (f.hash == hash && elements_[f.child].string(Field::MindParent) == id) return &f;
+  }
 }
 
 const ElementIndex::Slot* ElementIndex::slotOf(std::string_view id) const noexcept {
@@ -107,11 +158,9 @@ std::span<const std::uint32_t> ElementIndex::positionsOf(std::string_view id) co
 }
 
 std::span<const std::uint32_t> ElementIndex::mindChildrenOf(std::string_view id) const noexcept {
-  const Positions& children = tables_->mindChildren;
-  if (children.empty()) return {};
-  const auto at = children.find(id);
-  if (at == children.end()) return {};
-  return at->second;
+  const Family* f = familyOf(id);
+  if (!f) return {};
+  return {tables_->children.data() + f->begin, f->count};
 }
 
 }  // namespace plenk

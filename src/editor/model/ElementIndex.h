@@ -55,14 +55,27 @@ class ElementIndex {
   const Slot* slotOf(std::string_view id) const noexcept;
 
   using Positions = std::unordered_map<std::string_view, std::vector<std::uint32_t>>;
+  // The children of one parent id: `count` positions from `begin` on in
+  // Tables::children; `child` is one of them, whose `mindParent` is the id.
+  struct Family {
+    std::uint32_t hash;
+    std::uint32_t child;  // kNoPosition: empty
+    std::uint32_t begin;
+    std::uint32_t count;
+  };
   // Immutable once built; indexes of lists with the same ids share them.
   struct Tables {
     std::vector<Slot> byHash;  // size a power of two, at least twice the elements
     // The views point into records of the list, which live as long as it.
     Positions repeated;  // only ids held more than once
-    Positions mindChildren;
+    // Mind nodes by parent, laid out flat: a map of many parents with a list
+    // each would cost an allocation per node of a large map.
+    std::vector<Family> families;  // open addressing, size a power of two
+    std::vector<std::uint32_t> children;
   };
+  const Family* familyOf(std::string_view id) const noexcept;
   void build();
+  void buildFamilies(Tables& tables) const;
   static const std::shared_ptr<const Tables>& noTables();
 
   ElementList elements_;

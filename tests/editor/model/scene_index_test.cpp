@@ -92,6 +92,29 @@ TEST(ElementIndex, FindsWhatTheListFinds) {
     ASSERT_EQ(&list[index.positionsOf(e.id()).front()], list.find(e.id()));
   }
   for (const char* absent : {"r2000", "e600", "E1", "r", " "}) EXPECT_EQ(index.find(absent), nullptr) << absent;
+
+  // Mind nodes by parent, among many parents, missing ones and boxes that
+  // name a parent without following one.
+  std::vector<Element> map;
+  for (int i = 0; i < 4000; ++i) {
+    const std::string parent = i % 13 == 0 ? "" : "n" + std::to_string(i * 7919 % 1500);
+    map.push_back(i % 11 == 0 ? rect("n" + std::to_string(i), 0, 0).with(Field::MindParent, Json(parent))
+                              : node("n" + std::to_string(i), 0, 0, parent));
+  }
+  const ElementList mapList(std::move(map));
+  const ElementIndex byParent(mapList);
+  for (int p = 0; p < 4100; p += 3) {
+    const std::string id = "n" + std::to_string(p);
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t i = 0; i < mapList.size(); ++i) {
+      if (mapList[i].elementType() == ElementType::MindNode && mapList[i].string(Field::MindParent) == id) {
+        expected.push_back(i);
+      }
+    }
+    const auto found = byParent.mindChildrenOf(id);
+    ASSERT_EQ(std::vector<std::uint32_t>(found.begin(), found.end()), expected) << id;
+  }
+  EXPECT_TRUE(byParent.mindChildrenOf("").empty());
 }
 
 // An index built from the previous one answers as a fresh one, whether it
@@ -373,7 +396,9 @@ TEST(SceneIndex, AHugeListIsPreparedByBoundsAndRefined) {
     EXPECT_EQ(got.y, exact->y);
     EXPECT_EQ(got.width, exact->width);
     EXPECT_EQ(got.height, exact->height);
-    if (list == &grid) EXPECT_LT(shapedForBounds, 600) << "only the outer columns need measuring";
+    if (list == &grid) {
+      EXPECT_LT(shapedForBounds, 600) << "only the outer columns need measuring";
+    }
 
     int refinedCalls = 0;
     SceneIndex::setRefinedListener([&] { ++refinedCalls; });
