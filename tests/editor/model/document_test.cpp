@@ -77,6 +77,22 @@ TEST(Document, TurnsPlainTextMethodsIntoRecords) {
   EXPECT_EQ(methods[1], Json::object({{"text", "b()"}, {"abstract", true}}));
   EXPECT_EQ(methods[2], Json(3));
   EXPECT_EQ(doc->elements[1].get(Field::Methods)[0], Json("x"));  // only class boxes
+
+  // A large list is made on every core, in order all the same.
+  std::string text = R"J({"type":"plenk","elements":[)J";
+  for (int i = 0; i < 9000; ++i) {
+    text += (i ? "," : "") + std::string(R"J({"id":"e)J") + std::to_string(i) + R"J(","type":")J" +
+            (i % 3 ? "object" : "entity") + R"J(","methods":["m"]})J";
+  }
+  text += "]}";
+  const auto large = parseDocument(text);
+  ASSERT_TRUE(large.ok());
+  ASSERT_EQ(large->elements.size(), 9000u);
+  for (int i = 0; i < 9000; ++i) {
+    const Element& e = large->elements[static_cast<std::size_t>(i)];
+    ASSERT_EQ(e.id(), "e" + std::to_string(i));
+    EXPECT_EQ(e.get(Field::Methods)[0], i % 3 ? Json::object({{"text", "m"}}) : Json("m")) << i;
+  }
 }
 
 }  // namespace
