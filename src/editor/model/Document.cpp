@@ -1,10 +1,9 @@
 #include "editor/model/Document.h"
 
-#include <algorithm>
-#include <system_error>
-#include <thread>
+#include <iterator>
 #include <vector>
 
+#include "platform/base/OnCores.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
 
@@ -37,34 +36,20 @@ Json normaliseMethods(const Json& element) {
 
 Json valueOr(const Json& v, const char* def) { return v.isNull() ? Json(def) : v; }
 
-// Lists of at least this many records make their elements on every core:
-// below it, making them takes well under a millisecond.
-constexpr std::size_t kElementsOnAllCoresFrom = 4096;
+// A list's elements are made on every core, in parts of at least this many
+// records: fewer take well under a millisecond on one.
+constexpr std::size_t kElementsPerPart = 2048;
 
 // The elements of the records, in order.
 std::vector<Element> elementsOf(const JsonArray& items) {
   const std::size_t n = items.size();
-  const auto make = [&](std::size_t from, std::size_t to) {
-    std::vector<Element> part;
-    part.reserve(to - from);
-    for (std::size_t i = from; i < to; ++i) part.emplace_back(normaliseMethods(items[i]));
-    return part;
-  };
-  const std::size_t parts =
-      n < kElementsOnAllCoresFrom ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-  if (parts == 1) return make(0, n);
+  const std::size_t parts = partsFor(n, kElementsPerPart);
   std::vector<std::vector<Element>> made(parts);
-  std::vector<std::thread> helpers;
-  for (std::size_t p = 1; p < parts; ++p) {
-    const auto work = [&, p] { made[p] = make(n * p / parts, n * (p + 1) / parts); };
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      work();  // no thread to be had: this one makes the part
-    }
-  }
-  made[0] = make(0, n / parts);
-  for (std::thread& t : helpers) t.join();
+  onCores(parts, [&](std::size_t p) {
+    const std::size_t from = n * p / parts, to = n * (p + 1) / parts;
+    made[p].reserve(to - from);
+    for (std::size_t i = from; i < to; ++i) made[p].emplace_back(normaliseMethods(items[i]));
+  });
   std::vector<Element> elements = std::move(made[0]);
   elements.reserve(n);
   for (std::size_t p = 1; p < parts; ++p) {

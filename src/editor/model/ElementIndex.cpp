@@ -14,6 +14,18 @@ std::uint32_t hashOf(std::string_view id) noexcept {
   return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
 }
 
+// The cell of an open-addressing table (size a power of two) that holds what
+// `hash` and `holds` (given a cell's position) pick out, or else the empty
+// cell (position `empty`) where it would go.
+template <class Cell, class Holds>
+std::size_t probe(const std::vector<Cell>& cells, std::uint32_t hash, std::uint32_t empty, const Holds& holds) {
+  const std::size_t mask = cells.size() - 1;
+  for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
+    const Cell& cell = cells[k];
+    if (cell.pos == empty || (cell.hash == hash && holds(cell.pos))) return k;
+  }
+}
+
 }  // namespace
 
 const std::shared_ptr<const ElementIndex::Tables>& ElementIndex::noTables() {
@@ -46,23 +58,16 @@ void ElementIndex::build() {
   auto tables = std::make_shared<Tables>();
   std::vector<Slot>& cells = tables->byHash;
   cells.assign(std::bit_ceil(2 * n), Slot{0, kNoPosition});
-  const std::size_t mask = cells.size() - 1;
   for (std::uint32_t i = 0; i < n; ++i) {
-    const Element& e = elements_[i];
-    const std::string_view id = e.id();
+    const std::string_view id = elements_[i].id();
     const std::uint32_t hash = hashOf(id);
-    for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
-      Slot& slot = cells[k];
-      if (slot.pos == kNoPosition) {
-        slot = {hash, i};
-        break;
-      }
-      if (slot.hash == hash && elements_[slot.pos].id() == id) {
-        std::vector<std::uint32_t>& all = tables->repeated[id];
-        if (all.empty()) all.push_back(slot.pos);
-        all.push_back(i);
-        break;
-      }
+    Slot& slot = cells[probe(cells, hash, kNoPosition, [&](std::uint32_t pos) { return elements_[pos].id() == id; })];
+    if (slot.pos == kNoPosition) {
+      slot = {hash, i};
+    } else {
+      std::vector<std::uint32_t>& all = tables->repeated[id];
+      if (all.empty()) all.push_back(slot.pos);
+      all.push_back(i);
     }
   }
   buildFamilies(*tables);
@@ -81,22 +86,16 @@ void ElementIndex::buildFamilies(Tables& tables) const {
   if (linked == 0) return;
   std::vector<Family>& families = tables.families;
   families.assign(std::bit_ceil(2 * linked), Family{0, kNoPosition, 0, 0});
-  const std::size_t mask = families.size() - 1;
   // Each node's family, counted first, then given its place in `children`.
   std::vector<std::uint32_t> familyAt(n, kNoPosition);
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::string_view parent = parentOf(i);
     if (parent.empty()) continue;
     const std::uint32_t hash = hashOf(parent);
-    for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
-      Family& f = families[k];
-      if (f.child == kNoPosition) f = {hash, i, 0, 0};
-      if (f.hash == hash && (f.child == i || parentOf(f.child) == parent)) {
-        ++f.count;
-        familyAt[i] = static_cast<std::uint32_t>(k);
-        break;
-      }
-    }
+    const std::size_t k = probe(families, hash, kNoPosition, [&](std::uint32_t pos) { return parentOf(pos) == parent; });
+    if (families[k].pos == kNoPosition) families[k] = {hash, i, 0, 0};
+    ++families[k].count;
+    familyAt[i] = static_cast<std::uint32_t>(k);
   }
   std::uint32_t next = 0;
   for (Family& f : families) {
@@ -115,25 +114,18 @@ void ElementIndex::buildFamilies(Tables& tables) const {
 const ElementIndex::Family* ElementIndex::familyOf(std::string_view id) const noexcept {
   const std::vector<Family>& families = tables_->families;
   if (families.empty()) return nullptr;
-  const std::uint32_t hash = hashOf(id);
-  const std::size_t mask = families.size() - 1;
-  for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
-    const Family& f = families[k];
-    if (f.child == kNoPosition) return nullptr;
-    if (f.hash == hash && elements_[f.child].string(Field::MindParent) == id) return &f;
-  }
+  const Family& f = families[probe(families, hashOf(id), kNoPosition, [&](std::uint32_t pos) {
+    return elements_[pos].string(Field::MindParent) == id;
+  })];
+  return f.pos == kNoPosition ? nullptr : &f;
 }
 
 const ElementIndex::Slot* ElementIndex::slotOf(std::string_view id) const noexcept {
   const std::vector<Slot>& cells = tables_->byHash;
   if (cells.empty()) return nullptr;
-  const std::uint32_t hash = hashOf(id);
-  const std::size_t mask = cells.size() - 1;
-  for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
-    const Slot& slot = cells[k];
-    if (slot.pos == kNoPosition) return nullptr;
-    if (slot.hash == hash && elements_[slot.pos].id() == id) return &slot;
-  }
+  const Slot& slot =
+      cells[probe(cells, hashOf(id), kNoPosition, [&](std::uint32_t pos) { return elements_[pos].id() == id; })];
+  return slot.pos == kNoPosition ? nullptr : &slot;
 }
 
 const Element* ElementIndex::find(std::string_view id) const noexcept {

@@ -56,10 +56,10 @@ class ElementIndex {
 
   using Positions = std::unordered_map<std::string_view, std::vector<std::uint32_t>>;
   // The children of one parent id: `count` positions from `begin` on in
-  // Tables::children; `child` is one of them, whose `mindParent` is the id.
+  // Tables::children; `pos` is one of them, whose `mindParent` is the id.
   struct Family {
     std::uint32_t hash;
-    std::uint32_t child;  // kNoPosition: empty
+    std::uint32_t pos;  // kNoPosition: empty
     std::uint32_t begin;
     std::uint32_t count;
   };

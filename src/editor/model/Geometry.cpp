@@ -1,8 +1,6 @@
 #include "editor/model/Geometry.h"
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -12,6 +10,7 @@
 #include "editor/model/Style.h"
 #include "editor/model/TextMetrics.h"
 #include "editor/model/TypeTable.h"
+#include "platform/base/OnCores.h"
 
 namespace plenk {
 
@@ -232,29 +231,19 @@ std::optional<Rect> sceneBounds(std::span<const Element> elements) {
 }
 
 std::optional<Rect> sceneBoundsOnAllCores(std::span<const Element> elements) {
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  if (elements.size() < kParallelBoundsElements || cores < 2) return sceneBounds(elements);
-  const std::size_t parts = std::min<std::size_t>(cores, elements.size() / (kParallelBoundsElements / 2));
+  if (elements.empty()) return std::nullopt;
+  const std::size_t parts = partsFor(elements.size(), kParallelBoundsElements / 2, elements.size());
+  if (parts < 2) return sceneBounds(elements);
   // Every part but the first starts from nothing, so that joining the parts
   // gives what joining the elements one by one from the first does.
   constexpr double inf = std::numeric_limits<double>::infinity();
   std::vector<Bounds> found(parts, Bounds{inf, inf, -inf, -inf});
-  std::vector<std::thread> helpers;
-  const auto part = [&](std::size_t i) {
+  onCores(parts, [&](std::size_t i) {
     const std::size_t from = elements.size() * i / parts;
     const std::size_t to = elements.size() * (i + 1) / parts;
-    return elements.subspan(from, to - from);
-  };
-  for (std::size_t i = 1; i < parts; ++i) {
-    try {
-      helpers.emplace_back([&, i] { found[i] = unionOf(found[i], part(i)); });
-    } catch (const std::system_error&) {
-      // No thread to be had: this one does the part.
-      found[i] = unionOf(found[i], part(i));
-    }
-  }
-  found[0] = unionOf(rotatedBounds(elements.front()), part(0).subspan(1));
-  for (std::thread& t : helpers) t.join();
+    found[i] = i == 0 ? unionOf(rotatedBounds(elements.front()), elements.subspan(1, to - 1))
+                      : unionOf(found[i], elements.subspan(from, to - from));
+  });
   Bounds all = found[0];
   for (std::size_t i = 1; i < parts; ++i) all = joined(all, found[i]);
   return toRect(all);

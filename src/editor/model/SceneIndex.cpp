@@ -4,13 +4,12 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "editor/model/ElementTraits.h"
 #include "editor/model/PaintExtent.h"
 #include "editor/model/TextMetrics.h"
+#include "platform/base/OnCores.h"
 
 namespace plenk {
 
@@ -29,24 +28,12 @@ std::vector<Bounds> piecesOf(const Element& e, const std::optional<Bounds>& exte
   return pieces;
 }
 
-// Runs work(from, to) over parts of [0, n) on every core, the calling
-// thread taking the first part.
+// Runs work(from, to) over parts of [0, n) on every core.
 template <class Work>
 void onAllCores(std::size_t n, const Work& work) {
   constexpr std::size_t kSmallestPart = 2048;
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t parts = std::clamp<std::size_t>(n / kSmallestPart, 1, cores);
-  const auto from = [&](std::size_t p) { return n * p / parts; };
-  std::vector<std::thread> helpers;
-  for (std::size_t p = 1; p < parts; ++p) {
-    try {
-      helpers.emplace_back([&, p] { work(from(p), from(p + 1)); });
-    } catch (const std::system_error&) {
-      work(from(p), from(p + 1));  // no thread to be had: this one does the part
-    }
-  }
-  work(from(0), from(1));
-  for (std::thread& t : helpers) t.join();
+  const std::size_t parts = partsFor(n, kSmallestPart);
+  onCores(parts, [&](std::size_t p) { work(n * p / parts, n * (p + 1) / parts); });
 }
 
 }  // namespace
@@ -290,17 +277,7 @@ bool SceneIndex::refinePrepared(const std::function<bool()>& wanted) {
       for (std::size_t k = from; k < to; ++k) (void)elementBounds(elements[open[k]]);
     }
   };
-  std::vector<std::thread> helpers;
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  for (unsigned c = 1; c < cores; ++c) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no thread to be had: this one does it all
-    }
-  }
-  work();
-  for (std::thread& t : helpers) t.join();
+  onCores(partsFor(open.size(), kRefinedPerLook), [&](std::size_t) { work(); });
   if (!goOn()) return false;
   auto refined = std::make_shared<SceneIndex>(elements);
   refined->sceneBounds_ = bounds;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/BundledFonts.h"
 #include "editor/render/FontList.h"
 #include "editor/render/LongLines.h"
 #include "editor/render/TextDrawing.h"
@@ -62,6 +63,26 @@ constexpr std::size_t kEntryOverheadBytes = 64;
 constexpr double kShapingAllowance = 1.25;
 constexpr double kShapingAllowanceEms = 0.75;
 
+// The sum of the line's characters' advances in the font the list gives.
+double advanceSum(std::string_view line, double fontSize, std::string_view fontFamily, bool bold) {
+  // Asked for many short lines in a row, mostly in one font: making the
+  // font from its list each time would cost more than the sum.
+  thread_local std::string lastFamily;
+  thread_local double lastSize = -1;
+  thread_local bool lastBold = false;
+  thread_local QFont lastFont;
+  thread_local std::uint64_t lastRegistrations = 0;
+  if (const std::uint64_t now = bundledFontRegistrations();
+      lastSize != fontSize || lastBold != bold || lastFamily != fontFamily || lastRegistrations != now) {
+    lastFont = fontFromList(fontFamily, fontSize, bold);
+    lastRegistrations = now;
+    lastFamily = std::string(fontFamily);
+    lastSize = fontSize;
+    lastBold = bold;
+  }
+  return longLineWidth(line, lastFont);
+}
+
 double shapedWidthBound(double advances, double fontSize) {
   return advances * kShapingAllowance + kShapingAllowanceEms * std::abs(fontSize);
 }
@@ -91,17 +112,21 @@ struct QtTextMeasurer::Cache {
 QtTextMeasurer::QtTextMeasurer() : cache_(std::make_unique<Cache>()) {}
 QtTextMeasurer::~QtTextMeasurer() = default;
 
+std::optional<double> QtTextMeasurer::cachedWidth(std::string_view line, double fontSize, std::string_view fontFamily,
+                                                  bool bold) const {
+  std::lock_guard lock(cache_->mutex);
+  const FontEntry& font = cache_->fontFor(fontFamily, fontSize, bold);
+  if (auto found = font.widths.find(line); found != font.widths.end()) return found->second;
+  return std::nullopt;
+}
+
 double QtTextMeasurer::lineWidth(std::string_view line, double fontSize, std::string_view fontFamily,
                                  bool bold) const {
-  {
-    std::lock_guard lock(cache_->mutex);
-    const FontEntry& font = cache_->fontFor(fontFamily, fontSize, bold);
-    if (auto found = font.widths.find(line); found != font.widths.end()) return found->second;
-  }
+  if (const std::optional<double> known = cachedWidth(line, fontSize, fontFamily, bold)) return *known;
   // A long line is measured as it is drawn: in pieces (LongLines.h). Any
   // other is shaped once for measuring and drawing alike: its shape's advance
   // is the font metrics' advance of the same text.
-  const double width = isLongLine(line) ? longLineWidth(line, fontFromList(fontFamily, fontSize, bold))
+  const double width = isLongLine(line) ? advanceSum(line, fontSize, fontFamily, bold)
                                         : lineShape(FontSpec{fontFamily, {fontSize, bold, false}}, line)->advance;
   std::lock_guard lock(cache_->mutex);
   FontEntry& font = cache_->fontFor(fontFamily, fontSize, bold);
@@ -117,26 +142,12 @@ double QtTextMeasurer::lineWidth(std::string_view line, double fontSize, std::st
 std::optional<double> QtTextMeasurer::knownLineWidth(std::string_view line, double fontSize,
                                                      std::string_view fontFamily, bool bold) const {
   if (isLongLine(line)) return lineWidth(line, fontSize, fontFamily, bold);
-  std::lock_guard lock(cache_->mutex);
-  const FontEntry& font = cache_->fontFor(fontFamily, fontSize, bold);
-  if (auto found = font.widths.find(line); found != font.widths.end()) return found->second;
-  return std::nullopt;
+  return cachedWidth(line, fontSize, fontFamily, bold);
 }
 
 double QtTextMeasurer::lineWidthBound(std::string_view line, double fontSize, std::string_view fontFamily,
                                       bool bold) const {
-  // Bounds are asked for many short lines in a row, mostly in one font.
-  thread_local std::string lastFamily;
-  thread_local double lastSize = -1;
-  thread_local bool lastBold = false;
-  thread_local QFont lastFont;
-  if (lastSize != fontSize || lastBold != bold || lastFamily != fontFamily) {
-    lastFont = fontFromList(fontFamily, fontSize, bold);
-    lastFamily = std::string(fontFamily);
-    lastSize = fontSize;
-    lastBold = bold;
-  }
-  return shapedWidthBound(longLineWidth(line, lastFont), fontSize);
+  return shapedWidthBound(advanceSum(line, fontSize, fontFamily, bold), fontSize);
 }
 
 void QtTextMeasurer::forgetMeasurements() const {
@@ -152,7 +163,7 @@ namespace {
 class CharacterAdvanceMeasurer final : public TextMeasurer {
  public:
   double lineWidth(std::string_view line, double fontSize, std::string_view fontFamily, bool bold) const override {
-    return longLineWidth(line, fontFromList(fontFamily, fontSize, bold));
+    return advanceSum(line, fontSize, fontFamily, bold);
   }
 };
 

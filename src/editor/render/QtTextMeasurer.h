@@ -38,6 +38,9 @@ class QtTextMeasurer final : public TextMeasurer {
 
  private:
   struct Cache;
+  // The width kept for the line, if it was measured.
+  std::optional<double> cachedWidth(std::string_view line, double fontSize, std::string_view fontFamily,
+                                    bool bold) const;
   std::unique_ptr<Cache> cache_;
 };
 

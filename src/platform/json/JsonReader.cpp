@@ -8,11 +8,10 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/OnCores.h"
 #include "platform/base/Utf8Encode.h"
 
 namespace plenk {
@@ -288,7 +287,7 @@ class Reader {
       values_.emplace_back(JsonArray{});
       return true;
     }
-    if (inParts(depth, first)) return true;
+    if (inParts(depth, first)) return closeArray(first);
     for (;;) {
       skipSpace();
       if (!value(depth)) return false;
@@ -304,11 +303,7 @@ class Reader {
       }
       return error("Missing a comma or ']' after an array element.");
     }
-    JsonArray items(std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(first)),
-                    std::make_move_iterator(values_.end()));
-    values_.resize(first);
-    values_.emplace_back(std::move(items));
-    return true;
+    return closeArray(first);
   }
 
   bool object(int depth) {
@@ -438,37 +433,26 @@ class Reader {
   bool inParts(int depth, std::size_t first) {
     if (static_cast<std::size_t>(end_ - p_) < kPartsFromBytes || partTries_ >= kMostPartTries) return false;
     ++partTries_;
-    const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    if (parts < 2) return false;
-    const std::optional<Cuts> cuts = cutArray(parts);
-    if (!cuts || cuts->commas.empty() ||
-        static_cast<std::size_t>(cuts->close - p_) < kPartsFromBytes) {
-      return false;
-    }
+    // Parts of at least half the smallest array read in parts.
+    const std::size_t cores = partsFor(static_cast<std::size_t>(end_ - p_), kPartsFromBytes / 2);
+    if (cores < 2) return false;
+    const std::optional<Cuts> cuts = cutArray(cores);
+    if (!cuts || cuts->commas.empty() || static_cast<std::size_t>(cuts->close - p_) < kPartsFromBytes) return false;
+    // Part 0 is read here; part p by others[p - 1], from the comma before it.
+    const std::size_t parts = cuts->commas.size() + 1;
     const std::string_view text(begin_, static_cast<std::size_t>(end_ - begin_));
+    std::vector<std::optional<Reader>> others(parts - 1);
+    for (std::size_t k = 0; k + 1 < parts; ++k) {
+      others[k].emplace(text, static_cast<std::size_t>(cuts->commas[k] + 1 - begin_)).partTries_ = kMostPartTries;
+    }
     const char* const start = p_;
     const std::size_t firstKey = keys_.size();
-    const std::size_t helpers = cuts->commas.size();
-    std::vector<std::optional<Reader>> others(helpers);
-    std::vector<char> read(helpers, 0);
-    std::vector<std::thread> threads;
-    bool all = true;
-    for (std::size_t k = 0; k < helpers; ++k) {
-      const char* const from = cuts->commas[k] + 1;
-      const char* const stop = k + 1 < helpers ? cuts->commas[k + 1] : cuts->close;
-      Reader& other = others[k].emplace(text, static_cast<std::size_t>(from - begin_));
-      other.partTries_ = kMostPartTries;
-      const auto work = [&other, &flag = read[k], depth, stop] { flag = other.items(depth, stop); };
-      try {
-        threads.emplace_back(work);
-      } catch (const std::system_error&) {
-        work();  // no thread to be had: this one reads the part
-      }
-    }
-    all = items(depth, cuts->commas.front());
-    for (std::thread& t : threads) t.join();
-    for (const char ok : read) all = all && ok;
-    if (!all) {
+    std::vector<char> read(parts, 0);
+    onCores(parts, [&](std::size_t p) {
+      const char* const stop = p + 1 < parts ? cuts->commas[p] : cuts->close;
+      read[p] = p == 0 ? items(depth, stop) : others[p - 1]->items(depth, stop);
+    });
+    if (std::find(read.begin(), read.end(), 0) != read.end()) {
       p_ = start;
       values_.resize(first);
       keys_.resize(firstKey);
@@ -479,6 +463,11 @@ class Reader {
                      std::make_move_iterator(other->values_.end()));
     }
     p_ = cuts->close + 1;
+    return true;
+  }
+
+  // Makes the values from `first` on the stack into one array in their place.
+  bool closeArray(std::size_t first) {
     JsonArray items(std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(first)),
                     std::make_move_iterator(values_.end()));
     values_.resize(first);
