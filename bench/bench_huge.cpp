@@ -10,7 +10,7 @@
 // preparing what the window needs first (the measured and indexed scene,
 // the findings): both count towards the time to the first frame (parseMs)
 // but are not stretches of the UI thread, and neither is waiting for the
-// workers. A huge scene is indexed by bounds of its texts and shows before
+// workers; readMs is the parsing alone. A huge scene is indexed by bounds of its texts and shows before
 // all of them are shaped (SceneIndex::prepare); measuring the rest, which
 // starts once the first sharp picture is up, is not part of the time.
 // closeMs is what closing the document again costs the UI thread
@@ -149,7 +149,7 @@ void openHuge(benchmark::State& state, Doc which) {
   const std::string& text = documentText(which);
   double longest = 0;
   // The longest stretch of each kind of step.
-  double parse = 0, load = 0, frame = 0, deliver = 0, close = 0;
+  double parse = 0, read = 0, load = 0, frame = 0, deliver = 0, close = 0;
   for (auto _ : state) {
     // No line measured or shaped by an earlier iteration is taken from the
     // measurer's widths or the shared store of shapes (the font engines' own
@@ -174,12 +174,15 @@ void openHuge(benchmark::State& state, Doc which) {
       // On a thread of its own, as the program reads a file: what it
       // allocates comes from that thread's memory, not the UI thread's.
       const auto t = std::chrono::steady_clock::now();
+      double readOnly = 0;
       std::thread reader([&] {
         document = parseDocument(text);
+        readOnly = msSince(t);
         if (document) prepareReadDocument(*document);
       });
       reader.join();
       parse = std::max(parse, msSince(t));
+      read = std::max(read, readOnly);
     }
     if (!document) {
       state.SkipWithError("the document does not parse");
@@ -203,6 +206,7 @@ void openHuge(benchmark::State& state, Doc which) {
   }
   state.counters["uiMaxMs"] = longest;
   state.counters["parseMs"] = parse;
+  state.counters["readMs"] = read;
   state.counters["loadFitMs"] = load;
   state.counters["frameMs"] = frame;
   state.counters["deliverMs"] = deliver;

@@ -83,15 +83,40 @@ RememberedNode& rememberedFor(const Element& node) {
   return remembered.back();
 }
 
-BoxSize computeNodeSize(const Element& node, std::string text) {
+// The widest line's width, each measured by `width`.
+template <typename Width>
+double widestLine(std::string_view text, const Width& width) {
+  double widest = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t br = text.find('\n', start);
+    const std::string_view line = text.substr(start, br == std::string_view::npos ? br : br - start);
+    widest = std::max(widest, width(line.empty() ? std::string_view(" ") : line));
+    if (br == std::string_view::npos) return widest;
+    start = br + 1;
+  }
+}
+
+// The box around a keyword whose text measures `textWidth`.
+BoxSize nodeSizeAround(const Element& node, double textWidth) {
   const bool central = mindLevel(node) == 0;
   const double f = mindFontSize(node);
-  // An empty node keeps a size that can still be clicked.
-  if (text.empty()) text = central ? "Central Idea" : "idea";
   const double marginX = central ? 18 : 6;
   const double marginY = central ? 18 : 4;
-  const TextSize measured = measureText(text, f, node.string(Field::FontFamily, kDefaultFontFamily));
-  return {measured.width + 2 * marginX, std::ceil(f * kLineHeightFactor) + 2 * marginY};
+  return {std::ceil(textWidth) + 2 * marginX, std::ceil(f * kLineHeightFactor) + 2 * marginY};
+}
+
+// An empty node keeps a size that can still be clicked.
+std::string shownOrPlaceholder(const Element& node, std::string text) {
+  if (text.empty()) text = mindLevel(node) == 0 ? "Central Idea" : "idea";
+  return text;
+}
+
+BoxSize computeNodeSize(const Element& node, std::string text) {
+  text = shownOrPlaceholder(node, std::move(text));
+  const TextSize measured =
+      measureText(text, mindFontSize(node), node.string(Field::FontFamily, kDefaultFontFamily));
+  return nodeSizeAround(node, measured.width);
 }
 
 }  // namespace
@@ -121,6 +146,19 @@ BoxSize mindNodeSize(const Element& node) {
   std::lock_guard lock(rememberedMutex);
   rememberedFor(node).size = size;
   return size;
+}
+
+BoxSize mindNodeSizeBound(const Element& node) {
+  const BoxSize exact = mindNodeSize(node);
+  // A long keyword is sized by its advances anyway, and remembered.
+  if (isLongKeyword(node)) return exact;
+  const std::string text = shownOrPlaceholder(node, displayTextOf(node));
+  const double f = mindFontSize(node);
+  const std::string_view family = node.string(Field::FontFamily, kDefaultFontFamily);
+  const TextMeasurer& measurer = textMeasurer();
+  const BoxSize bound = nodeSizeAround(
+      node, widestLine(text, [&](std::string_view line) { return measurer.lineWidthBound(line, f, family, false); }));
+  return {std::max(exact.width, bound.width), std::max(exact.height, bound.height)};
 }
 
 std::string tintColor(std::string_view colour, double t) {

@@ -42,6 +42,10 @@ std::shared_ptr<const std::string> sharedMindDisplayText(const Element& node);
 // The node's box: one line of the displayed text (or a placeholder word when
 // empty) plus inner margins.
 BoxSize mindNodeSize(const Element& node);
+// At least the node's box, and at least the box its keyword is given when
+// sized unshaped, from its characters' advances (a keyword too small to read
+// on screen is drawn so): each line measured by the measurer's bound.
+BoxSize mindNodeSizeBound(const Element& node);
 // A colour lightened towards white by t in [0, 1]; texts that are not a colour
 // of at least six hexadecimal digits come back unchanged.
 std::string tintColor(std::string_view colour, double t);

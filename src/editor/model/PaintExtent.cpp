@@ -77,11 +77,6 @@ Bounds unite(const Bounds& a, const Bounds& b) {
   return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
 }
 
-Bounds mindBoxOf(const Element& node) {
-  const BoxSize s = mindNodeSize(node);
-  return {node.x(), node.y(), node.x() + s.width, node.y() + s.height};
-}
-
 // Each extent rule gives the extent in the element's own, unturned frame from
 // its bounds.
 using ExtentFn = Bounds (*)(const Element&, const Bounds& base, const ElementIndex& byId);
@@ -120,11 +115,18 @@ bool singleFlatLine(std::string_view text) {
   return true;
 }
 
+// The box a node may be drawn in: its own, or the one its keyword is given
+// when too small to read, sized from its characters' advances.
+Bounds drawnMindBoxOf(const Element& node) {
+  const BoxSize s = mindNodeSizeBound(node);
+  return {node.x(), node.y(), node.x() + s.width, node.y() + s.height};
+}
+
 Bounds mindNodeExtent(const Element& e, const Bounds&, const ElementIndex& byId) {
-  Bounds b = mindBoxOf(e);
+  Bounds b = drawnMindBoxOf(e);
   if (const Element* parent = byId.find(e.string(Field::MindParent))) {
     // The ribbon runs from the parent's box to this one, never wider than 15.
-    b = unite(b, mindBoxOf(*parent));
+    b = unite(b, drawnMindBoxOf(*parent));
   }
   // Below the first level a keyword is drawn in the very font and size its
   // box was measured in, centred: its ink stays within an em of the box

@@ -11,6 +11,7 @@
 
 #include "editor/model/MindMetrics.h"
 #include "editor/render/ImageCache.h"
+#include "editor/render/LongLines.h"
 #include "editor/render/SurfaceArea.h"
 #include "editor/render/PaintTuning.h"
 #include "editor/render/TextBoxes.h"
@@ -79,6 +80,21 @@ void drawImageInPath(QPainter& painter, const QImage& image, const QRectF& targe
 Rect mindBox(const Element& node) {
   const BoxSize size = mindNodeSize(node);
   return {node.x(), node.y(), size.width, size.height};
+}
+
+// The box a node is drawn in. A keyword too small to read is greeked, and its
+// box is sized as greeked text is: from its characters' advances, unshaped.
+// That is within a few percent of the exact width, a fraction of a device
+// pixel at that size, while shaping the tens of thousands of keywords of a
+// large map seen whole would hold up its picture for most of a second. A
+// keyword long enough to be measured by its advances anyway is sized as
+// always, from what is remembered of it.
+Rect paintedMindBox(const QPainter& painter, const Element& node) {
+  if (isGreeked(painter, mindFontSize(node)) && !isLongLine(node.string(Field::Text))) {
+    const ThreadTextMeasurer greeked(greekedMeasurer());
+    return mindBox(node);
+  }
+  return mindBox(node);
 }
 
 // Whether a box in the painter's current coordinates may touch the surface.
@@ -193,14 +209,14 @@ QPainterPath roundedBoxPath(const Rect& box, double radius) {
 void drawMindNode(PaintContext& ctx, const Element& element, bool edited) {
   const double level = mindLevel(element);
   const bool root = level == 0;
-  const Rect box = mindBox(element);
   QPainter& painter = ctx.painter;
+  const Rect box = paintedMindBox(painter, element);
   painter.save();
 
   if (!root) {
     if (const Element* parent = ctx.byId.find(element.string(Field::MindParent))) {
       const Element& p = *parent;
-      const BranchRibbon ribbon = branchRibbon(mindBox(p), box, mindLevel(p) == 0, level);
+      const BranchRibbon ribbon = branchRibbon(paintedMindBox(painter, p), box, mindLevel(p) == 0, level);
       drawRibbon(painter, ribbon, colorFromText(branchShade(element), QColor(0x19, 0x71, 0xc2)));
     }
   } else {

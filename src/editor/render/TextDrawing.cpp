@@ -19,6 +19,7 @@
 #include "assets/BundledFonts.h"
 #include "editor/render/FontList.h"
 #include "editor/render/LongLines.h"
+#include "editor/render/QtTextMeasurer.h"
 #include "editor/render/SurfaceArea.h"
 #include "editor/model/Style.h"
 
@@ -372,13 +373,15 @@ namespace {
 // zero draws every glyph.
 thread_local double greekBelow = 0;
 
-// A greeked line's bar is about as wide as the line would be.
-constexpr double kGreekedEmsPerCharacter = 0.5;
-
-// A greeked line's bar: kGreekedEmsPerCharacter per character, across the
-// middle of its em box, in the pen's colour thinned as small glyphs thin it.
-void drawGreeked(QPainter& painter, double em, std::string_view line, Point at, HAlign align, VAlign valign) {
-  const double width = greekedMeasurer().lineWidth(line, em, {}, false);
+// A greeked line's bar: as wide as the line's characters' advances, so it
+// lies where the shaped line would (within a few percent), across the middle
+// of its em box, in the pen's colour thinned as small glyphs thin it. A long
+// line's width is the one its layout keeps; nothing is shaped.
+void drawGreeked(QPainter& painter, ShapedLines& lines, const FontSpec& font, std::string_view line, Point at,
+                 HAlign align, VAlign valign) {
+  const double em = font.style.size;
+  const double width = isLongLine(line) ? lines.longLine(font, line).layout.width
+                                        : greekedMeasurer().lineWidth(line, em, font.family, font.style.bold);
   const double left = align == HAlign::Centre ? at.x - width / 2 : at.x;
   const double middle = valign == VAlign::Top ? at.y + em / 2 : at.y;
   QColor colour = painter.pen().color();
@@ -400,16 +403,13 @@ bool isGreeked(const QPainter& painter, double em) {
   return em * scale < greekBelow;
 }
 
-const TextMeasurer& greekedMeasurer() {
-  static const FixedAdvanceMeasurer measurer(kGreekedEmsPerCharacter);
-  return measurer;
-}
+const TextMeasurer& greekedMeasurer() { return characterAdvanceMeasurer(); }
 
 void drawTextLine(QPainter& painter, ShapedLines& lines, const FontSpec& font, std::string_view line, Point at,
                   HAlign align, VAlign valign) {
   if (line.empty()) return;
   if (isGreeked(painter, font.style.size)) {
-    drawGreeked(painter, font.style.size, line, at, align, valign);
+    drawGreeked(painter, lines, font, line, at, align, valign);
     return;
   }
   if (isLongLine(line)) {

@@ -155,9 +155,10 @@ bool lineMayShow(const std::optional<QRectF>& area, double top, double em);
 
 // While one lives, the calling thread draws text whose em box comes out
 // smaller than `belowDevicePixels` on the device as a bar of about the
-// line's width ("greeking"). For small pictures only, such as library
-// thumbnails: text that size cannot be read, and shaping it would cost more
-// than the rest of the picture. Nested scopes restore the one before.
+// line's width ("greeking"): text that size cannot be read, and shaping it
+// would cost more than the rest of the picture. For thumbnails and for the
+// canvas seen from far away; never for exported pictures, which may be
+// enlarged. Nested scopes restore the one before.
 class GreekedText {
  public:
   explicit GreekedText(double belowDevicePixels);
@@ -172,8 +173,9 @@ class GreekedText {
 // Whether text of size `em` comes out greeked through `painter` on this thread.
 bool isGreeked(const QPainter& painter, double em);
 
-// Measures as greeked lines are drawn: half an em per character. Text that
-// comes out greeked is wrapped with it, as exact widths would not show.
+// Measures as greeked lines are drawn: by their characters' advances,
+// unshaped. Text that comes out greeked is wrapped and sized with it, as
+// exact widths would not show.
 const TextMeasurer& greekedMeasurer();
 
 // Draws one line starting at `at.x` (Left) or centred on it (Centre), its em

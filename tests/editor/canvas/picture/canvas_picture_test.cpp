@@ -18,6 +18,7 @@
 #include "editor/canvas/CanvasPicture.h"
 #include "editor/model/Geometry.h"
 #include "editor/render/ScenePainter.h"
+#include "editor/render/TextDrawing.h"
 
 namespace plenk {
 namespace {
@@ -41,7 +42,8 @@ class CanvasPictureTest : public ::testing::Test {
     return request;
   }
 
-  // The element pass of a plain paint of the request.
+  // The element pass of a plain paint of the request, with text greeked as
+  // the canvas greeks it.
   static QImage direct(const PaintRequest& request) {
     QImage image(static_cast<int>(std::lround(request.width * request.dpr)),
                  static_cast<int>(std::lround(request.height * request.dpr)), QImage::Format_ARGB32_Premultiplied);
@@ -51,6 +53,7 @@ class CanvasPictureTest : public ::testing::Test {
     PaintScope scope;
     scope.overlays = false;
     RenderCaches caches;
+    const GreekedText greeked(kCanvasGreekBelow);
     paintScene(painter, request, scope, &caches);
     return image;
   }

@@ -18,6 +18,7 @@
 #include "editor/model/MindMetrics.h"
 #include "editor/model/SceneIndex.h"
 #include "editor/render/ScenePainter.h"
+#include "editor/render/TextDrawing.h"
 
 namespace plenk {
 namespace {
@@ -305,6 +306,7 @@ TEST_F(ScenePainterTest, UnknownTypeDrawsOnlyItsLabel) {
 
 // A keyword's ink, its box and its ribbon lie within the node's painted
 // extent: tiles and repaints that the extent does not meet skip the node.
+// So does a greeked keyword's bar, and its box sized unshaped.
 TEST_F(ScenePainterTest, AMindNodeInksOnlyWithinItsExtent) {
   const Element root = elementFromJson(
       R"({"id":"r","type":"mindNode","x":20,"y":340,"width":0,"height":0,"mindLevel":0,"text":"Root"})");
@@ -316,7 +318,8 @@ TEST_F(ScenePainterTest, AMindNodeInksOnlyWithinItsExtent) {
   std::vector<Case> cases;
   for (const double level : {1.0, 2.0, 3.0}) {
     for (const double size : {8.0, 20.0, 60.0}) {
-      for (const char* text : {"\xc3\x85gjpqy|WM{}_", "ff fi Th ~ \xc5\x93\xc9\xb8 \t@"}) cases.push_back({level, size, text});
+      for (const char* text : {"\xc3\x85gjpqy|WM{}_", "ff fi Th ~ \xc5\x93\xc9\xb8 \t@"})
+        cases.push_back({level, size, text});
     }
   }
   // Marks stacked high on one letter, and a keyword in lines.
@@ -326,38 +329,78 @@ TEST_F(ScenePainterTest, AMindNodeInksOnlyWithinItsExtent) {
                      return marks;
                    }()});
   cases.push_back({2, 20, "one\ntwo\nthree"});
-  const QImage alone = paint({root}, 1400, 700);
-  for (const MindFont& font : kMindFonts) {
-    for (const Case& c : cases) {
-      const std::string what = std::string(font.fontFamily) + " " + std::to_string(c.level) + " " +
-                               std::to_string(c.fontSize) + " " + c.text;
-      Json record = elementFromJson(R"({"id":"c","type":"mindNode","x":420,"y":330,"width":0,"height":0,)"
-                                    R"("mindParent":"r","branchColor":"#1971c2"})")
-                        .json();
-      const Element node = Element(std::move(record))
-                               .with(Field::MindLevel, Json(c.level))
-                               .with(Field::FontSize, Json(c.fontSize))
-                               .with(Field::FontFamily, Json(std::string(font.fontFamily)))
-                               .with(Field::Text, Json(c.text));
-      const ElementList scene({root, node});
-      const std::optional<Bounds> found = SceneIndex(scene).extentAt(1);
-      ASSERT_TRUE(found) << what;
-      const Bounds extent = *found;
-      PaintRequest r;
-      r.elements = scene;
-      const QImage both = paint(r, 1400, 700);
-      int ink = 0;
-      for (int y = 0; y < both.height(); ++y) {
-        for (int x = 0; x < both.width(); ++x) {
-          if (both.pixel(x, y) == alone.pixel(x, y)) continue;
-          ++ink;
-          ASSERT_TRUE(x + 1 >= extent.minX && x <= extent.maxX + 1 && y + 1 >= extent.minY && y <= extent.maxY + 1)
-              << what << " ink at " << x << "," << y;
+  // Narrow letters: their advances are far below half an em.
+  for (const double level : {1.0, 3.0}) cases.push_back({level, 60, "iiiiiiiiiiiiiiiiiiiiiiii"});
+  for (const double greekBelow : {0.0, 1000.0}) {
+    const GreekedText greeked(greekBelow);
+    const QImage alone = paint({root}, 1400, 700);
+    for (const MindFont& font : kMindFonts) {
+      for (const Case& c : cases) {
+        const std::string what = std::string(font.fontFamily) + " " + std::to_string(c.level) + " " +
+                                 std::to_string(c.fontSize) + " " + c.text + (greekBelow > 0 ? " greeked" : "");
+        Json record = elementFromJson(R"({"id":"c","type":"mindNode","x":420,"y":330,"width":0,"height":0,)"
+                                      R"("mindParent":"r","branchColor":"#1971c2"})")
+                          .json();
+        const Element node = Element(std::move(record))
+                                 .with(Field::MindLevel, Json(c.level))
+                                 .with(Field::FontSize, Json(c.fontSize))
+                                 .with(Field::FontFamily, Json(std::string(font.fontFamily)))
+                                 .with(Field::Text, Json(c.text));
+        const ElementList scene({root, node});
+        const std::optional<Bounds> found = SceneIndex(scene).extentAt(1);
+        ASSERT_TRUE(found) << what;
+        const Bounds extent = *found;
+        PaintRequest r;
+        r.elements = scene;
+        const QImage both = paint(r, 1400, 700);
+        int ink = 0;
+        for (int y = 0; y < both.height(); ++y) {
+          for (int x = 0; x < both.width(); ++x) {
+            if (both.pixel(x, y) == alone.pixel(x, y)) continue;
+            ++ink;
+            ASSERT_TRUE(x + 1 >= extent.minX && x <= extent.maxX + 1 && y + 1 >= extent.minY && y <= extent.maxY + 1)
+                << what << " ink at " << x << "," << y;
+          }
         }
+        EXPECT_GT(ink, 0) << what;
       }
-      EXPECT_GT(ink, 0) << what;
     }
   }
+}
+
+// A map seen from far away greeks its keywords: they are neither shaped for
+// drawing nor for sizing their boxes. Seen closer, the same paint shapes them.
+// (Indexed bounded, as a large map is when read: an exact index would have
+// shaped them all anyway.)
+TEST_F(ScenePainterTest, GreekedKeywordsAreNeverShaped) {
+  std::vector<Element> nodes{elementFromJson(
+      R"({"id":"r","type":"mindNode","x":0,"y":0,"width":0,"height":0,"mindLevel":0,"text":"Far root"})")};
+  std::vector<std::string> keywords;
+  for (int i = 1; i <= 40; ++i) {
+    keywords.push_back("far keyword " + std::to_string(i));
+    nodes.push_back(elementFromJson(R"({"id":"n)" + std::to_string(i) + R"(","type":"mindNode","x":)" +
+                                    std::to_string(200 + (i % 8) * 150) + R"(,"y":)" + std::to_string((i / 8) * 60) +
+                                    R"(,"width":0,"height":0,"mindLevel":2,"mindParent":"r","text":")" +
+                                    keywords.back() + "\"}"));
+  }
+  PaintRequest r;
+  r.elements = ElementList(std::move(nodes));
+  r.index = std::make_shared<const SceneIndex>(r.elements, SceneIndex::Sizing::bounded);
+  const auto shaped = [&] {
+    int known = 0;
+    for (const std::string& k : keywords) {
+      known += textMeasurer().knownLineWidth(k, kMindDefaultFontSize, kDefaultFontFamily, false) ? 1 : 0;
+    }
+    return known;
+  };
+  {
+    const GreekedText greeked(1000);
+    const QImage image = paint(r, 1400, 400);
+    EXPECT_GT(test::paintedPixels(image, 200, 0, 1400, 400), 200);
+  }
+  EXPECT_EQ(shaped(), 0);
+  paint(r, 1400, 400);
+  EXPECT_EQ(shaped(), static_cast<int>(keywords.size()));
 }
 
 TEST_F(ScenePainterTest, TheElementPassNeverHoldsOverlays) {
