@@ -150,7 +150,8 @@ BoxSize mindNodeSize(const Element& node) {
 
 BoxSize mindNodeSizeBound(const Element& node) {
   const BoxSize exact = mindNodeSize(node);
-  // A long keyword is sized by its advances anyway, and remembered.
+  // A long keyword is always drawn in its exact box, which is remembered:
+  // bounding it again would cost a pass over all of it.
   if (isLongKeyword(node)) return exact;
   const std::string text = shownOrPlaceholder(node, displayTextOf(node));
   const double f = mindFontSize(node);
