@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "editor/canvas/CanvasPicture.h"
 #include "editor/canvas/text/TextEditRules.h"
 #include "editor/canvas/tools/ToolTable.h"
 #include "editor/kinds/Findings.h"
@@ -122,6 +123,7 @@ PaintRequest CanvasController::paintRequest(double dpr) const {
   r.marquee = marquee_;
   r.highlightId = highlightId_.value_or("");
   r.onImageLoad = imageLoaded_;
+  r.greekBelow = kCanvasGreekBelow;
   return r;
 }
 

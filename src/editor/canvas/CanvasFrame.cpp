@@ -8,7 +8,6 @@
 #include "editor/model/SelectionFrame.h"
 #include "editor/render/DarkFilter.h"
 #include "editor/render/ScenePainter.h"
-#include "editor/render/TextDrawing.h"
 
 namespace plenk {
 
@@ -91,8 +90,6 @@ void composeFrame(QPainter& painter, const CanvasPicture& surface, const QRegion
   PaintScope scope;
   scope.clear = false;
   scope.elements = false;
-  // A preview is greeked as the elements under it are.
-  const GreekedText greeked(kCanvasGreekBelow);
   paintScene(painter, surface.request(), scope, &caches);
   painter.restore();
 }

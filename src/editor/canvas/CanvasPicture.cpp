@@ -18,7 +18,6 @@
 #include "editor/model/SceneIndex.h"
 #include "editor/render/DotGrid.h"
 #include "editor/render/ScenePainter.h"
-#include "editor/render/TextDrawing.h"
 
 namespace plenk {
 
@@ -300,7 +299,6 @@ void CanvasPicture::paintRects(const std::vector<QRect>& rects) {
   PaintScope scope;
   scope.overlays = false;
   QPainter painter(&picture_);
-  const GreekedText greeked(kCanvasGreekBelow);
   paintRegions(painter, current_, pixels, scope, &caches_);
 }
 
@@ -402,7 +400,6 @@ void CanvasPicture::launch(const std::shared_ptr<Job>& job) {
         {
           QPainter painter(&target);
           scope.region = DeviceRect{tile.x(), tile.y(), tile.width(), tile.height()};
-          const GreekedText greeked(kCanvasGreekBelow);
           paintScene(painter, job->request, scope, &RenderCaches::forThisThread());
         }
         {

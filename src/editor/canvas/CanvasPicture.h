@@ -29,9 +29,10 @@
 namespace plenk {
 
 // Text whose em comes out smaller than this many device pixels is drawn on
-// the canvas as a bar (GreekedText): at that size no one can read it, and a
-// whole large map seen from far away would otherwise be held up by shaping
-// every keyword. Exported pictures draw every glyph.
+// the canvas and in the presentation window as a bar (their requests'
+// greekBelow): at that size no one can read it, and a whole large map seen
+// from far away would otherwise be held up by shaping every keyword.
+// Exported pictures draw every glyph.
 inline constexpr double kCanvasGreekBelow = 3;
 
 class CanvasPicture : public QObject {

@@ -83,20 +83,6 @@ RememberedNode& rememberedFor(const Element& node) {
   return remembered.back();
 }
 
-// The widest line's width, each measured by `width`.
-template <typename Width>
-double widestLine(std::string_view text, const Width& width) {
-  double widest = 0;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t br = text.find('\n', start);
-    const std::string_view line = text.substr(start, br == std::string_view::npos ? br : br - start);
-    widest = std::max(widest, width(line.empty() ? std::string_view(" ") : line));
-    if (br == std::string_view::npos) return widest;
-    start = br + 1;
-  }
-}
-
 // The box around a keyword whose text measures `textWidth`.
 BoxSize nodeSizeAround(const Element& node, double textWidth) {
   const bool central = mindLevel(node) == 0;
@@ -154,11 +140,8 @@ BoxSize mindNodeSizeBound(const Element& node) {
   // bounding it again would cost a pass over all of it.
   if (isLongKeyword(node)) return exact;
   const std::string text = shownOrPlaceholder(node, displayTextOf(node));
-  const double f = mindFontSize(node);
-  const std::string_view family = node.string(Field::FontFamily, kDefaultFontFamily);
-  const TextMeasurer& measurer = textMeasurer();
   const BoxSize bound = nodeSizeAround(
-      node, widestLine(text, [&](std::string_view line) { return measurer.lineWidthBound(line, f, family, false); }));
+      node, measureTextBound(text, mindFontSize(node), node.string(Field::FontFamily, kDefaultFontFamily)).width);
   return {std::max(exact.width, bound.width), std::max(exact.height, bound.height)};
 }
 

@@ -91,20 +91,37 @@ const TextMeasurer& textMeasurer() noexcept {
   return m ? *m : kFixedAdvance;
 }
 
-TextSize measureText(std::string_view text, double fontSize, std::string_view fontFamily) {
+namespace {
+
+// The text's size with each of its lines measured by `width`.
+template <typename Width>
+TextSize measureLines(std::string_view text, double fontSize, const Width& width) {
   double widest = 0;
   std::size_t lines = 0;
   std::size_t start = 0;
   while (true) {
     const std::size_t br = text.find('\n', start);
     const std::string_view line = text.substr(start, br == std::string_view::npos ? br : br - start);
-    widest = std::max(widest, widthOf(line.empty() ? std::string_view(" ") : line, fontSize, fontFamily));
+    widest = std::max(widest, width(line.empty() ? std::string_view(" ") : line));
     ++lines;
     if (br == std::string_view::npos) break;
     start = br + 1;
   }
   const double lineHeight = fontSize * kLineHeightFactor;
   return {std::ceil(widest), std::ceil(static_cast<double>(lines) * lineHeight), lineHeight};
+}
+
+}  // namespace
+
+TextSize measureText(std::string_view text, double fontSize, std::string_view fontFamily) {
+  return measureLines(text, fontSize, [&](std::string_view line) { return widthOf(line, fontSize, fontFamily); });
+}
+
+TextSize measureTextBound(std::string_view text, double fontSize, std::string_view fontFamily) {
+  const TextMeasurer& measurer = textMeasurer();
+  return measureLines(text, fontSize, [&](std::string_view line) {
+    return measurer.lineWidthBound(line, fontSize, fontFamily, false);
+  });
 }
 
 namespace {

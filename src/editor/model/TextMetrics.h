@@ -119,6 +119,10 @@ struct BoxSize {
 
 // Multi-line text split at "\n"; an empty line measures as one space.
 TextSize measureText(std::string_view text, double fontSize, std::string_view fontFamily);
+// The same with each line measured by the measurer's bound (lineWidthBound):
+// at least the exact size, and at least the size from the characters' own
+// advances, without shaping.
+TextSize measureTextBound(std::string_view text, double fontSize, std::string_view fontFamily);
 
 // Word-wraps each paragraph to maxWidth (no wrapping when maxWidth <= 0).
 // Words wider than the width are cut at character boundaries.

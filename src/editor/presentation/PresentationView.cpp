@@ -202,6 +202,7 @@ QRegion PresentationView::renderFrameNow() {
   request.height = height();
   request.presentation = true;
   request.onImageLoad = imageLoaded_;
+  request.greekBelow = kCanvasGreekBelow;
   if (scene_) {
     request.elements = scene_->elements;
     request.camera = presentationCamera(*scene_, width(), height());

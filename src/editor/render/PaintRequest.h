@@ -41,6 +41,9 @@ struct PaintRequest {
   std::optional<Bounds> marquee;
   std::string highlightId;
   bool presentation = false;
+  // Text whose em comes out smaller than this many device pixels is drawn
+  // as a bar (GreekedText); zero draws every glyph.
+  double greekBelow = 0;
   ImageLoadListener onImageLoad;
   // Ids and painted extents of `elements`, built once per list and reused.
   // Ignored unless it was built for this very list: the painter then uses

@@ -123,7 +123,7 @@ QImage renderThumbnailImage(const ElementList& elements, int width, int height, 
   request.background = "#ffffff";
   // Text under a few device pixels cannot be read in a thumbnail at any
   // size it is shown; greeked, it costs a bar instead of shaping.
-  const GreekedText greeked(kThumbnailGreekBelow);
+  request.greekBelow = kThumbnailGreekBelow;
   paintScene(image, request, &caches);
   return image;
 }

@@ -19,6 +19,7 @@
 #include "editor/render/PaintTuning.h"
 #include "editor/render/ClassBoxes.h"
 #include "editor/render/TextBoxes.h"
+#include "editor/render/TextDrawing.h"
 #include "editor/model/TypeTable.h"
 
 namespace plenk {
@@ -248,6 +249,8 @@ void paintArea(QPainter& painter, const PaintRequest& request, const PaintScope&
                std::span<const QRectF> regions, bool clip) {
   QPaintDevice* device = painter.device();
   sketch::SketchCanvas sketchCanvas(painter, paintTuning().caches ? &caches.sketches() : nullptr);
+  std::optional<GreekedText> greeked;
+  if (request.greekBelow > 0) greeked.emplace(request.greekBelow);
 
   painter.save();
   painter.resetTransform();

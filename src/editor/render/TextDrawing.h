@@ -156,8 +156,9 @@ bool lineMayShow(const std::optional<QRectF>& area, double top, double em);
 // While one lives, the calling thread draws text whose em box comes out
 // smaller than `belowDevicePixels` on the device as a bar of about the
 // line's width ("greeking"): text that size cannot be read, and shaping it
-// would cost more than the rest of the picture. For thumbnails and for the
-// canvas seen from far away; never for exported pictures, which may be
+// would cost more than the rest of the picture. A paint opens one for the
+// threshold its request asks for (PaintRequest::greekBelow): thumbnails and
+// the canvas seen from far away, never exported pictures, which may be
 // enlarged. Nested scopes restore the one before.
 class GreekedText {
  public:

@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThreadPool>
-#include <system_error>
-#include <thread>
 
 #include "editor/feedback/PromptStore.h"
 #include "editor/kinds/Findings.h"
@@ -17,6 +15,7 @@
 #include "editor/workspace/NativeDialogs.h"
 #include "editor/workspace/DiskStamp.h"
 #include "host/PathText.h"
+#include "platform/base/OnCores.h"
 #include "editor/workspace/ReplyGuard.h"
 #include "editor/workspace/WorkspaceStore.h"
 
@@ -58,16 +57,14 @@ void decodeFirstPictures(const ElementList& elements) {
 void prepareReadDocument(const Document& read) {
   // The findings are worked out beside the index, most of which is built on
   // one core.
-  const auto findings = [&read] { prepareFindings(read.diagramKind(), read.notation(), read.elements); };
-  std::thread beside;
-  try {
-    beside = std::thread(findings);
-  } catch (const std::system_error&) {
-    findings();  // no thread to be had: this one works them out
-  }
-  SceneIndex::prepare(read.elements);
-  decodeFirstPictures(read.elements);
-  if (beside.joinable()) beside.join();
+  onCores(2, [&read](std::size_t part) {
+    if (part == 1) {
+      prepareFindings(read.diagramKind(), read.notation(), read.elements);
+      return;
+    }
+    SceneIndex::prepare(read.elements);
+    decodeFirstPictures(read.elements);
+  });
 }
 
 namespace {

@@ -18,7 +18,6 @@
 #include "editor/canvas/CanvasPicture.h"
 #include "editor/model/Geometry.h"
 #include "editor/render/ScenePainter.h"
-#include "editor/render/TextDrawing.h"
 
 namespace plenk {
 namespace {
@@ -39,11 +38,11 @@ class CanvasPictureTest : public ::testing::Test {
     request.dpr = dpr;
     request.width = kWidth;
     request.height = kHeight;
+    request.greekBelow = kCanvasGreekBelow;  // as the canvas asks
     return request;
   }
 
-  // The element pass of a plain paint of the request, with text greeked as
-  // the canvas greeks it.
+  // The element pass of a plain paint of the request.
   static QImage direct(const PaintRequest& request) {
     QImage image(static_cast<int>(std::lround(request.width * request.dpr)),
                  static_cast<int>(std::lround(request.height * request.dpr)), QImage::Format_ARGB32_Premultiplied);
@@ -53,7 +52,6 @@ class CanvasPictureTest : public ::testing::Test {
     PaintScope scope;
     scope.overlays = false;
     RenderCaches caches;
-    const GreekedText greeked(kCanvasGreekBelow);
     paintScene(painter, request, scope, &caches);
     return image;
   }

@@ -156,8 +156,9 @@ QImage helloWorld(double scale, double greekBelow) {
 }
 
 TEST_F(PngExportTest, TextTooSmallToReadIsGreekedOnlyWhereAsked) {
-  // 5 device pixels high: a bar half an em per letter wide (x 10 to 37.5)
-  // across the em box's middle (y 11.5 to 13.5), in the pen thinned.
+  // 5 device pixels high: a bar as wide as the letters' advances (from x 10,
+  // within x 39) across the em box's middle (y 11.5 to 13.5), in the pen
+  // thinned.
   const QImage bar = helloWorld(0.25, kThumbnailGreekBelow);
   EXPECT_EQ(paintedPixels(bar, 0, 0, bar.width(), bar.height()), paintedPixels(bar, 9, 11, 39, 14));
   EXPECT_NEAR(qAlpha(bar.pixel(20, 12)), 0.45 * 255, 2);
